@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tamso"));
+    QApplication::setDesktopFileName(QStringLiteral("tamso"));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("tamso"));
+    window.setMinimumSize(800, 560);
+    window.resize(960, 640);
+    window.show();
+    return app.exec();
+}

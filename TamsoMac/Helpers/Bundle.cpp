@@ -1,0 +1,143 @@
+#include "TamsoMac/Helpers/Bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString kBundleName = QStringLiteral(TAMSO_BUNDLE_NAME);
+const QString kBuildTreeBundle = QStringLiteral(TAMSO_BUNDLE_BUILD_DIR);
+
+QString executableDir()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+bool isBundleDir(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+std::unique_ptr<Bundle> &overrideBundle()
+{
+    static std::unique_ptr<Bundle> bundle;
+    return bundle;
+}
+
+} // namespace
+
+Bundle::Bundle(const QString &path)
+    : m_path(QDir::cleanPath(path))
+{
+}
+
+const Bundle &Bundle::tamso()
+{
+    if (overrideBundle())
+        return *overrideBundle();
+    static const Bundle *bundle = [] {
+        // The installed layout: <prefix>/bin/tamso with <prefix>/share/tamso/<bundle>.
+        const QString resources = executableDir() + QStringLiteral("/../share/tamso/") + kBundleName;
+        if (isBundleDir(resources))
+            return static_cast<const Bundle *>(new Bundle(resources));
+        return &module();
+    }();
+    return *bundle;
+}
+
+const Bundle &Bundle::module()
+{
+    static const Bundle *bundle = [] {
+        const QString besideExecutable = executableDir() + QLatin1Char('/') + kBundleName;
+        if (isBundleDir(besideExecutable))
+            return new Bundle(besideExecutable);
+        if (isBundleDir(kBuildTreeBundle))
+            return new Bundle(kBuildTreeBundle);
+        const QString message = QStringLiteral("could not load resource bundle: from ") + besideExecutable
+            + QStringLiteral(" or ") + kBuildTreeBundle;
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::abort();
+    }();
+    return *bundle;
+}
+
+void Bundle::setOverrideForTesting(const QString &path)
+{
+    overrideBundle() = path.isEmpty() ? nullptr : std::make_unique<Bundle>(path);
+}
+
+std::optional<QString> Bundle::url(const QString &name, const QString &extension, const QString &subdirectory) const
+{
+    // Names come from our own code, never from outside; still, nothing may climb out of the bundle.
+    const QString file = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+    const QString relative = subdirectory.isEmpty() ? file : subdirectory + QLatin1Char('/') + file;
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return std::nullopt;
+    const QString full = m_path + QLatin1Char('/') + relative;
+    if (!QFileInfo::exists(full))
+        return std::nullopt;
+    return full;
+}
+
+std::optional<QString> Bundle::imageUrl(const QString &name, const QString &extension) const
+{
+    if (auto first = url(QStringLiteral("Images/") + name, extension))
+        return first;
+    return url(name, extension, QStringLiteral("Images"));
+}
+
+QImage Bundle::image(const QString &name, const QString &extension) const
+{
+    const auto path = imageUrl(name, extension);
+    return path ? QImage(*path) : QImage();
+}
+
+QString Bundle::localizedString(const QString &key) const
+{
+    return localizedString(key, QLocale().name().section(QLatin1Char('_'), 0, 0));
+}
+
+QString Bundle::localizedString(const QString &key, const QString &language) const
+{
+    const auto &strings = table(language);
+    const auto it = strings.constFind(key);
+    return it == strings.constEnd() || it->isEmpty() ? key : *it;
+}
+
+const QHash<QString, QString> &Bundle::table(const QString &language) const
+{
+    auto it = m_tables.find(language);
+    if (it != m_tables.end())
+        return *it;
+    QHash<QString, QString> strings;
+    // English is the keys themselves; other languages have a table (possibly none yet).
+    if (language != QLatin1String("en")) {
+        if (const auto path = url(language, QStringLiteral("json"), QStringLiteral("Strings"))) {
+            QFile file(*path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+                for (auto entry = object.begin(); entry != object.end(); ++entry) {
+                    if (entry.value().isString())
+                        strings.insert(entry.key(), entry.value().toString());
+                }
+            }
+        }
+    }
+    return *m_tables.insert(language, strings);
+}
+
+QString tamsoText(const QString &key)
+{
+    return Bundle::tamso().localizedString(key);
+}

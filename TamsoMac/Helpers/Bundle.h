@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// The resource bundle "TamsoMac_TamsoMac.bundle": a folder with Fonts, Images, AvatarPresets and the
+// string tables (Strings/<language>.json, an object from English text to translation). Every screen
+// text, image, font and preset is found through Bundle::tamso().
+class Bundle
+{
+public:
+    explicit Bundle(const QString &path);
+
+    // The installed bundle (<prefix>/share/tamso beside <prefix>/bin), else Bundle::module().
+    static const Bundle &tamso();
+    // The bundle beside the executable, else the one in the build tree; ends the process when neither
+    // exists.
+    static const Bundle &module();
+
+    // Replaces what tamso() returns (tests); an empty path restores the normal lookup.
+    static void setOverrideForTesting(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // The path of a resource, or nothing. An empty extension names a folder or a file without one.
+    std::optional<QString> url(const QString &name, const QString &extension = {},
+                               const QString &subdirectory = {}) const;
+    // Images and videos: "Images/<name>.<ext>" first, then "<name>.<ext>" in the folder "Images".
+    std::optional<QString> imageUrl(const QString &name, const QString &extension = QStringLiteral("png")) const;
+    // A missing image is no error: a null image, and nothing logged.
+    QImage image(const QString &name, const QString &extension = QStringLiteral("png")) const;
+
+    // The text for an English key in the current locale's table; the key itself when untranslated.
+    QString localizedString(const QString &key) const;
+    QString localizedString(const QString &key, const QString &language) const;
+
+private:
+    const QHash<QString, QString> &table(const QString &language) const;
+
+    QString m_path;
+    mutable QHash<QString, QHash<QString, QString>> m_tables;
+};
+
+// Screen text lookup in the current locale: tamsoText(QStringLiteral("got it")).
+QString tamsoText(const QString &key);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// The stored form of every record: dates as seconds since 2001-01-01 00:00:00 UTC, identifiers as
+// upper-case UUID texts (either case is read).
+namespace JsonCoding {
+
+inline constexpr qint64 kSecondsFrom1970To2001 = 978307200;
+
+double encodeDate(const QDateTime &date);
+QDateTime decodeDate(double secondsSince2001);
+QString encodeUuid(const QUuid &uuid);
+std::optional<QUuid> decodeUuid(const QString &text);
+
+// One decoder per stored type; false when the JSON value is not of that type.
+bool decodeValue(const QJsonValue &json, QString &out);
+bool decodeValue(const QJsonValue &json, qint64 &out);
+bool decodeValue(const QJsonValue &json, int &out);
+bool decodeValue(const QJsonValue &json, double &out);
+bool decodeValue(const QJsonValue &json, bool &out);
+bool decodeValue(const QJsonValue &json, QDateTime &out);
+bool decodeValue(const QJsonValue &json, QUuid &out);
+bool decodeValue(const QJsonValue &json, QStringList &out);
+bool decodeValue(const QJsonValue &json, QJsonObject &out);
+bool decodeValue(const QJsonValue &json, QJsonArray &out);
+
+} // namespace JsonCoding
+
+// Reads one JSON object by the records' rules: a required key must be present, not null and of its
+// type; an optional key may be missing or null, but a value of the wrong type makes the whole record
+// unreadable. Read every field, then ask ok().
+class JsonReader
+{
+public:
+    explicit JsonReader(const QJsonObject &object)
+        : m_object(object)
+    {
+    }
+
+    template<typename T>
+    T required(const QString &key)
+    {
+        T value {};
+        const QJsonValue json = m_object.value(key);
+        if (json.isUndefined() || json.isNull() || !JsonCoding::decodeValue(json, value)) {
+            m_ok = false;
+            return T {};
+        }
+        return value;
+    }
+
+    template<typename T>
+    std::optional<T> optional(const QString &key)
+    {
+        const QJsonValue json = m_object.value(key);
+        if (json.isUndefined() || json.isNull())
+            return std::nullopt;
+        T value {};
+        if (!JsonCoding::decodeValue(json, value)) {
+            m_ok = false;
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool ok() const { return m_ok; }
+
+private:
+    QJsonObject m_object;
+    bool m_ok = true;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file writes: the new content replaces the old in one rename, so a reader (or a crash) sees
+// either the old file or the new one, never half of each.
+class AtomicFile
+{
+public:
+    // Creates missing parent folders. On failure the old file is untouched and *error says why.
+    static bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+    // Makes the next writes stop just before the rename, as a crash there would (tests).
+    static void setFailBeforeCommitForTesting(bool fail);
+};

@@ -1,0 +1,388 @@
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/SharedInstances.h"
+
+namespace {
+
+// Each stored value is a one-key object naming its type: {"int": 5}, {"string": "5"}, ...
+const QString kInt = QStringLiteral("int");
+const QString kDouble = QStringLiteral("double");
+const QString kBool = QStringLiteral("bool");
+const QString kString = QStringLiteral("string");
+const QString kData = QStringLiteral("data");
+const QString kDate = QStringLiteral("date"); // milliseconds since 1970, UTC
+const QString kArray = QStringLiteral("array");
+const QString kMap = QStringLiteral("map");
+
+QVariant normalized(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+        return QVariant::fromValue(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QVariant::fromValue(static_cast<qint64>(value.toULongLong()));
+    case QMetaType::Float:
+        return QVariant::fromValue(value.toDouble());
+    case QMetaType::QStringList: {
+        QVariantList list;
+        for (const QString &s : value.toStringList())
+            list.append(s);
+        return list;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant &v : value.toList())
+            list.append(normalized(v));
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map;
+        const QVariantMap in = value.toMap();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            map.insert(it.key(), normalized(it.value()));
+        return map;
+    }
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC();
+    default:
+        return value;
+    }
+}
+
+std::optional<QJsonObject> encode(const QVariant &value)
+{
+    QJsonObject tagged;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        tagged.insert(kInt, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        tagged.insert(kDouble, value.toDouble());
+        break;
+    case QMetaType::Bool:
+        tagged.insert(kBool, value.toBool());
+        break;
+    case QMetaType::QString:
+        tagged.insert(kString, value.toString());
+        break;
+    case QMetaType::QByteArray:
+        tagged.insert(kData, QString::fromLatin1(value.toByteArray().toBase64()));
+        break;
+    case QMetaType::QDateTime:
+        tagged.insert(kDate, value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant &v : value.toList()) {
+            const auto item = encode(v);
+            if (!item)
+                return std::nullopt;
+            array.append(*item);
+        }
+        tagged.insert(kArray, array);
+        break;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject map;
+        const QVariantMap in = value.toMap();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            const auto item = encode(it.value());
+            if (!item)
+                return std::nullopt;
+            map.insert(it.key(), *item);
+        }
+        tagged.insert(kMap, map);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return tagged;
+}
+
+std::optional<QVariant> decode(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject tagged = json.toObject();
+    if (tagged.size() != 1)
+        return std::nullopt;
+    const QString tag = tagged.begin().key();
+    const QJsonValue v = tagged.begin().value();
+    if (tag == kInt && v.isDouble())
+        return QVariant::fromValue(v.toInteger());
+    if (tag == kDouble && v.isDouble())
+        return QVariant::fromValue(v.toDouble());
+    if (tag == kBool && v.isBool())
+        return QVariant::fromValue(v.toBool());
+    if (tag == kString && v.isString())
+        return QVariant::fromValue(v.toString());
+    if (tag == kData && v.isString())
+        return QVariant::fromValue(QByteArray::fromBase64(v.toString().toLatin1()));
+    if (tag == kDate && v.isDouble())
+        return QVariant::fromValue(QDateTime::fromMSecsSinceEpoch(v.toInteger(), Qt::UTC));
+    if (tag == kArray && v.isArray()) {
+        QVariantList list;
+        for (const QJsonValue &item : v.toArray()) {
+            const auto decoded = decode(item);
+            if (!decoded)
+                return std::nullopt;
+            list.append(*decoded);
+        }
+        return QVariant::fromValue(list);
+    }
+    if (tag == kMap && v.isObject()) {
+        QVariantMap map;
+        const QJsonObject in = v.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            const auto decoded = decode(it.value());
+            if (!decoded)
+                return std::nullopt;
+            map.insert(it.key(), *decoded);
+        }
+        return QVariant::fromValue(map);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+UserDefaults *UserDefaults::standard()
+{
+    return SharedInstances::get<UserDefaults>();
+}
+
+QString UserDefaults::standardFilePath()
+{
+    return Paths::config() + QStringLiteral("/TamsoMac/defaults.json");
+}
+
+UserDefaults::UserDefaults()
+    : UserDefaults(standardFilePath())
+{
+}
+
+UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_filePath(filePath)
+{
+    load();
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    return m_values.contains(key);
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    return m_values.value(key);
+}
+
+bool UserDefaults::isStorable(const QVariant &value)
+{
+    return encode(normalized(value)).has_value();
+}
+
+void UserDefaults::set(const QString &key, const QVariant &value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return;
+    }
+    const QVariant stored = normalized(value);
+    if (!encode(stored)) {
+        qWarning("UserDefaults: refused a value of type %s for %s", value.typeName(), qPrintable(key));
+        return;
+    }
+    m_values.insert(key, stored);
+    save();
+    emit changed(key);
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    if (!m_values.remove(key))
+        return;
+    save();
+    emit changed(key);
+}
+
+qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
+{
+    const QVariant v = m_values.value(key);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d >= -9.2e18 && d <= 9.2e18)
+            return static_cast<qint64>(d);
+        return fallback;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 parsed = v.toString().trimmed().toLongLong(&ok);
+        return ok ? parsed : fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+double UserDefaults::doubleValue(const QString &key, double fallback) const
+{
+    const QVariant v = m_values.value(key);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return v.toDouble();
+    case QMetaType::QString: {
+        bool ok = false;
+        const double parsed = v.toString().trimmed().toDouble(&ok);
+        return ok ? parsed : fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+bool UserDefaults::boolValue(const QString &key, bool fallback) const
+{
+    const QVariant v = m_values.value(key);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toDouble() != 0.0;
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed().toLower();
+        if (s == QLatin1String("yes") || s == QLatin1String("true") || s == QLatin1String("1"))
+            return true;
+        if (s == QLatin1String("no") || s == QLatin1String("false") || s == QLatin1String("0"))
+            return false;
+        return fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+std::optional<QString> UserDefaults::string(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> UserDefaults::date(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    return std::nullopt;
+}
+
+std::optional<QVariantList> UserDefaults::array(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() == QMetaType::QVariantList)
+        return v.toList();
+    return std::nullopt;
+}
+
+std::optional<QStringList> UserDefaults::stringArray(const QString &key) const
+{
+    const auto list = array(key);
+    if (!list)
+        return std::nullopt;
+    QStringList strings;
+    for (const QVariant &v : *list) {
+        if (v.typeId() != QMetaType::QString)
+            return std::nullopt;
+        strings.append(v.toString());
+    }
+    return strings;
+}
+
+std::optional<QVariantMap> UserDefaults::map(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() == QMetaType::QVariantMap)
+        return v.toMap();
+    return std::nullopt;
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::console(QStringLiteral("[UserDefaults] Load error: ") + file.errorString());
+        return;
+    }
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Keep the unreadable file for the user to inspect; the next save must not overwrite it.
+        const QString aside = m_filePath + QStringLiteral(".corrupt-")
+            + Clock::current().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QFile::remove(aside);
+        QFile::rename(m_filePath, aside);
+        Log::console(QStringLiteral("[UserDefaults] Load error: unreadable file kept as ") + aside);
+        return;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (const auto decoded = decode(it.value()))
+            m_values.insert(it.key(), *decoded);
+        else
+            Log::console(QStringLiteral("[UserDefaults] Load error: skipped unreadable value for ") + it.key());
+    }
+}
+
+void UserDefaults::save()
+{
+    QJsonObject root;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        root.insert(it.key(), *encode(it.value()));
+    QString error;
+    if (!AtomicFile::write(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Compact), &error))
+        Log::console(QStringLiteral("[UserDefaults] Save error: ") + error);
+}

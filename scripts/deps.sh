@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the app needs to build and run (and, with --test, to run the tests).
+# Idempotent: installs only what is missing. Run as root or with sudo.
+set -euo pipefail
+
+build_packages=(
+    g++ cmake ninja-build make pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qt6-image-formats-plugins
+    qtkeychain-qt6-dev libqrencode-dev libsodium-dev libgl-dev libxkbcommon-dev
+    libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-screensaver0-dev libxcb-xtest0-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    bootstrap-icons
+)
+test_packages=(
+    xvfb openbox xdotool trayer dunst dbus dbus-x11 x11-utils zbar-tools fonts-noto-color-emoji
+)
+
+packages=("${build_packages[@]}")
+if [[ "${1:-}" == "--test" ]]; then
+    packages+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

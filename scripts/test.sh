@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything and runs the tests inside a private session: its own D-Bus session bus, a private
+# Xvfb display with openbox, a tray (trayer) and a notification service (dunst), and a private HOME
+# and XDG folders, so no test touches the real home or desktop. Extra arguments go to ctest
+# (for example: scripts/test.sh -L engine).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/deps.sh --test
+
+build="${TAMSO_TEST_BUILD_DIR:-$root/build-test}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSO_BUILD_TESTS=ON
+cmake --build "$build"
+
+session="$(mktemp -d)"
+trap 'rm -rf "$session"' EXIT
+mkdir -p "$session"/{home,config,data,cache,runtime}
+chmod 700 "$session/runtime"
+export HOME="$session/home"
+export XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data" XDG_CACHE_HOME="$session/cache"
+export XDG_RUNTIME_DIR="$session/runtime"
+export TZ="${TZ:-Europe/Berlin}" LANG=C.UTF-8 LC_ALL=C.UTF-8
+export QT_MEDIA_BACKEND=ffmpeg
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+exec dbus-run-session -- "$root/scripts/test-session.sh" "$build" "$@"

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+
+#include "platform/Scheduler.h"
+
+using namespace std::chrono_literals;
+
+// The production scheduler on real Qt timers, with delays of a few milliseconds.
+namespace {
+void spinUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 2s)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limit.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+} // namespace
+
+TEST(QtScheduler, RunsPostedAndDelayedCallbacksAndHonoursCancel)
+{
+    QtScheduler scheduler;
+    QObject owner;
+    QStringList order;
+    scheduler.after(20ms, &owner, [&] { order << QStringLiteral("after"); });
+    scheduler.post(&owner, [&] { order << QStringLiteral("post"); });
+    ScheduledTask cancelled = scheduler.after(5ms, &owner, [&] { order << QStringLiteral("cancelled"); });
+    cancelled.cancel();
+    spinUntil([&] { return order.size() >= 2; });
+    EXPECT_EQ(order, (QStringList {QStringLiteral("post"), QStringLiteral("after")}));
+}
+
+TEST(QtScheduler, DestroyedContextStopsRepeatingTask)
+{
+    QtScheduler scheduler;
+    int ticks = 0;
+    auto owner = std::make_unique<QObject>();
+    ScheduledTask task = scheduler.every(2ms, owner.get(), [&] { ++ticks; });
+    spinUntil([&] { return ticks >= 2; });
+    owner.reset();
+    const int seen = ticks;
+    spinUntil([] { return false; }, 30ms);
+    EXPECT_EQ(ticks, seen);
+    EXPECT_FALSE(task.isActive());
+}

@@ -34,12 +34,14 @@ void TamsoTest::SetUp()
     m_scheduler = std::make_unique<ManualScheduler>(*m_clock);
     Clock::setCurrent(m_clock.get());
     Scheduler::setCurrent(m_scheduler.get());
+    m_platform = std::make_unique<FakePlatform>();
     Log::setSinkForTesting([this](Log::Channel, const QString &line) { m_logLines.append(line); });
 }
 
 void TamsoTest::TearDown()
 {
     resetSharedInstancesForTesting();
+    m_platform.reset();
     Log::setSinkForTesting({});
     Bundle::setOverrideForTesting({});
     AtomicFile::setFailBeforeCommitForTesting(false);

@@ -1,0 +1,14 @@
+#include "FakePlatform.h"
+
+#include "platform/Platform.h"
+
+FakePlatform::FakePlatform()
+{
+    Platform::install(
+        {&workspace, &accessibility, &browserScripting, &input, &keystrokes, &agents, &loginItems, &notifications});
+}
+
+FakePlatform::~FakePlatform()
+{
+    Platform::uninstall();
+}

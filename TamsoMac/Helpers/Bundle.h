@@ -44,5 +44,6 @@ private:
     mutable QHash<QString, QHash<QString, QString>> m_tables;
 };
 
-// Screen text lookup in the current locale: tamsoText(QStringLiteral("got it")).
+// Screen text lookup in the current locale: tamsoText(QStringLiteral("got it")). Texts with values to
+// insert use the overload in TextFormat.h.
 QString tamsoText(const QString &key);

@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "TamsoMac/Helpers/AppFonts.h"
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamso"));
     QApplication::setDesktopFileName(QStringLiteral("tamso"));
+    registerFonts();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("tamso"));

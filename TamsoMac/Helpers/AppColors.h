@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+#include <array>
+
+// The brand colours, opaque sRGB.
+namespace AppColors {
+
+// The accent of buttons, highlights and progress marks, and the aura colour where no level applies.
+const QColor &brandPrimary();
+const QColor &brandSecondary();
+// The animated background's blobs where no aura level supplies its own.
+const std::array<QColor, 3> &defaultBlobTrio();
+
+} // namespace AppColors

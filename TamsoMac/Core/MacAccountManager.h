@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+
+#include "TamsoMac/Models/MacTokenTransaction.h"
 
 // The link to the phone account. Every model reads the linked account through here: while no account
 // is linked, linkedUid() is empty and there is no mirrored account document.
@@ -26,6 +29,8 @@ public:
         qint64 inviteCount = 0;
         QSet<QString> claimedRewards;
         QHash<QString, QString> avatarFrameURLs;
+        // The account's recent token movements, as the phone lists them.
+        QList<MacTokenTransaction> transactions;
     };
 
     MacAccountManager();

@@ -32,6 +32,21 @@ std::optional<QUuid> decodeUuid(const QString &text)
     return uuid;
 }
 
+QJsonArray encodeStringSet(const QSet<QString> &set)
+{
+    QStringList sorted(set.cbegin(), set.cend());
+    sorted.sort();
+    return QJsonArray::fromStringList(sorted);
+}
+
+QJsonObject encodeStringMap(const QHash<QString, QString> &map)
+{
+    QJsonObject object;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
 bool decodeValue(const QJsonValue &json, QString &out)
 {
     if (!json.isString())
@@ -113,6 +128,30 @@ bool decodeValue(const QJsonValue &json, QStringList &out)
         list.append(item.toString());
     }
     out = list;
+    return true;
+}
+
+bool decodeValue(const QJsonValue &json, QSet<QString> &out)
+{
+    QStringList list;
+    if (!decodeValue(json, list))
+        return false;
+    out = QSet<QString>(list.cbegin(), list.cend());
+    return true;
+}
+
+bool decodeValue(const QJsonValue &json, QHash<QString, QString> &out)
+{
+    if (!json.isObject())
+        return false;
+    const QJsonObject object = json.toObject();
+    QHash<QString, QString> map;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return false;
+        map.insert(it.key(), it.value().toString());
+    }
+    out = map;
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -19,6 +21,9 @@ double encodeDate(const QDateTime &date);
 QDateTime decodeDate(double secondsSince2001);
 QString encodeUuid(const QUuid &uuid);
 std::optional<QUuid> decodeUuid(const QString &text);
+// Sets of texts as arrays (sorted, so that equal sets give equal files); maps of texts as objects.
+QJsonArray encodeStringSet(const QSet<QString> &set);
+QJsonObject encodeStringMap(const QHash<QString, QString> &map);
 
 // One decoder per stored type; false when the JSON value is not of that type.
 bool decodeValue(const QJsonValue &json, QString &out);
@@ -29,6 +34,8 @@ bool decodeValue(const QJsonValue &json, bool &out);
 bool decodeValue(const QJsonValue &json, QDateTime &out);
 bool decodeValue(const QJsonValue &json, QUuid &out);
 bool decodeValue(const QJsonValue &json, QStringList &out);
+bool decodeValue(const QJsonValue &json, QSet<QString> &out);
+bool decodeValue(const QJsonValue &json, QHash<QString, QString> &out);
 bool decodeValue(const QJsonValue &json, QJsonObject &out);
 bool decodeValue(const QJsonValue &json, QJsonArray &out);
 

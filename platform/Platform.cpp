@@ -25,6 +25,7 @@ public:
     bool openUrl(const QUrl &) override { return false; }
     void openApplication(const InstalledApplication &, bool, const QObject *, std::function<void(bool)>) override { }
     bool openSettingsPane(SettingsPane) override { return false; }
+    void activateThisApplication() override { }
 };
 
 class InertAccessibility final : public Accessibility

@@ -57,6 +57,9 @@ public:
                                  OpenCompletion completion) = 0;
     // Opens the desktop's settings page closest to the pane. False when there is none to open.
     virtual bool openSettingsPane(SettingsPane pane) = 0;
+    // Brings this application to the front, ahead of whatever application the user is in, so that a
+    // window it shows now (a session summary) is seen.
+    virtual void activateThisApplication() = 0;
 
 signals:
     // Another application (or the same one again) came to the front. The application's id may be

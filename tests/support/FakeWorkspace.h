@@ -45,6 +45,8 @@ public:
     const QList<QUrl> &openedUrls() const { return m_openedUrls; }
     const QList<OpenedApplication> &openedApplications() const { return m_openedApplications; }
     const QList<SettingsPane> &openedPanes() const { return m_openedPanes; }
+    // How often the code brought this application to the front.
+    int thisApplicationActivations() const { return m_thisApplicationActivations; }
 
     std::optional<RunningApplication> frontmostApplication() const override { return m_frontmost; }
     QList<RunningApplication> runningApplications() const override { return m_running; }
@@ -57,6 +59,7 @@ public:
     void openApplication(const InstalledApplication &application, bool activate, const QObject *context,
                          OpenCompletion completion) override;
     bool openSettingsPane(SettingsPane pane) override;
+    void activateThisApplication() override { ++m_thisApplicationActivations; }
 
 private:
     bool isRunning(ProcessId processId) const;
@@ -70,5 +73,6 @@ private:
     QList<OpenedApplication> m_openedApplications;
     QList<SettingsPane> m_openedPanes;
     bool m_openSucceeds = true;
+    int m_thisApplicationActivations = 0;
     ProcessId m_nextProcessId = 1000;
 };

@@ -1,0 +1,25 @@
+#include "TamsoMac/Core/BlockedSiteHandler.h"
+
+namespace {
+
+class NoBlocking final : public BlockedSiteHandler
+{
+public:
+    QSet<QString> allBlockedDomains() const override { return {}; }
+    void handleBlockedDomain(const QString &, const QString &) override { }
+};
+
+BlockedSiteHandler *g_override = nullptr;
+
+} // namespace
+
+BlockedSiteHandler &BlockedSiteHandler::current()
+{
+    static NoBlocking standIn;
+    return g_override ? *g_override : standIn;
+}
+
+void BlockedSiteHandler::setCurrent(BlockedSiteHandler *handler)
+{
+    g_override = handler;
+}

@@ -9,6 +9,8 @@
 #include "TamsoMac/Helpers/JsonCoding.h"
 #include "TamsoMac/Models/CategoryStore.h"
 #include "TamsoMac/Models/FocusMode.h"
+#include "TamsoMac/Models/HardCompleteSummary.h"
+#include "TamsoMac/Models/HardSurrenderSummary.h"
 #include "TamsoMac/Models/HardBlockSession.h"
 #include "TamsoMac/Models/SoftBlockConfig.h"
 #include "TamsoMac/Models/SoftSessionSummary.h"
@@ -364,4 +366,85 @@ TEST_F(FocusRecordsTest, SoftSessionSpendingDoublesAndSaturates)
     SoftSessionSummary b = a;
     EXPECT_EQ(a, b);
     EXPECT_NE(a, SoftSessionSummary {});
+}
+
+TEST_F(FocusRecordsTest, PlannedLengthTextPicksItsKey)
+{
+    struct Case
+    {
+        const char *name;
+        double seconds;
+        const char *key;
+        QList<qint64> numbers;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"under an hour in minutes", 45 * 60, "%lldm", {45}, "45m"},
+        {"fractions of a second are cut", 59.9, "%lldm", {0}, "0m"},
+        {"whole hour", 3600, "%lldh", {1}, "1h"},
+        {"hour and seconds still whole hours", 3630, "%lldh", {1}, "1h"},
+        {"hours and minutes", 5400, "%lldh %lldm", {1, 30}, "1h 30m"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HardCompleteSummary summary;
+        summary.duration = c.seconds;
+        const auto [key, numbers] = summary.durationFormat();
+        EXPECT_EQ(key, QString::fromUtf8(c.key));
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(summary.durationString(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(FocusRecordsTest, TimeHeldTextPicksItsKey)
+{
+    struct Case
+    {
+        const char *name;
+        double seconds;
+        const char *key;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"seconds", 42, "%llds", "42s"},
+        {"one minute", 60, "%lldmin", "1min"},
+        {"twelve minutes", 720, "%lldmin", "12min"},
+        {"just under an hour", 3599, "%lldmin", "59min"},
+        {"an hour and seconds", 3659, "%lldh", "1h"},
+        {"an hour and a minute", 3660, "%lldh %lldmin", "1h 1min"},
+        {"not a number reads as nothing held", std::numeric_limits<double>::quiet_NaN(), "%llds", "0s"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HardSurrenderSummary summary;
+        summary.heldFor = c.seconds;
+        EXPECT_EQ(summary.heldForFormat().first, QString::fromUtf8(c.key));
+        EXPECT_EQ(summary.heldForString(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(FocusRecordsTest, ShareHeldCountsWholeMinutes)
+{
+    struct Case
+    {
+        const char *name;
+        double heldFor;
+        double totalDuration;
+        double expected;
+    };
+    const Case cases[] = {
+        {"a planned length under a minute", 30, 59, 0.0},
+        {"no planned length", 30, 0, 0.0},
+        {"a negative planned length", 30, -600, 0.0},
+        {"ten of sixty minutes", 10 * 60 + 59, 3600, 1.0 / 6.0},
+        {"held longer than planned", 7200, 3600, 1.0},
+        {"under a minute held", 59, 3600, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HardSurrenderSummary summary;
+        summary.heldFor = c.heldFor;
+        summary.totalDuration = c.totalDuration;
+        EXPECT_DOUBLE_EQ(summary.progressFraction(), c.expected);
+    }
 }

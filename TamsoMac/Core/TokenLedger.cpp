@@ -1,0 +1,68 @@
+#include "TamsoMac/Core/TokenLedger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
+#include "TamsoMac/Core/MacAccountManager.h"
+
+TokenLedger::TokenLedger()
+{
+    load();
+}
+
+TokenLedger *TokenLedger::shared()
+{
+    return SharedInstances::get<TokenLedger>();
+}
+
+void TokenLedger::record(qint64 amount, const QString &description, const QString &category,
+                         MacTokenTransaction::TxType type)
+{
+    if (amount == 0)
+        return;
+    MacTokenTransaction entry;
+    entry.id = QUuid::createUuid();
+    entry.date = Clock::current().now();
+    entry.amount = amount;
+    entry.description = description;
+    entry.category = category;
+    entry.type = type;
+    entry.uid = MacAccountManager::shared()->linkedUid();
+    m_transactions.append(entry);
+    if (m_transactions.size() > maxEntries)
+        m_transactions.remove(0, m_transactions.size() - maxEntries);
+    save();
+    emit transactionsChanged();
+}
+
+void TokenLedger::load()
+{
+    const auto data = UserDefaults::standard()->data(storageKey);
+    if (!data)
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(*data);
+    if (!document.isArray()) {
+        Log::system(QStringLiteral("TamsoMac: Token ledger unreadable, starting empty"));
+        return;
+    }
+    // Entry by entry: one damaged entry must not cost the whole history.
+    const QJsonArray array = document.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (const auto entry = MacTokenTransaction::fromJson(array.at(i).toObject()))
+            m_transactions.append(*entry);
+        else
+            Log::system(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry %1").arg(i));
+    }
+}
+
+void TokenLedger::save()
+{
+    QJsonArray array;
+    for (const MacTokenTransaction &entry : std::as_const(m_transactions))
+        array.append(entry.toJson());
+    UserDefaults::standard()->set(storageKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+}

@@ -123,7 +123,9 @@ void SocialSelection::setOnboardingCompleted(bool completed)
 {
     m_onboardingCompleted = completed;
     UserDefaults::standard()->set(kOnboardingCompletedKey, completed);
-    // Completing onboarding is also where start at login gets switched on once by default.
+    // Every set to true is also where start at login is switched on once by default
+    // (LaunchAtLogin::enableByDefaultOnce(), which acts only while it was never configured); that
+    // call joins here together with the start-at-login service.
     emit onboardingCompletedChanged();
 }
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "platform/SharedInstances.h"
-#include "platform/UserDefaults.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ qsizetype characterCount(const QString &text)
 bool containsLetter(const QString &text)
 {
     const QList<uint> codePoints = text.toUcs4();
-    return std::any_of(codePoints.cbegin(), codePoints.cend(),
-                       [](uint codePoint) { return QChar::isLetter(char32_t(codePoint)); });
+    return std::any_of(
+        codePoints.cbegin(), codePoints.cend(), [](uint codePoint) { return QChar::isLetter(char32_t(codePoint)); });
 }
 
 } // namespace
@@ -150,8 +150,8 @@ std::optional<QString> SocialSelection::addCustomDomain(const QString &text)
     const auto domain = normalizedDomain(text);
     if (!domain)
         return std::nullopt;
-    setCustomDomains(m_customDomains + QSet<QString> {*domain});
-    setDomains(m_domains + QSet<QString> {*domain});
+    setCustomDomains(m_customDomains + QSet<QString> { *domain });
+    setDomains(m_domains + QSet<QString> { *domain });
     // A site added during a session is blocked in that session at once.
     if (m_blocker && m_blockerLink.currentMode && m_blockerLink.blockDomain
         && m_blockerLink.currentMode() != FocusMode::awareness)

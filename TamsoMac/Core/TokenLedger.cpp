@@ -3,11 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "TamsoMac/Core/MacAccountManager.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
-#include "TamsoMac/Core/MacAccountManager.h"
 
 TokenLedger::TokenLedger()
 {
@@ -19,8 +19,8 @@ TokenLedger *TokenLedger::shared()
     return SharedInstances::get<TokenLedger>();
 }
 
-void TokenLedger::record(qint64 amount, const QString &description, const QString &category,
-                         MacTokenTransaction::TxType type)
+void TokenLedger::record(
+    qint64 amount, const QString &description, const QString &category, MacTokenTransaction::TxType type)
 {
     if (amount == 0)
         return;

@@ -25,8 +25,7 @@ public:
 
     // Books one movement now, with the linked account if any, and stores the whole ledger. An amount
     // of 0 books nothing. Beyond maxEntries the oldest entries are dropped.
-    void record(qint64 amount, const QString &description, const QString &category,
-                MacTokenTransaction::TxType type);
+    void record(qint64 amount, const QString &description, const QString &category, MacTokenTransaction::TxType type);
 
 signals:
     void transactionsChanged();

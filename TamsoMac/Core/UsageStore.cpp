@@ -8,11 +8,11 @@
 
 #include <cmath>
 
+#include "TamsoMac/Helpers/DayKey.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "TamsoMac/Helpers/DayKey.h"
 
 namespace {
 

@@ -39,6 +39,6 @@ QString label(FocusMode mode)
 
 const QList<FocusMode> &allFocusModes()
 {
-    static const QList<FocusMode> modes {FocusMode::awareness, FocusMode::soft, FocusMode::hard};
+    static const QList<FocusMode> modes { FocusMode::awareness, FocusMode::soft, FocusMode::hard };
     return modes;
 }

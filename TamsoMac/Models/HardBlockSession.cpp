@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
 #include "TamsoMac/Helpers/JsonCoding.h"
+#include "platform/Clock.h"
 
 QString HardBlockSession::remainingFormatted() const
 {

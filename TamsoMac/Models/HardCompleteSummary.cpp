@@ -7,10 +7,10 @@ std::pair<QString, QList<qint64>> HardCompleteSummary::durationFormat() const
 {
     const qint64 t = Saturating::truncate(duration);
     if (t < 3600)
-        return {QStringLiteral("%lldm"), {(t % 3600) / 60}};
+        return { QStringLiteral("%lldm"), { (t % 3600) / 60 } };
     if (t % 3600 < 60)
-        return {QStringLiteral("%lldh"), {t / 3600}};
-    return {QStringLiteral("%lldh %lldm"), {t / 3600, (t % 3600) / 60}};
+        return { QStringLiteral("%lldh"), { t / 3600 } };
+    return { QStringLiteral("%lldh %lldm"), { t / 3600, (t % 3600) / 60 } };
 }
 
 QString HardCompleteSummary::durationString() const

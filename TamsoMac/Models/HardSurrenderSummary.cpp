@@ -18,12 +18,12 @@ std::pair<QString, QList<qint64>> HardSurrenderSummary::heldForFormat() const
 {
     const qint64 t = Saturating::truncate(heldFor);
     if (t < 60)
-        return {QStringLiteral("%llds"), {t}};
+        return { QStringLiteral("%llds"), { t } };
     if (t < 3600)
-        return {QStringLiteral("%lldmin"), {(t % 3600) / 60}};
+        return { QStringLiteral("%lldmin"), { (t % 3600) / 60 } };
     if (t % 3600 < 60)
-        return {QStringLiteral("%lldh"), {t / 3600}};
-    return {QStringLiteral("%lldh %lldmin"), {t / 3600, (t % 3600) / 60}};
+        return { QStringLiteral("%lldh"), { t / 3600 } };
+    return { QStringLiteral("%lldh %lldmin"), { t / 3600, (t % 3600) / 60 } };
 }
 
 QString HardSurrenderSummary::heldForString() const

@@ -19,7 +19,7 @@ QString MacTokenTransaction::rawValue(TxType type)
 
 std::optional<MacTokenTransaction::TxType> MacTokenTransaction::txTypeFromRawValue(const QString &text)
 {
-    for (const TxType type : {TxType::earned, TxType::spent, TxType::bonus, TxType::refund}) {
+    for (const TxType type : { TxType::earned, TxType::spent, TxType::bonus, TxType::refund }) {
         if (rawValue(type) == text)
             return type;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Platform.h"
+#include "TamsoMac/Core/SocialSelection.h"
 
 namespace {
 
@@ -145,6 +146,11 @@ const QList<QPair<QString, QString>> &BrowserTracker::domainPatterns()
 std::optional<QString> BrowserTracker::getActiveWindowTitle()
 {
     return Platform::accessibility().focusedWindowTitle();
+}
+
+std::optional<QString> BrowserTracker::extractSite(const QString &windowTitle, const QString &browserBundleId)
+{
+    return extractSite(windowTitle, browserBundleId, SocialSelection::shared()->customDomains());
 }
 
 std::optional<QString> BrowserTracker::extractSite(const QString &windowTitle, const QString &browserBundleId,

@@ -30,6 +30,7 @@ public:
     // The site a browser window's title names: a built-in keyword first, then one of the user's own
     // sites, else "other"; none for a title without a page (blank, "New Tab", "Start Page") and for
     // an application that is not a supported browser.
+    static std::optional<QString> extractSite(const QString &windowTitle, const QString &browserBundleId);
     static std::optional<QString> extractSite(const QString &windowTitle, const QString &browserBundleId,
                                               const QSet<QString> &customDomains);
 };

@@ -35,7 +35,8 @@ TEST_F(BrowserSiteDetectionTest, SiteFromWindowTitle)
         {"an X page title", u"Home / X"_s, kSafari, u"x.com"_s},
         {"keywords match in any letter case", u"youtube music - Chromium"_s, kChrome, u"youtube.com"_s},
         {"the first keyword in table order wins", u"Reddit links on YouTube"_s, kChrome, u"youtube.com"_s},
-        {"a Russian keyword", u"\u041e\u0434\u043d\u043e\u043a\u043b\u0430\u0441\u0441\u043d\u0438\u043a\u0438 \u2014 Mozilla Firefox"_s,
+        {"a Russian keyword", u"\u041e\u0434\u043d\u043e\u043a\u043b\u0430\u0441\u0441\u043d\u0438\u043a\u0438"
+                              u" \u2014 Mozilla Firefox"_s,
          kFirefox, u"ok.ru"_s},
         {"New Tab behind a suffix is no page", u"New Tab - Google Chrome"_s, kChrome, std::nullopt},
         {"Start Page is no page", u"Start Page"_s, kSafari, std::nullopt},

@@ -1,0 +1,44 @@
+#include "platform/linux/ChildProcess.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+int ChildProcess::run(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(static_cast<int>(timeout.count())))
+        return -1;
+    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+        process.kill();
+        process.waitForFinished(1000);
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+std::optional<qint64> ChildProcess::startDetached(const QString &program, const QStringList &arguments)
+{
+    // Qt starts a detached program in a new session, so the end of our session or process group does
+    // not take it along; its standard channels must not hold on to ours either.
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        return std::nullopt;
+    return pid;
+}
+
+QString ChildProcess::find(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
+}

@@ -1,19 +1,58 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <chrono>
+
+#include "TamsoMac/App/ProcessEntry.h"
+#include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "platform/Platform.h"
+#include "platform/SingleInstance.h"
+#include "platform/linux/LinuxAgents.h"
+#include "platform/linux/LinuxLoginItems.h"
+
+using namespace std::chrono_literals;
 
 int main(int argc, char *argv[])
 {
+    if (ProcessEntry::hasWatchdogArgument(argc, argv))
+        return ProcessEntry::runWatchdog(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamso"));
     QApplication::setDesktopFileName(QStringLiteral("tamso"));
     registerFonts();
 
+    // A second start brings the running window forward instead of opening another one.
+    SingleInstance instance(SingleInstance::application());
+    if (!instance.claim()) {
+        SingleInstance::requestActivation(SingleInstance::application(), 2s);
+        return 0;
+    }
+
+    LinuxAgents agents;
+    LinuxLoginItems loginItems(LaunchAtLogin::agentLabel());
+    Platform::Services services;
+    services.agents = &agents;
+    services.loginItems = &loginItems;
+    Platform::install(services);
+    // Stands in for the service manager where none runs: a watchdog killed during a hard session
+    // comes back while the application runs.
+    agents.keepAgentsAlive();
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("tamso"));
     window.setMinimumSize(800, 560);
     window.resize(960, 640);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    instance.listenForActivation();
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    Platform::uninstall();
+    return status;
 }

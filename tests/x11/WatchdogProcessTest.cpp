@@ -1,0 +1,221 @@
+// The real executable in its two roles, as separate processes on the test display. These tests wait
+// for real, bounded to a few watchdog periods.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+
+#include "TamsoMac/App/WatchdogMode.h"
+#include "TamsoMac/Core/HardModeWatchdog.h"
+#include "TestEnvironment.h"
+#include "platform/SingleInstance.h"
+#include "platform/linux/LinuxAgents.h"
+#include "platform/linux/ProcessLock.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kBinary = QStringLiteral(TAMSO_BINARY_DIR "/tamso");
+
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Whether the process runs the real executable under test.
+bool runsTamso(pid_t pid)
+{
+    struct stat theirs = {};
+    struct stat binary = {};
+    const QByteArray exe = "/proc/" + QByteArray::number(pid) + "/exe";
+    return ::stat(exe.constData(), &theirs) == 0 && ::stat(QFile::encodeName(kBinary).constData(), &binary) == 0
+        && theirs.st_ino == binary.st_ino && theirs.st_dev == binary.st_dev;
+}
+
+// The process of this role that the lock names, when it is ours.
+std::optional<pid_t> holderOf(const QString &role)
+{
+    const std::optional<pid_t> pid = ProcessLock::holder(SingleInstance::lockPath(role));
+    if (pid && runsTamso(*pid))
+        return pid;
+    return std::nullopt;
+}
+
+QString output(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class WatchdogProcessTest : public TamsoTest
+{
+protected:
+    void TearDown() override
+    {
+        // Whatever the tests started or made start ends here, and the guard first, so that it
+        // reopens nothing.
+        QFile::remove(HardModeWatchdog::statusPath());
+        for (const QString &role : { HardModeWatchdog::agentLabel(), SingleInstance::application() }) {
+            if (const auto pid = holderOf(role))
+                ::kill(*pid, SIGKILL);
+        }
+        for (QProcess *process : std::as_const(m_children)) {
+            process->kill();
+            process->waitForFinished(3000);
+            delete process;
+        }
+        TamsoTest::TearDown();
+    }
+
+    QProcess *start(const QString &program, const QStringList &arguments = {})
+    {
+        auto *process = new QProcess;
+        process->setProgram(program);
+        process->setArguments(arguments);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start();
+        m_children.append(process);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    }
+
+    // The child reads the real clock, so the session's end comes from it too.
+    static void writeFutureEnd() { HardModeWatchdog::writeStatus(QDateTime::currentDateTimeUtc().addSecs(3600)); }
+
+    QList<QProcess *> m_children;
+};
+
+TEST_F(WatchdogProcessTest, WatchdogWithoutAStatusFileEndsAtOnceWithStatusZero)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QProcess *watchdog = start(kBinary, { QStringLiteral("--watchdog") });
+    ASSERT_TRUE(watchdog->waitForFinished(4000));
+    EXPECT_EQ(watchdog->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watchdog->exitCode(), 0);
+    EXPECT_LT(elapsed.elapsed(), 4000);
+    EXPECT_FALSE(QFile::exists(SingleInstance::lockPath(HardModeWatchdog::agentLabel()))) << "it left on purpose";
+}
+
+TEST_F(WatchdogProcessTest, WatchdogReopensAKilledAppUntilTheSessionEnds)
+{
+    // A process that merely bears the name must not pass for the application.
+    const QString decoyFolder = tempPath() + QStringLiteral("/decoy");
+    QDir().mkpath(decoyFolder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), decoyFolder + QStringLiteral("/tamso")));
+    start(decoyFolder + QStringLiteral("/tamso"), { QStringLiteral("60") });
+
+    writeFutureEnd();
+    QProcess *watchdog = start(kBinary, { QStringLiteral("--watchdog") });
+    ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 4s))
+        << "the first pass opens the application at once";
+    const pid_t first = *holderOf(SingleInstance::application());
+    EXPECT_EQ(watchdog->state(), QProcess::Running);
+
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(waitUntil(
+        [first] {
+            const auto pid = holderOf(SingleInstance::application());
+            return pid && *pid != first;
+        },
+        WatchdogMode::kPeriod + 3s))
+        << "reopened within one period";
+    EXPECT_EQ(watchdog->state(), QProcess::Running);
+
+    QFile::remove(HardModeWatchdog::statusPath());
+    ASSERT_TRUE(watchdog->waitForFinished(8000)) << "the guard ends at its next pass";
+    EXPECT_EQ(watchdog->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watchdog->exitCode(), 0);
+}
+
+TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
+{
+    writeFutureEnd();
+    start(kBinary);
+    ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+
+    // Installed as the blocker does, from a process of its own (this test) where no user manager runs.
+    LinuxAgents agents;
+    const Agents::Definition definition { HardModeWatchdog::agentLabel(), { kBinary, QStringLiteral("--watchdog") },
+        true };
+    agents.installAndStart(definition);
+    ASSERT_TRUE(waitUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 4s));
+    const pid_t first = *holderOf(HardModeWatchdog::agentLabel());
+
+    agents.installAndStart(definition);
+    ASSERT_TRUE(waitUntil(
+        [first] {
+            const auto pid = holderOf(HardModeWatchdog::agentLabel());
+            return pid && *pid != first;
+        },
+        4s));
+    EXPECT_FALSE(runsTamso(first)) << "installing again replaced the watchdog instead of adding one";
+    const pid_t second = *holderOf(HardModeWatchdog::agentLabel());
+    EXPECT_TRUE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
+
+    ::kill(second, SIGKILL);
+    ASSERT_TRUE(waitUntil(
+        [second] {
+            const auto pid = holderOf(HardModeWatchdog::agentLabel());
+            return pid && *pid != second;
+        },
+        LinuxAgents::kKeepAlivePeriod + 3s))
+        << "the application brought the killed watchdog back";
+    const pid_t third = *holderOf(HardModeWatchdog::agentLabel());
+
+    agents.stopAndRemove(HardModeWatchdog::agentLabel());
+    EXPECT_FALSE(holderOf(HardModeWatchdog::agentLabel()).has_value());
+    EXPECT_FALSE(runsTamso(third));
+    EXPECT_FALSE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
+    QThread::msleep(static_cast<unsigned long>((LinuxAgents::kKeepAlivePeriod + 1s) / 1ms));
+    EXPECT_FALSE(holderOf(HardModeWatchdog::agentLabel()).has_value()) << "a removed agent stays away";
+}
+
+TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)
+{
+    QProcess *first = start(kBinary);
+    ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+    const QString pid = QString::number(first->processId());
+    QString window;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            window = output(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid })
+                         .section(QLatin1Char('\n'), 0, 0);
+            return !window.isEmpty();
+        },
+        5s));
+    // Minimised windows carry the hidden state; whether the window has the focus depends on what else
+    // the shared test display shows meanwhile, so the state is what counts.
+    const auto minimised = [&window] {
+        return output(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE") })
+            .contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+    };
+    output(QStringLiteral("xdotool"), { QStringLiteral("windowminimize"), window });
+    ASSERT_TRUE(waitUntil(minimised, 3s));
+
+    QProcess *second = start(kBinary);
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(waitUntil([&] { return !minimised(); }, 3s)) << "the first window came back to the front";
+}

@@ -1,0 +1,157 @@
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include "TamsoMac/Core/PermissionsManager.h"
+#include "TestEnvironment.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString kChrome = QStringLiteral("com.google.Chrome");
+const QString kBrave = QStringLiteral("com.brave.Browser");
+const QString kSafari = QStringLiteral("com.apple.Safari");
+using Status = PermissionsManager::AutomationStatus;
+} // namespace
+
+class PermissionsManagerTest : public TamsoTest
+{
+protected:
+    void install(const QList<QPair<QString, QString>> &browsers)
+    {
+        QList<InstalledApplication> applications;
+        for (const auto &[id, name] : browsers)
+            applications.append(
+                { id, name, {}, QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop") });
+        platform().workspace.setInstalledApplications(applications);
+    }
+
+    static QStringList names(const PermissionsManager &manager)
+    {
+        QStringList out;
+        for (const auto &browser : manager.browsers())
+            out.append(browser.name);
+        return out;
+    }
+
+    // The question to the desktop runs on a worker thread, then the answer comes to the main thread.
+    static void waitForQueuedWork()
+    {
+        QThreadPool::globalInstance()->waitForDone(5000);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(PermissionsManagerTest, OnLinuxOnlyWindowAccessCounts)
+{
+    install({ { kChrome, QStringLiteral("Google Chrome") } });
+    EXPECT_TRUE(PermissionsManager::scriptableBrowserIds().isEmpty());
+
+    platform().accessibility.setTrusted(false);
+    PermissionsManager manager;
+    EXPECT_TRUE(manager.browsers().isEmpty());
+    EXPECT_FALSE(manager.accessibilityGranted());
+    EXPECT_FALSE(manager.allGranted());
+
+    platform().accessibility.setTrusted(true);
+    manager.refresh();
+    EXPECT_TRUE(manager.accessibilityGranted());
+    EXPECT_TRUE(manager.allGranted());
+    EXPECT_TRUE(platform().browserScripting.permissionQueries().isEmpty());
+}
+
+TEST_F(PermissionsManagerTest, PollingKeepsOneTimerAndStopsWithItsView)
+{
+    platform().accessibility.setTrusted(false);
+    auto manager = std::make_unique<PermissionsManager>();
+    int changes = 0;
+    QObject::connect(
+        manager.get(), &PermissionsManager::accessibilityGrantedChanged, manager.get(), [&changes] { ++changes; });
+
+    manager->startPolling();
+    manager->startPolling();
+    EXPECT_EQ(scheduler().pendingCount(), 1);
+    platform().accessibility.setTrusted(true);
+    advance(999ms);
+    EXPECT_FALSE(manager->accessibilityGranted());
+    advance(1ms);
+    EXPECT_TRUE(manager->accessibilityGranted());
+    EXPECT_EQ(changes, 1);
+
+    manager->stopPolling();
+    EXPECT_FALSE(manager->isPolling());
+    EXPECT_EQ(scheduler().pendingCount(), 0);
+
+    manager->startPolling();
+    manager.reset();
+    EXPECT_EQ(scheduler().pendingCount(), 0) << "a closed view leaves no timer behind";
+    advance(5s);
+}
+
+TEST_F(PermissionsManagerTest, AccessibilityRequestPromptsThenOpensTheSettingsPage)
+{
+    PermissionsManager manager;
+    manager.requestAccessibility();
+    EXPECT_EQ(platform().accessibility.trustRequests(), 1);
+    EXPECT_EQ(
+        platform().workspace.openedPanes(), QList<Workspace::SettingsPane> { Workspace::SettingsPane::Accessibility });
+}
+
+TEST_F(PermissionsManagerTest, ScriptableBrowsersAreListedSortedAndFollowInstalls)
+{
+    install({ { kSafari, QStringLiteral("Safari.app") }, { kChrome, QStringLiteral("google Chrome") } });
+    platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
+    PermissionsManager manager({ kChrome, kBrave, kSafari });
+    EXPECT_EQ(names(manager), (QStringList { QStringLiteral("google Chrome"), QStringLiteral("Safari") }));
+    EXPECT_EQ(manager.browsers()[0].status, Status::granted);
+    EXPECT_EQ(manager.browsers()[1].status, Status::notDetermined);
+    EXPECT_FALSE(manager.allGranted());
+
+    manager.startPolling();
+    install({ { kSafari, QStringLiteral("Safari.app") }, { kBrave, QStringLiteral("Brave") } });
+    platform().browserScripting.setPermission(kBrave, BrowserScripting::Permission::Denied);
+    advance(1s);
+    EXPECT_EQ(names(manager), (QStringList { QStringLiteral("Brave"), QStringLiteral("Safari") }));
+    EXPECT_EQ(manager.browsers()[0].status, Status::denied) << "listed already with its real status";
+    for (const auto &[id, asked] : platform().browserScripting.permissionQueries())
+        EXPECT_FALSE(asked) << "refreshing never asks the user";
+}
+
+TEST_F(PermissionsManagerTest, AutomationRequestFollowsWhatTheBrowserIsDoing)
+{
+    install({ { kChrome, QStringLiteral("Chrome") }, { kBrave, QStringLiteral("Brave") } });
+    PermissionsManager manager({ kChrome, kBrave, kSafari });
+
+    platform().browserScripting.setPermission(kBrave, BrowserScripting::Permission::Denied);
+    manager.requestAutomation(kBrave);
+    EXPECT_EQ(
+        platform().workspace.openedPanes(), QList<Workspace::SettingsPane> { Workspace::SettingsPane::Automation });
+    EXPECT_TRUE(platform().workspace.openedApplications().isEmpty());
+
+    manager.requestAutomation(kSafari);
+    EXPECT_TRUE(platform().workspace.openedApplications().isEmpty()) << "not installed: nothing to ask";
+
+    const auto asked = [this](const QString &id) {
+        return platform().browserScripting.permissionQueries().contains(QPair<QString, bool>(id, true));
+    };
+    platform().workspace.addRunning(platform().workspace.makeApplication(kChrome));
+    platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
+    manager.requestAutomation(kChrome);
+    waitForQueuedWork();
+    EXPECT_TRUE(asked(kChrome)) << "a running browser is asked at once";
+    EXPECT_EQ(manager.browsers()[1].status, Status::granted) << "the answer shows after the question";
+
+    platform().workspace.quit(platform().workspace.runningApplications().front().processId);
+    platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::NotDetermined);
+    platform().workspace.setOpenApplicationSucceeds(false);
+    const int before = platform().browserScripting.permissionQueries().size();
+    manager.requestAutomation(kChrome);
+    ASSERT_EQ(platform().workspace.openedApplications().size(), 1);
+    EXPECT_FALSE(platform().workspace.openedApplications()[0].activate) << "opened behind us";
+    advance(1499ms);
+    EXPECT_EQ(platform().browserScripting.permissionQueries().size(), before + 1) << "only the status check so far";
+    advance(1ms);
+    waitForQueuedWork();
+    ASSERT_GT(platform().browserScripting.permissionQueries().size(), before + 1);
+    EXPECT_EQ(platform().browserScripting.permissionQueries()[before + 1], (QPair<QString, bool>(kChrome, true)))
+        << "asked 1.5 s after the opening, even a failed one";
+}

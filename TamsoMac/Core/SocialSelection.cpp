@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "TamsoMac/Core/BrowserTracker.h"
+#include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
@@ -123,9 +124,9 @@ void SocialSelection::setOnboardingCompleted(bool completed)
 {
     m_onboardingCompleted = completed;
     UserDefaults::standard()->set(kOnboardingCompletedKey, completed);
-    // Every set to true is also where start at login is switched on once by default
-    // (LaunchAtLogin::enableByDefaultOnce(), which acts only while it was never configured); that
-    // call joins here together with the start-at-login service.
+    // Completing onboarding switches start at login on, once: it acts only while never configured.
+    if (completed)
+        LaunchAtLogin::enableByDefaultOnce();
     emit onboardingCompletedChanged();
 }
 

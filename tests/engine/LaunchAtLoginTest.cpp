@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "TamsoMac/Core/LaunchAtLogin.h"
+#include "TamsoMac/Core/SocialSelection.h"
 #include "TestEnvironment.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/AgentFiles.h"
@@ -23,6 +24,16 @@ TEST_F(LaunchAtLoginTest, DefaultSwitchesStartAtLoginOnOnlyOnce)
 
     LaunchAtLogin::enableByDefaultOnce();
     EXPECT_EQ(platform().loginItems.calls(), QStringList { QStringLiteral("register") });
+}
+
+TEST_F(LaunchAtLoginTest, CompletingOnboardingSwitchesItOnOnce)
+{
+    SocialSelection::shared()->setOnboardingCompleted(false);
+    EXPECT_TRUE(platform().loginItems.calls().isEmpty());
+    SocialSelection::shared()->setOnboardingCompleted(true);
+    SocialSelection::shared()->setOnboardingCompleted(true);
+    EXPECT_EQ(platform().loginItems.calls(), QStringList { QStringLiteral("register") });
+    EXPECT_TRUE(defaults()->boolValue(QStringLiteral("launchAtLogin")));
 }
 
 TEST_F(LaunchAtLoginTest, ToggleUseKeepsTheDefaultAway)

@@ -1,6 +1,7 @@
 #include "platform/linux/ProcessInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,14 +39,23 @@ bool ProcessInfo::runsExecutable(pid_t pid, const QString &path)
     struct stat owner = {};
     if (::stat(procDir.constData(), &owner) != 0 || owner.st_uid != ::getuid())
         return false;
-    // The link resolves to the running file itself, so a moved or upgraded executable still compares
-    // by what actually runs, not by its name.
+    // The link resolves to the running file itself, so a moved executable still compares by what
+    // actually runs, not by its name. (A finished process's link resolves to nothing.)
+    const QByteArray exe = procDir + "/exe";
     struct stat theirs = {};
     struct stat wanted = {};
-    if (::stat((procDir + "/exe").constData(), &theirs) != 0
-        || ::stat(QFile::encodeName(path).constData(), &wanted) != 0)
+    if (::stat(exe.constData(), &theirs) != 0)
         return false;
-    return sameFile(theirs, wanted);
+    if (::stat(QFile::encodeName(path).constData(), &wanted) == 0 && sameFile(theirs, wanted))
+        return true;
+    // A process started before an upgrade runs the replaced file, which the kernel marks as deleted;
+    // it is still the same program.
+    const QString running = QFile::symLinkTarget(QString::fromLatin1(exe));
+    if (!running.endsWith(kDeletedSuffix))
+        return false;
+    const QString current
+        = path == QLatin1String("/proc/self/exe") ? executablePath() : QFileInfo(path).canonicalFilePath();
+    return !current.isEmpty() && running.chopped(kDeletedSuffix.size()) == current;
 }
 
 bool ProcessInfo::isOurExecutable(const QString &path)

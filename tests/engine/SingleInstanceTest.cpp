@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -9,6 +10,7 @@
 
 #include "TestEnvironment.h"
 #include "platform/SingleInstance.h"
+#include "platform/linux/ProcessInfo.h"
 #include "platform/linux/ProcessLock.h"
 
 namespace {
@@ -66,6 +68,7 @@ public:
     ~LockHoldingChild() { kill(); }
 
     bool isReady() const { return m_ready; }
+    pid_t pid() const { return m_pid; }
 
     void kill()
     {
@@ -122,6 +125,26 @@ TEST_F(SingleInstanceTest, LockHeldByAnotherProgramDoesNotCount)
     ASSERT_TRUE(child.isReady());
     EXPECT_TRUE(ProcessLock::holder(SingleInstance::lockPath(m_name)).has_value());
     EXPECT_FALSE(SingleInstance::isRunning(m_name));
+}
+
+TEST_F(SingleInstanceTest, ProcessOfAReplacedExecutableStillRunsIt)
+{
+    const QString program = tempPath() + QStringLiteral("/bin/tamso");
+    const QString other = tempPath() + QStringLiteral("/bin/other");
+    QDir().mkpath(tempPath() + QStringLiteral("/bin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), other));
+    const QByteArray programPath = QFile::encodeName(program);
+    LockHoldingChild child(SingleInstance::lockPath(m_name), programPath.constData());
+    ASSERT_TRUE(child.isReady());
+    EXPECT_TRUE(ProcessInfo::runsExecutable(child.pid(), program));
+
+    // An upgrade puts a new file where the old one was.
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    EXPECT_TRUE(ProcessInfo::runsExecutable(child.pid(), program));
+    EXPECT_FALSE(ProcessInfo::runsExecutable(child.pid(), other));
+    EXPECT_FALSE(ProcessInfo::runsOurExecutable(child.pid()));
 }
 
 TEST_F(SingleInstanceTest, PidWrittenIntoTheFileIsNotTrusted)

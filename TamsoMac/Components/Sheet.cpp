@@ -1,0 +1,134 @@
+#include "TamsoMac/Components/Sheet.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "TamsoMac/Components/SheetHost.h"
+#include "TamsoMac/Helpers/Bundle.h"
+
+namespace {
+
+constexpr int kCloseSide = 28;
+constexpr int kCloseInset = 14;
+constexpr qreal kCorner = 18;
+
+// A round button with a cross: the standard way out of a sheet.
+class SheetCloseButton final : public QAbstractButton
+{
+public:
+    explicit SheetCloseButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(kCloseSide, kCloseSide);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(tamsoText(QStringLiteral("close")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, isDown() ? 0.22 : (underMouse() ? 0.18 : 0.12)));
+        painter.drawEllipse(QRectF(rect()));
+        QPen pen(QColor::fromRgbF(1, 1, 1, 0.85), 1.8);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        const QPointF c = QRectF(rect()).center();
+        const qreal arm = 4.5;
+        painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+        painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
+    }
+};
+
+} // namespace
+
+Sheet::Sheet(const QSize &size, QWidget *parent)
+    : QWidget(parent)
+    , m_sheetSize(size)
+    , m_closeButton(new SheetCloseButton(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground, false);
+    resize(size);
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+        if (m_dismissible)
+            dismiss();
+    });
+    placeCloseButton();
+}
+
+Sheet::~Sheet()
+{
+    // Deleted without a dismissal (its window went away): the host must not keep showing it.
+    if (!m_dismissed && m_host)
+        m_host->sheetDismissed(this);
+}
+
+void Sheet::setDismissible(bool dismissible)
+{
+    m_dismissible = dismissible;
+    m_closeButton->setVisible(m_dismissible && m_showsCloseButton);
+}
+
+void Sheet::setShowsCloseButton(bool shows)
+{
+    m_showsCloseButton = shows;
+    m_closeButton->setVisible(m_dismissible && m_showsCloseButton);
+}
+
+void Sheet::dismiss()
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    hide();
+    emit dismissed();
+    if (m_host)
+        m_host->sheetDismissed(this);
+    deleteLater();
+}
+
+bool Sheet::isPresented() const
+{
+    return m_host && m_host->currentSheet() == this;
+}
+
+void Sheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    shape.addRoundedRect(r, kCorner, kCorner);
+    painter.fillPath(shape, QColor::fromRgbF(0.07, 0.08, 0.12));
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.10), 1));
+    painter.drawPath(shape);
+}
+
+void Sheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCloseButton();
+}
+
+void Sheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_dismissible)
+            dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Sheet::placeCloseButton()
+{
+    m_closeButton->move(width() - kCloseInset - kCloseSide, kCloseInset);
+    m_closeButton->raise();
+}

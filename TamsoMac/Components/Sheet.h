@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+class QAbstractButton;
+class SheetHost;
+
+// A panel presented over a window: a fixed size in logical pixels, a dark rounded backing, and a
+// close button in the top-trailing corner. Escape and the close button dismiss it unless the sheet
+// forbids it; a sheet with a close control of its own hides the standard one. Subclasses put their
+// content in the sheet as its children or through a layout set on it.
+class Sheet : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Sheet)
+
+public:
+    explicit Sheet(const QSize &size, QWidget *parent = nullptr);
+    ~Sheet() override;
+
+    QSize sheetSize() const { return m_sheetSize; }
+
+    // Escape and the close button dismiss the sheet (true by default).
+    bool isDismissible() const { return m_dismissible; }
+    void setDismissible(bool dismissible);
+    bool showsCloseButton() const { return m_showsCloseButton; }
+    void setShowsCloseButton(bool shows);
+    QAbstractButton *closeButton() const { return m_closeButton; }
+
+    // Closes the sheet, whoever asks: the sheet's own controls, Escape, or the presenter. The host
+    // shows the next queued sheet, and the sheet is deleted on a later turn.
+    void dismiss();
+    bool isPresented() const;
+
+signals:
+    // Once per sheet, when it leaves the screen or the queue for any reason.
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class SheetHost;
+    void placeCloseButton();
+
+    QSize m_sheetSize;
+    bool m_dismissible = true;
+    bool m_showsCloseButton = true;
+    bool m_dismissed = false;
+    QAbstractButton *m_closeButton;
+    QPointer<SheetHost> m_host;
+};

@@ -1,0 +1,175 @@
+#include "TamsoMac/Components/SheetHost.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "TamsoMac/Components/Sheet.h"
+
+SheetHost::SheetHost(QWidget *window)
+    : QWidget(window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("SheetHost"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    window->installEventFilter(this);
+    setGeometry(window->rect());
+}
+
+SheetHost::~SheetHost()
+{
+    // The sheets are children and go with the host; none of them reports back to it any more.
+    for (Sheet *sheet : findChildren<Sheet *>(QString(), Qt::FindDirectChildrenOnly))
+        sheet->m_host = nullptr;
+}
+
+SheetHost *SheetHost::of(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (auto *host = window->findChild<SheetHost *>(QStringLiteral("SheetHost"), Qt::FindDirectChildrenOnly))
+        return host;
+    return new SheetHost(window);
+}
+
+void SheetHost::present(Sheet *sheet)
+{
+    if (!sheet || sheet == m_current || m_queue.contains(sheet))
+        return;
+    sheet->setParent(this);
+    sheet->m_host = this;
+    sheet->hide();
+    m_queue.append(sheet);
+    showNext();
+}
+
+void SheetHost::replace(Sheet *older, Sheet *sheet)
+{
+    if (!sheet)
+        return;
+    if (older && older == m_current) {
+        sheet->setParent(this);
+        sheet->m_host = this;
+        sheet->hide();
+        m_queue.prepend(sheet);
+        older->dismiss();
+        return;
+    }
+    const qsizetype at = older ? m_queue.indexOf(older) : -1;
+    if (at < 0) {
+        present(sheet);
+        return;
+    }
+    sheet->setParent(this);
+    sheet->m_host = this;
+    sheet->hide();
+    m_queue[at] = sheet;
+    older->m_host = nullptr;
+    older->dismiss();
+}
+
+QList<Sheet *> SheetHost::queuedSheets() const
+{
+    QList<Sheet *> sheets;
+    for (const QPointer<Sheet> &sheet : m_queue) {
+        if (sheet)
+            sheets.append(sheet);
+    }
+    return sheets;
+}
+
+QRect SheetHost::panelGeometry(const QSize &hostSize, const QSize &sheetSize)
+{
+    const int width = std::max(0, std::min(sheetSize.width(), hostSize.width() - 2 * margin));
+    const int height = std::max(0, std::min(sheetSize.height(), hostSize.height() - 2 * margin));
+    return QRect((hostSize.width() - width) / 2, (hostSize.height() - height) / 2, width, height);
+}
+
+bool SheetHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(m_window->rect());
+            break;
+        case QEvent::ChildAdded:
+            // A page added after the host would cover it.
+            if (isVisible())
+                raise();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SheetHost::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, backdropOpacity));
+}
+
+void SheetHost::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutCurrent();
+}
+
+void SheetHost::mousePressEvent(QMouseEvent *event)
+{
+    // The backdrop is no way out: a click beside the sheet does nothing, as on the desktop's sheets.
+    event->accept();
+}
+
+void SheetHost::sheetDismissed(Sheet *sheet)
+{
+    m_queue.removeAll(sheet);
+    if (m_current == sheet) {
+        m_current = nullptr;
+        showNext();
+    }
+}
+
+void SheetHost::showNext()
+{
+    if (m_current)
+        return;
+    while (!m_queue.isEmpty() && !m_current)
+        m_current = m_queue.takeFirst();
+    if (!m_current) {
+        hide();
+        return;
+    }
+    growWindowFor(m_current->sheetSize());
+    setGeometry(m_window ? m_window->rect() : geometry());
+    layoutCurrent();
+    show();
+    raise();
+    m_current->show();
+    m_current->setFocus(Qt::OtherFocusReason);
+}
+
+void SheetHost::layoutCurrent()
+{
+    if (m_current)
+        m_current->setGeometry(panelGeometry(size(), m_current->sheetSize()));
+}
+
+void SheetHost::growWindowFor(const QSize &sheetSize)
+{
+    // A sheet taller or wider than the window makes the window grow, as far as the screen allows,
+    // rather than squeezing the sheet's content.
+    if (!m_window || !m_window->isWindow())
+        return;
+    const QSize wanted = sheetSize + QSize(2 * margin, 2 * margin);
+    QSize target = m_window->size().expandedTo(wanted);
+    if (const QScreen *screen = m_window->screen())
+        target = target.boundedTo(screen->availableGeometry().size()).expandedTo(m_window->size());
+    if (target != m_window->size())
+        m_window->resize(target);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class Sheet;
+
+// The layer of a window that presents its sheets: it covers the whole window with a dimmed backdrop
+// (which takes every click, so nothing below reacts while a sheet is up) and centres the current
+// sheet on it. Sheets that arrive while one is up wait in a queue and follow in arrival order. The
+// host is hidden while no sheet is up.
+class SheetHost final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SheetHost)
+
+public:
+    static constexpr qreal backdropOpacity = 0.45;
+    // The least room kept between a sheet and the window's edges.
+    static constexpr int margin = 16;
+
+    explicit SheetHost(QWidget *window);
+    ~SheetHost() override;
+
+    // The host of the widget's window, created on first use.
+    static SheetHost *of(QWidget *widget);
+
+    // Shows the sheet now, or after those already up and waiting. The host takes ownership.
+    void present(Sheet *sheet);
+    // Puts a sheet in the place of an older one (up or waiting), or presents it when the older is
+    // gone; the older one is dismissed.
+    void replace(Sheet *older, Sheet *sheet);
+
+    Sheet *currentSheet() const { return m_current; }
+    QList<Sheet *> queuedSheets() const;
+
+    // Where the current sheet sits in a host of that size: centred, never larger than the host allows.
+    static QRect panelGeometry(const QSize &hostSize, const QSize &sheetSize);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    friend class Sheet;
+    void sheetDismissed(Sheet *sheet);
+    void showNext();
+    void layoutCurrent();
+    void growWindowFor(const QSize &sheetSize);
+
+    QPointer<QWidget> m_window;
+    QPointer<Sheet> m_current;
+    QList<QPointer<Sheet>> m_queue;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include "platform/linux/ProcessIdentity.h"
+
+class DesktopEntry;
+class DesktopEntryIndex;
+class XcbConnection;
+
+// Who a window belongs to, as the rest of the system names applications: the desktop-file id (through
+// the alias table, the id of the system's own tables), a display name and an icon, and the process.
+class AppIdentity
+{
+public:
+    // What a window and its process tell about their application.
+    struct WindowFacts
+    {
+        QString flatpakId;
+        QString gtkApplicationId;
+        QString instanceName;
+        QString className;
+        QString executable;
+    };
+
+    // The application of a window, read from the server and /proc: absent without a window or when
+    // nothing names its application.
+    static std::optional<AppIdentity> ofWindow(XcbConnection *connection, DesktopEntryIndex *index,
+                                               xcb_window_t window);
+
+    // The desktop id of an application, in this order: the Flatpak sandbox's id; the GTK application
+    // id when an entry has it; the entry whose StartupWMClass is the window's class (or instance); the
+    // entry whose id is the class (or instance), ignoring case; the entry that starts the executable.
+    // Without an entry: the GTK application id, else the class, the instance, the executable's name.
+    // entry is set to the matching entry, if any.
+    static QString resolveDesktopId(const WindowFacts &facts, DesktopEntryIndex *index, const DesktopEntry **entry = nullptr);
+
+    // An icon of the theme by name, or the file an absolute name points to; a null icon otherwise.
+    static QIcon themeIcon(const QString &iconName);
+
+    QString bundleId;  // the system's id: the alias of the desktop id, or the desktop id itself
+    QString desktopId; // the desktop-file id (without ".desktop")
+    QString name;
+    QString iconName;  // the entry's icon name; empty when the window's own icon is used
+    QImage windowIcon; // the window's own icon when the entry names none
+    pid_t pid = 0;
+    std::optional<ProcessIdentity> process;
+
+    QIcon icon() const;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWindow>
+
+#include <optional>
+
+#include <xcb/xcb.h>
+
+class XcbConnection;
+
+// What the shield window needs of the desktop: to cover the main screen above everything, full-screen
+// windows included, taking the pointer but never the keyboard focus. The window bypasses the window
+// manager (override-redirect); since a window manager that raises a full-screen window can still put it
+// above, this keeps the shield on top of the stack for as long as it is shown.
+class ShieldWindowSupport final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ShieldWindowSupport)
+
+public:
+    // The flags of a shield window. A widget also sets Qt::WA_ShowWithoutActivating and
+    // Qt::WA_X11DoNotAcceptFocus.
+    static Qt::WindowFlags windowFlags();
+    // The main screen's whole area; absent when there is no screen.
+    static std::optional<QRect> mainScreenGeometry();
+
+    // Keeps the window above all others while it is visible.
+    ShieldWindowSupport(QWindow *window, XcbConnection *connection);
+    ~ShieldWindowSupport() override;
+
+    // Puts the window at the top of the stack now.
+    void raise();
+
+    // No shown window is stacked above this one.
+    static bool isTopmostShown(XcbConnection *connection, xcb_window_t window);
+
+private:
+    void handleEvent(const xcb_generic_event_t *event);
+    bool isOnTop() const;
+
+    QPointer<QWindow> m_window;
+    XcbConnection *m_connection;
+    bool m_active = false;
+    int m_raisesInBurst = 0;
+    qint64 m_burstStartMs = 0;
+};

@@ -1,0 +1,168 @@
+// A test window for the X11 tests. Options:
+//   --class NAME --instance NAME   WM_CLASS (class and instance names)
+//   --title TEXT                   the window title (_NET_WM_NAME, UTF-8)
+//   --legacy-title                 titles go to WM_NAME only, as Latin-1, and _NET_WM_NAME is removed
+//   --gtk-app-id ID                _GTK_APPLICATION_ID
+//   --fullscreen                   show full screen
+//   --ignore-close                 refuse close requests
+// Commands on standard input, one a line: "title TEXT", "quit".
+// Reports on standard output, one a line: "ready <window id>", "key ctrl+w", "key <text>",
+// "click <x> <y>", "close".
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCommandLineParser>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+void report(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+class TestWindow final : public QWidget
+{
+public:
+    TestWindow(bool ignoreClose, bool legacyTitle)
+        : m_ignoreClose(ignoreClose)
+        , m_legacyTitle(legacyTitle)
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+    }
+    ~TestWindow() override { xcb_disconnect(m_connection); }
+
+    void setProperty8(const char *name, const char *type, const QByteArray &value)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), internAtom(m_connection, name),
+                            internAtom(m_connection, type), 8, uint32_t(value.size()), value.constData());
+        xcb_flush(m_connection);
+    }
+
+    void setTitle(const QString &title)
+    {
+        if (!m_legacyTitle) {
+            setWindowTitle(title);
+            return;
+        }
+        xcb_delete_property(m_connection, xcb_window_t(winId()), internAtom(m_connection, "_NET_WM_NAME"));
+        setProperty8("WM_NAME", "STRING", title.toLatin1());
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_W && (event->modifiers() & Qt::ControlModifier))
+            report(QStringLiteral("key ctrl+w"));
+        else if (!event->text().isEmpty())
+            report(QStringLiteral("key ") + event->text());
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QPoint p = event->globalPosition().toPoint();
+        report(QStringLiteral("click %1 %2").arg(p.x()).arg(p.y()));
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        report(QStringLiteral("close"));
+        if (m_ignoreClose)
+            event->ignore();
+        else
+            event->accept();
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    bool m_ignoreClose;
+    bool m_legacyTitle;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption classOption(QStringLiteral("class"), QStringLiteral("WM_CLASS class"), QStringLiteral("name"));
+    const QCommandLineOption instanceOption(QStringLiteral("instance"), QStringLiteral("WM_CLASS instance"),
+                                            QStringLiteral("name"));
+    const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("title"), QStringLiteral("text"));
+    const QCommandLineOption legacyOption(QStringLiteral("legacy-title"), QStringLiteral("WM_NAME only"));
+    const QCommandLineOption gtkOption(QStringLiteral("gtk-app-id"), QStringLiteral("_GTK_APPLICATION_ID"),
+                                       QStringLiteral("id"));
+    const QCommandLineOption fullScreenOption(QStringLiteral("fullscreen"), QStringLiteral("full screen"));
+    const QCommandLineOption ignoreCloseOption(QStringLiteral("ignore-close"), QStringLiteral("refuse closing"));
+    parser.addOptions({classOption, instanceOption, titleOption, legacyOption, gtkOption, fullScreenOption,
+                       ignoreCloseOption});
+    parser.process(app);
+
+    TestWindow window(parser.isSet(ignoreCloseOption), parser.isSet(legacyOption));
+    window.resize(400, 300);
+    window.winId();
+    const QString className = parser.value(classOption);
+    if (!className.isEmpty()) {
+        QString instance = parser.value(instanceOption);
+        if (instance.isEmpty())
+            instance = className.toLower();
+        window.setProperty8("WM_CLASS", "STRING", instance.toLatin1() + '\0' + className.toLatin1() + '\0');
+    }
+    if (parser.isSet(gtkOption))
+        window.setProperty8("_GTK_APPLICATION_ID", "UTF8_STRING", parser.value(gtkOption).toUtf8());
+    window.setTitle(parser.value(titleOption));
+    if (parser.isSet(fullScreenOption))
+        window.showFullScreen();
+    else
+        window.show();
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &window, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        static QByteArray pending;
+        pending.append(buffer, qsizetype(n));
+        qsizetype newline;
+        while ((newline = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(newline));
+            pending.remove(0, newline + 1);
+            if (line.startsWith(QLatin1String("title ")))
+                window.setTitle(line.mid(6));
+            else if (line == QLatin1String("quit"))
+                QApplication::quit();
+        }
+    });
+
+    // Ready once the window is mapped and exposed, so the window manager knows it.
+    auto *poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll] {
+        if (window.windowHandle() && window.windowHandle()->isExposed()) {
+            poll->stop();
+            report(QStringLiteral("ready %1").arg(window.winId()));
+        }
+    });
+    poll->start(10);
+    return app.exec();
+}

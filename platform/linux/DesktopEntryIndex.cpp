@@ -20,7 +20,7 @@ QString resolvedProgramPath(const QString &program)
     if (program.isEmpty())
         return {};
     const QString found = program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
-    if (found.isEmpty())
+    if (found.isEmpty() || !QFileInfo(found).isExecutable())
         return {};
     const QString canonical = QFileInfo(found).canonicalFilePath();
     return canonical.isEmpty() ? found : canonical;

@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
 #include "platform/linux/LinuxLoginItems.h"
+#include "platform/linux/LinuxPlatform.h"
 
 using namespace std::chrono_literals;
 
@@ -30,9 +31,12 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The desktop's services go in place before any model that listens to them is created.
+    LinuxPlatform::warnIfWaylandSession();
+    LinuxPlatform desktop;
     LinuxAgents agents;
     LinuxLoginItems loginItems(LaunchAtLogin::agentLabel());
-    Platform::Services services;
+    Platform::Services services = desktop.services();
     services.agents = &agents;
     services.loginItems = &loginItems;
     Platform::install(services);

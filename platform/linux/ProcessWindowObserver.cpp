@@ -16,7 +16,7 @@ ProcessWindowObserver::ProcessWindowObserver(XcbConnection *connection, ActiveWi
     connect(m_connection, &XcbConnection::eventReceived, this, &ProcessWindowObserver::handleEvent);
     connect(m_activeWindows, &ActiveWindowWatcher::activeWindowChanged, this, [this](xcb_window_t window) {
         if (m_pid != 0 && m_windows.contains(window))
-            emit changed();
+            emit focusedWindowChanged();
     });
     connect(m_activeWindows, &ActiveWindowWatcher::clientListChanged, this, [this] {
         if (m_pid == 0)
@@ -27,7 +27,7 @@ ProcessWindowObserver::ProcessWindowObserver(XcbConnection *connection, ActiveWi
         // the focus, which the active-window change reports.
         for (xcb_window_t window : std::as_const(m_windows)) {
             if (!old.contains(window)) {
-                emit changed();
+                emit windowAdded();
                 break;
             }
         }
@@ -84,5 +84,5 @@ void ProcessWindowObserver::handleEvent(const xcb_generic_event_t *event)
     if (!m_windows.contains(notify->window))
         return;
     if (notify->atom == m_netWmName || notify->atom == XCB_ATOM_WM_NAME)
-        emit changed();
+        emit titleChanged();
 }

@@ -27,7 +27,12 @@ public:
     pid_t watchedPid() const { return m_pid; }
 
 signals:
-    void changed();
+    // A window of the process changed its title.
+    void titleChanged();
+    // The active window moved to one of the process's windows.
+    void focusedWindowChanged();
+    // The process showed another window.
+    void windowAdded();
 
 private:
     void handleEvent(const xcb_generic_event_t *event);

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QWidget>
@@ -10,16 +9,13 @@
 
 #include <xcb/xtest.h>
 
-#include "TestWindowProcess.h"
-#include "XdgApplicationsTest.h"
+#include "X11Fixture.h"
 #include "platform/linux/ActiveWindowWatcher.h"
-#include "platform/linux/AppIdentity.h"
-#include "platform/linux/CloseTabKeystroke.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/DesktopNotifications.h"
+#include "platform/linux/LinuxAccessibility.h"
+#include "platform/linux/LinuxKeystrokes.h"
+#include "platform/linux/LinuxNotifications.h"
 #include "platform/linux/ProcessIdentity.h"
 #include "platform/linux/ProcessTerminator.h"
-#include "platform/linux/ProcessWindowObserver.h"
 #include "platform/linux/ShieldWindowSupport.h"
 #include "platform/linux/X11Input.h"
 #include "platform/linux/X11Window.h"
@@ -30,28 +26,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kChatEntry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
-                                          "Exec=telegram-desktop -- %u\nIcon=telegram\nStartupWMClass=TamsoTestChat\n");
-const QString kBrowserEntry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Firefox ESR\n"
-                                             "Exec=/usr/lib/firefox-esr/firefox-esr %u\nStartupWMClass=TamsoTestBrowser\n");
-
-class X11Layer : public XdgApplicationsTest
+class X11Layer : public X11Test
 {
-protected:
-    void SetUp() override
-    {
-        XdgApplicationsTest::SetUp();
-        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "the x11 tests need the display that scripts/test.sh starts";
-    }
-
-    XcbConnection *x() { return XcbConnection::shared(); }
-    DesktopEntryIndex *index() { return DesktopEntryIndex::shared(); }
-
-    bool activate(const TestWindowProcess &window)
-    {
-        X11WindowActions::activate(x(), window.window());
-        return waitUntil([&] { return X11Window::activeWindow(x()) == window.window(); });
-    }
 };
 
 class ClickCatcher final : public QWidget
@@ -74,60 +50,6 @@ void fakeClick(XcbConnection *x, int px, int py)
 
 } // namespace
 
-TEST_F(X11Layer, ActivationsArriveInOrderWithTheirAppsAndSkipNoneAndRepeats)
-{
-    writeDesktopEntry(QStringLiteral("org.telegram.desktop"), kChatEntry);
-    writeDesktopEntry(QStringLiteral("firefox-esr"), kBrowserEntry);
-    TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat"), QStringLiteral("--title"),
-                            QStringLiteral("Chat")});
-    TestWindowProcess browser({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser"),
-                               QStringLiteral("--title"), QStringLiteral("Browser")});
-    ASSERT_TRUE(chat.start());
-    ASSERT_TRUE(browser.start());
-    ASSERT_TRUE(activate(browser));
-
-    ActiveWindowWatcher watcher(x());
-    struct Seen
-    {
-        AppIdentity app;
-        qint64 afterMs;
-    };
-    QList<Seen> seen;
-    QElapsedTimer sinceRequest;
-    QObject::connect(&watcher, &ActiveWindowWatcher::activeWindowChanged, &watcher, [&](xcb_window_t window) {
-        const std::optional<AppIdentity> app = AppIdentity::ofWindow(x(), index(), window);
-        ASSERT_TRUE(app.has_value());
-        seen.append({*app, sinceRequest.elapsed()});
-    });
-
-    sinceRequest.start();
-    X11WindowActions::activate(x(), chat.window());
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
-    sinceRequest.restart();
-    X11WindowActions::activate(x(), browser.window());
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
-
-    EXPECT_EQ(seen[0].app.bundleId, QStringLiteral("ru.keepcoder.Telegram"));
-    EXPECT_EQ(seen[0].app.desktopId, QStringLiteral("org.telegram.desktop"));
-    EXPECT_EQ(seen[0].app.name, QStringLiteral("Telegram Desktop"));
-    EXPECT_EQ(seen[0].app.pid, chat.pid());
-    EXPECT_EQ(seen[1].app.bundleId, QStringLiteral("org.mozilla.firefox"));
-    EXPECT_EQ(seen[1].app.name, QStringLiteral("Firefox ESR"));
-    EXPECT_EQ(seen[1].app.pid, browser.pid());
-    for (const Seen &s : std::as_const(seen))
-        EXPECT_LT(s.afterMs, 100) << s.app.bundleId.toStdString();
-
-    // A window manager's transient "none" and a repeated value reach nobody.
-    const xcb_atom_t active = x()->atom("_NET_ACTIVE_WINDOW");
-    for (const xcb_window_t value : {xcb_window_t(XCB_WINDOW_NONE), browser.window()}) {
-        xcb_change_property(x()->connection(), XCB_PROP_MODE_REPLACE, x()->root(), active, XCB_ATOM_WINDOW, 32, 1,
-                            &value);
-    }
-    x()->flush();
-    waitUntil([] { return false; }, 300ms);
-    EXPECT_EQ(seen.size(), 2);
-}
-
 TEST_F(X11Layer, TitlesReadAsUtf8WithLegacyFallbackAndTheObserverHearsChanges)
 {
     TestWindowProcess browser({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser"), QStringLiteral("--title"),
@@ -136,34 +58,43 @@ TEST_F(X11Layer, TitlesReadAsUtf8WithLegacyFallbackAndTheObserverHearsChanges)
                               QStringLiteral("--title"), QStringLiteral("Café au lait")});
     ASSERT_TRUE(browser.start());
     ASSERT_TRUE(legacy.start());
-    ASSERT_TRUE(activate(browser));
-    EXPECT_EQ(X11Window(x(), X11Window::activeWindow(x())).title(), QStringLiteral("Inbox — Gmail"));
-    EXPECT_EQ(X11Window(x(), legacy.window()).title(), QStringLiteral("Café au lait"));
-
     ActiveWindowWatcher watcher(x());
-    ProcessWindowObserver observer(x(), &watcher);
-    int changes = 0;
-    QObject::connect(&observer, &ProcessWindowObserver::changed, &observer, [&] { ++changes; });
-    observer.watch(pid_t(browser.pid()));
+    LinuxAccessibility accessibility(x(), &watcher);
+    EXPECT_TRUE(accessibility.isProcessTrusted());
+
+    ASSERT_TRUE(activate(browser));
+    EXPECT_EQ(accessibility.focusedWindowTitle(), QStringLiteral("Inbox — Gmail"));
+    ASSERT_TRUE(activate(legacy));
+    EXPECT_EQ(accessibility.focusedWindowTitle(), QStringLiteral("Café au lait"));
+
+    std::unique_ptr<AccessibilityObserver> observer = accessibility.observe(browser.pid());
+    ASSERT_NE(observer, nullptr);
+    QList<AccessibilityObserver::Event> events;
+    QObject::connect(observer.get(), &AccessibilityObserver::eventObserved, observer.get(),
+                     [&](AccessibilityObserver::Event event) { events << event; });
     // Qt writes a new window's properties again shortly after mapping it; those are no test here.
     waitUntil([] { return false; }, 300ms);
-    changes = 0;
+    events.clear();
 
     // Another process's title is none of its business.
     legacy.send(QStringLiteral("title Other"));
     waitUntil([] { return false; }, 200ms);
-    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(events.isEmpty());
 
     browser.send(QStringLiteral("title Reddit — Mozilla Firefox"));
     ASSERT_TRUE(waitUntil([&] {
-        return changes > 0 && X11Window(x(), browser.window()).title() == QStringLiteral("Reddit — Mozilla Firefox");
+        return events.contains(AccessibilityObserver::Event::TitleChanged)
+            && X11Window(x(), browser.window()).title() == QStringLiteral("Reddit — Mozilla Firefox");
     }));
+    events.clear();
+    ASSERT_TRUE(activate(browser));
+    EXPECT_TRUE(waitUntil([&] { return events.contains(AccessibilityObserver::Event::FocusedWindowChanged); }));
 
-    observer.stop();
-    changes = 0;
+    observer.reset();
     browser.send(QStringLiteral("title After"));
     waitUntil([] { return false; }, 200ms);
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(X11Window(x(), browser.window()).title(), QStringLiteral("After"));
+    EXPECT_EQ(accessibility.observe(0), nullptr);
 }
 
 TEST_F(X11Layer, IdleTimeGrowsAndAKeyResetsIt)
@@ -185,15 +116,6 @@ TEST_F(X11Layer, IdleTimeGrowsAndAKeyResetsIt)
 
     pressShift();
     EXPECT_TRUE(waitUntil([&] { return X11Input::sinceLastInput(x()).value_or(1h) < *later; }));
-}
-
-TEST_F(X11Layer, IconifyHidesTheWindow)
-{
-    TestWindowProcess app({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
-    ASSERT_TRUE(app.start());
-    ASSERT_FALSE(X11Window(x(), app.window()).isIconic());
-    X11WindowActions::iconify(x(), app.window());
-    EXPECT_TRUE(waitUntil([&] { return X11Window(x(), app.window()).isIconic(); }));
 }
 
 TEST_F(X11Layer, TerminateClosesPolitelyThenSignalsAndRefusesAnotherProcess)
@@ -240,18 +162,18 @@ TEST_F(X11Layer, TerminateClosesPolitelyThenSignalsAndRefusesAnotherProcess)
 
 TEST_F(X11Layer, CloseTabKeystrokeReachesOnlyTheActiveBrowser)
 {
-    writeDesktopEntry(QStringLiteral("firefox-esr"), kBrowserEntry);
     TestWindowProcess browser({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser")});
     TestWindowProcess other({QStringLiteral("--class"), QStringLiteral("TamsoTestOther")});
     ASSERT_TRUE(browser.start());
     ASSERT_TRUE(other.start());
 
+    LinuxKeystrokes keystrokes(x());
     ASSERT_TRUE(activate(browser));
-    EXPECT_TRUE(CloseTabKeystroke::send(x(), index(), QStringLiteral("org.mozilla.firefox")));
+    EXPECT_TRUE(keystrokes.sendCloseTab(browser.pid()));
     EXPECT_TRUE(browser.waitForLine(QStringLiteral("key ctrl+w")));
 
     ASSERT_TRUE(activate(other));
-    EXPECT_FALSE(CloseTabKeystroke::send(x(), index(), QStringLiteral("org.mozilla.firefox")));
+    EXPECT_FALSE(keystrokes.sendCloseTab(browser.pid()));
     waitUntil([] { return false; }, 300ms);
     EXPECT_FALSE(other.hasLine(QStringLiteral("key ctrl+w")));
     EXPECT_EQ(browser.lines().count(QStringLiteral("key ctrl+w")), 1);
@@ -259,10 +181,10 @@ TEST_F(X11Layer, CloseTabKeystrokeReachesOnlyTheActiveBrowser)
 
 TEST_F(X11Layer, NotificationReachesTheNotificationService)
 {
-    DesktopNotifications notifications;
+    LinuxNotifications notifications;
     uint id = 0;
-    QObject::connect(&notifications, &DesktopNotifications::delivered, &notifications, [&](uint given) { id = given; });
-    notifications.notify(QStringLiteral("Tamso"), QStringLiteral("Unlock expired. Back to focus."));
+    QObject::connect(&notifications, &LinuxNotifications::delivered, &notifications, [&](uint given) { id = given; });
+    notifications.post(QStringLiteral("Tamso"), QStringLiteral("Unlock expired. Back to focus."));
     ASSERT_TRUE(waitUntil([&] { return id != 0; }, 5s));
 
     // dunst keeps what was closed in its history.

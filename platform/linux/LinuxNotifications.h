@@ -3,23 +3,23 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/Notifications.h"
+
 // Desktop notifications through the session bus's org.freedesktop.Notifications. Sending never waits
 // for the service: the call is asynchronous, and a missing bus or service is logged once and otherwise
 // ignored.
-class DesktopNotifications final : public QObject
+class LinuxNotifications final : public QObject, public Notifications
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DesktopNotifications)
+    Q_DISABLE_COPY_MOVE(LinuxNotifications)
 
 public:
-    DesktopNotifications();
-    ~DesktopNotifications() override;
-
-    static DesktopNotifications *shared();
+    LinuxNotifications();
+    ~LinuxNotifications() override;
 
     // Shows a notification with the application's name and icon and the desktop's default message
     // sound. The texts are shown as plain text.
-    void notify(const QString &title, const QString &body);
+    void post(const QString &title, const QString &body) override;
 
 signals:
     // The service took the notification and gave it this id (tests and diagnostics).

@@ -1,4 +1,4 @@
-#include "platform/linux/DesktopNotifications.h"
+#include "platform/linux/LinuxNotifications.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,7 +8,6 @@
 #include <QVariantMap>
 
 #include "platform/Log.h"
-#include "platform/SharedInstances.h"
 
 namespace {
 
@@ -20,16 +19,11 @@ QString plainBody(const QString &body)
 
 } // namespace
 
-DesktopNotifications::DesktopNotifications() = default;
+LinuxNotifications::LinuxNotifications() = default;
 
-DesktopNotifications::~DesktopNotifications() = default;
+LinuxNotifications::~LinuxNotifications() = default;
 
-DesktopNotifications *DesktopNotifications::shared()
-{
-    return SharedInstances::get<DesktopNotifications>();
-}
-
-void DesktopNotifications::notify(const QString &title, const QString &body)
+void LinuxNotifications::post(const QString &title, const QString &body)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -62,7 +56,7 @@ void DesktopNotifications::notify(const QString &title, const QString &body)
     });
 }
 
-void DesktopNotifications::reportFailure(const QString &error)
+void LinuxNotifications::reportFailure(const QString &error)
 {
     if (!m_loggedFailure) {
         m_loggedFailure = true;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Platform.h"
+
+class LinuxAccessibility;
+class LinuxBrowserScripting;
+class LinuxInputMonitor;
+class LinuxKeystrokes;
+class LinuxNotifications;
+class LinuxWorkspace;
+class XcbConnection;
+class DesktopEntryIndex;
+
+// The Linux desktop's implementation of the platform services (X11 and D-Bus), owned together. The
+// application makes one at start, before the models, and installs its services.
+class LinuxPlatform
+{
+public:
+    LinuxPlatform();
+    ~LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform &) = delete;
+    LinuxPlatform &operator=(const LinuxPlatform &) = delete;
+
+    // The services this layer provides; the others (agents, login items) stay null for the caller to
+    // fill in.
+    Platform::Services services() const;
+
+    // A Wayland session shows only XWayland windows to an X11 client: says so once in the log and on
+    // standard error. True when the session is a Wayland one.
+    static bool warnIfWaylandSession();
+
+    LinuxWorkspace &workspace() const { return *m_workspace; }
+
+private:
+    std::unique_ptr<XcbConnection> m_connection;
+    std::unique_ptr<DesktopEntryIndex> m_index;
+    std::unique_ptr<LinuxWorkspace> m_workspace;
+    std::unique_ptr<LinuxAccessibility> m_accessibility;
+    std::unique_ptr<LinuxBrowserScripting> m_browserScripting;
+    std::unique_ptr<LinuxInputMonitor> m_input;
+    std::unique_ptr<LinuxKeystrokes> m_keystrokes;
+    std::unique_ptr<LinuxNotifications> m_notifications;
+};

@@ -1,0 +1,233 @@
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <csignal>
+#include <unistd.h>
+
+#include "X11Fixture.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/ProcessTerminator.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kChatEntry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
+                                          "Exec=telegram-desktop -- %u\nIcon=telegram\nStartupWMClass=TamsoTestChat\n");
+const QString kBrowserEntry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Firefox ESR\n"
+                                             "Exec=/usr/lib/firefox-esr/firefox-esr %u\nStartupWMClass=TamsoTestBrowser\n");
+
+class LinuxWorkspaceTest : public X11Test
+{
+protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        writeDesktopEntry(QStringLiteral("org.telegram.desktop"), kChatEntry);
+        writeDesktopEntry(QStringLiteral("firefox-esr"), kBrowserEntry);
+    }
+    void TearDown() override
+    {
+        m_workspace.reset();
+        m_index.reset();
+        X11Test::TearDown();
+    }
+
+    LinuxWorkspace &workspace()
+    {
+        if (!m_workspace) {
+            m_index = std::make_unique<DesktopEntryIndex>();
+            m_workspace = std::make_unique<LinuxWorkspace>(x(), m_index.get());
+        }
+        return *m_workspace;
+    }
+
+    static TestWindowProcess chatWindow() { return TestWindowProcess({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")}); }
+    static TestWindowProcess browserWindow()
+    {
+        return TestWindowProcess({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser")});
+    }
+
+private:
+    std::unique_ptr<DesktopEntryIndex> m_index;
+    std::unique_ptr<LinuxWorkspace> m_workspace;
+};
+
+} // namespace
+
+TEST_F(LinuxWorkspaceTest, ActivationsArriveInOrderWithTheirAppsAndSkipNoneAndRepeats)
+{
+    TestWindowProcess chat = chatWindow();
+    TestWindowProcess browser = browserWindow();
+    ASSERT_TRUE(chat.start());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(activate(browser));
+
+    struct Seen
+    {
+        RunningApplication app;
+        qint64 afterMs;
+    };
+    QList<Seen> seen;
+    QElapsedTimer sinceRequest;
+    QObject::connect(&workspace(), &Workspace::applicationActivated, &workspace(),
+                     [&](const RunningApplication &app) { seen.append({app, sinceRequest.elapsed()}); });
+
+    sinceRequest.start();
+    X11WindowActions::activate(x(), chat.window());
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    sinceRequest.restart();
+    X11WindowActions::activate(x(), browser.window());
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+
+    EXPECT_EQ(seen[0].app.bundleId, QStringLiteral("ru.keepcoder.Telegram"));
+    EXPECT_EQ(seen[0].app.localizedName, QStringLiteral("Telegram Desktop"));
+    EXPECT_EQ(seen[0].app.processId, chat.pid());
+    EXPECT_EQ(seen[1].app.bundleId, QStringLiteral("org.mozilla.firefox"));
+    EXPECT_EQ(seen[1].app.localizedName, QStringLiteral("Firefox ESR"));
+    EXPECT_EQ(seen[1].app.processId, browser.pid());
+    for (const Seen &s : std::as_const(seen))
+        EXPECT_LT(s.afterMs, 100) << s.app.bundleId.toStdString();
+    EXPECT_EQ(workspace().frontmostApplication(), seen[1].app);
+
+    // A window manager's transient "none" and a repeated value reach nobody.
+    const xcb_atom_t active = x()->atom("_NET_ACTIVE_WINDOW");
+    for (const xcb_window_t value : {xcb_window_t(XCB_WINDOW_NONE), browser.window()}) {
+        xcb_change_property(x()->connection(), XCB_PROP_MODE_REPLACE, x()->root(), active, XCB_ATOM_WINDOW, 32, 1,
+                            &value);
+    }
+    x()->flush();
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(seen.size(), 2);
+}
+
+TEST_F(LinuxWorkspaceTest, AProcessShowingItsFirstWindowIsLaunchedAndRunsOnce)
+{
+    TestWindowProcess before = browserWindow();
+    ASSERT_TRUE(before.start());
+    QList<RunningApplication> launched;
+    QObject::connect(&workspace(), &Workspace::applicationLaunched, &workspace(),
+                     [&](const RunningApplication &app) { launched << app; });
+
+    TestWindowProcess chat = chatWindow();
+    ASSERT_TRUE(chat.start());
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }));
+    waitUntil([] { return false; }, 200ms);
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched[0].bundleId, QStringLiteral("ru.keepcoder.Telegram"));
+    EXPECT_EQ(launched[0].processId, chat.pid());
+
+    int chats = 0;
+    int browsers = 0;
+    for (const RunningApplication &app : workspace().runningApplications()) {
+        chats += app.processId == chat.pid() ? 1 : 0;
+        browsers += app.processId == before.pid() ? 1 : 0;
+    }
+    EXPECT_EQ(chats, 1);
+    EXPECT_EQ(browsers, 1);
+}
+
+TEST_F(LinuxWorkspaceTest, HideIconifiesEveryWindowOfTheApp)
+{
+    TestWindowProcess first = chatWindow();
+    TestWindowProcess second = chatWindow();
+    TestWindowProcess other = browserWindow();
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    ASSERT_TRUE(other.start());
+
+    RunningApplication chat;
+    chat.bundleId = QStringLiteral("ru.keepcoder.Telegram");
+    chat.processId = first.pid();
+    EXPECT_TRUE(workspace().hide(chat));
+    EXPECT_TRUE(waitUntil([&] {
+        return X11Window(x(), first.window()).isIconic() && X11Window(x(), second.window()).isIconic();
+    }));
+    EXPECT_FALSE(X11Window(x(), other.window()).isIconic());
+}
+
+TEST_F(LinuxWorkspaceTest, TerminateEndsTheAppAndRefusesAProcessIdOfAnotherProgram)
+{
+    TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat"), QStringLiteral("--ignore-close")});
+    ASSERT_TRUE(chat.start());
+    const std::optional<RunningApplication> app = [&]() -> std::optional<RunningApplication> {
+        for (const RunningApplication &running : workspace().runningApplications()) {
+            if (running.processId == chat.pid())
+                return running;
+        }
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(app.has_value());
+
+    // The id now belongs to another program.
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted());
+    RunningApplication reused = *app;
+    reused.processId = other.processId();
+    EXPECT_FALSE(workspace().terminate(reused));
+
+    // The close request first; the application refuses it, so SIGTERM follows the grace period.
+    EXPECT_TRUE(workspace().terminate(*app));
+    EXPECT_TRUE(chat.waitForLine(QStringLiteral("close")));
+    EXPECT_TRUE(chat.isRunning());
+    advance(ProcessTerminator::defaultGrace);
+    EXPECT_TRUE(chat.waitForExit());
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+
+    RunningApplication gone = *app;
+    EXPECT_FALSE(workspace().terminate(gone));
+}
+
+TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFromItsEntry)
+{
+    writeDesktopEntry(QStringLiteral("tamso-test-launched"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Launched\nExec=\"%1\" --class "
+                                     "TamsoTestLaunched --title \"Started from; its entry\" %U\n"
+                                     "StartupWMClass=TamsoTestLaunched\n")
+                          .arg(QStringLiteral(TAMSO_TEST_WINDOW)));
+    writeDesktopEntry(QStringLiteral("hidden-helper"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Helper\nExec=true\nNoDisplay=true\n"));
+
+    QStringList ids;
+    for (const InstalledApplication &app : workspace().installedApplications())
+        ids << app.bundleId;
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList {QStringLiteral("org.mozilla.firefox"), QStringLiteral("ru.keepcoder.Telegram"),
+                                 QStringLiteral("tamso-test-launched")}));
+    const std::optional<InstalledApplication> firefox = workspace().installedApplication(QStringLiteral("org.mozilla.firefox"));
+    ASSERT_TRUE(firefox.has_value());
+    EXPECT_EQ(firefox->name, QStringLiteral("Firefox ESR"));
+
+    const std::optional<InstalledApplication> launchedApp =
+        workspace().installedApplication(QStringLiteral("tamso-test-launched"));
+    ASSERT_TRUE(launchedApp.has_value());
+    QList<RunningApplication> launched;
+    QObject::connect(&workspace(), &Workspace::applicationLaunched, &workspace(),
+                     [&](const RunningApplication &app) { launched << app; });
+    // The started program is no child of this test: whatever happens, it goes at the end.
+    const auto cleanup = qScopeGuard([this] {
+        for (xcb_window_t window : X11Window::clientList(x())) {
+            if (X11Window(x(), window).className() == QLatin1String("TamsoTestLaunched"))
+                ::kill(X11Window(x(), window).pid(), SIGKILL);
+        }
+    });
+    std::optional<bool> completed;
+    workspace().openApplication(*launchedApp, true, &workspace(), [&](bool succeeded) { completed = succeeded; });
+    scheduler().runPending();
+    EXPECT_EQ(completed, true);
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 5s));
+    EXPECT_EQ(launched[0].bundleId, QStringLiteral("tamso-test-launched"));
+    EXPECT_EQ(launched[0].localizedName, QStringLiteral("Launched"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto front = workspace().frontmostApplication();
+        return front && front->processId == launched[0].processId;
+    }));
+    EXPECT_EQ(X11Window(x(), X11Window::activeWindow(x())).title(), QStringLiteral("Started from; its entry"));
+    EXPECT_TRUE(workspace().terminate(launched[0]));
+}

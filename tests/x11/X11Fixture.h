@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TestWindowProcess.h"
+#include "XdgApplicationsTest.h"
+#include "platform/linux/X11Window.h"
+#include "platform/linux/X11WindowActions.h"
+#include "platform/linux/XcbConnection.h"
+
+// A case on the real X server that scripts/test.sh starts (openbox manages it), with private XDG
+// folders for the desktop entries the case writes.
+class X11Test : public XdgApplicationsTest
+{
+protected:
+    void SetUp() override
+    {
+        XdgApplicationsTest::SetUp();
+        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "the x11 tests need the display that scripts/test.sh starts";
+        m_connection = std::make_unique<XcbConnection>();
+        ASSERT_TRUE(m_connection->isConnected());
+    }
+    void TearDown() override
+    {
+        m_connection.reset();
+        XdgApplicationsTest::TearDown();
+    }
+
+    XcbConnection *x() { return m_connection.get(); }
+
+    // Asks the window manager to activate the window and waits until it did.
+    bool activate(const TestWindowProcess &window)
+    {
+        X11WindowActions::activate(x(), window.window());
+        return waitUntil([&] { return X11Window::activeWindow(x()) == window.window(); });
+    }
+
+private:
+    std::unique_ptr<XcbConnection> m_connection;
+};

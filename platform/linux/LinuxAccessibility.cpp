@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxAccessibility.h"
 
+#include "platform/linux/EwmhWindowAccess.h"
 #include "platform/linux/LinuxAccessibilityObserver.h"
 #include "platform/linux/ProcessIdentity.h"
 #include "platform/linux/X11Window.h"
@@ -13,7 +14,7 @@ LinuxAccessibility::LinuxAccessibility(XcbConnection *connection, ActiveWindowWa
 
 bool LinuxAccessibility::isProcessTrusted() const
 {
-    return m_connection->isConnected();
+    return m_connection->isConnected() && EwmhWindowAccess::isAvailable();
 }
 
 void LinuxAccessibility::requestTrust()

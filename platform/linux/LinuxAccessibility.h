@@ -6,7 +6,8 @@ class ActiveWindowWatcher;
 class XcbConnection;
 
 // Window titles and window events on X11. Any client may read other clients' window properties, so
-// there is no consent to ask for: the process counts as trusted whenever the display is reachable.
+// there is no consent to ask for: the process counts as trusted whenever the display is reachable and
+// its window manager publishes the active window.
 class LinuxAccessibility final : public Accessibility
 {
 public:

@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/Accessibility.h"
 #include "platform/Agents.h"
 #include "platform/BrowserScripting.h"
@@ -7,6 +10,7 @@
 #include "platform/Keystrokes.h"
 #include "platform/LoginItems.h"
 #include "platform/Notifications.h"
+#include "platform/ShieldDisplay.h"
 #include "platform/Workspace.h"
 
 namespace {
@@ -79,6 +83,26 @@ public:
     void post(const QString &, const QString &) override { }
 };
 
+// Without a window-system layer the shield is an ordinary frameless window kept above the others by
+// the window manager, on the screen Qt calls primary.
+class GenericShieldDisplay final : public ShieldDisplay
+{
+public:
+    std::optional<QRect> mainScreenFrame() const override
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return std::nullopt;
+        return screen->geometry();
+    }
+    Qt::WindowFlags windowFlags() const override
+    {
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+            | Qt::NoDropShadowWindowHint;
+    }
+    std::unique_ptr<QObject> keepOnTop(QWindow *) override { return nullptr; }
+};
+
 Platform::Services g_installed;
 
 template<typename T, typename Inert> T &serviceOr(T *installed)
@@ -129,6 +153,11 @@ LoginItems &Platform::loginItems()
 Notifications &Platform::notifications()
 {
     return serviceOr<Notifications, InertNotifications>(g_installed.notifications);
+}
+
+ShieldDisplay &Platform::shieldDisplay()
+{
+    return serviceOr<ShieldDisplay, GenericShieldDisplay>(g_installed.shieldDisplay);
 }
 
 void Platform::install(const Services &services)

@@ -24,4 +24,22 @@ const std::array<QColor, 3> &defaultBlobTrio()
     return colors;
 }
 
+const QColor &systemRed()
+{
+    static const QColor color(255, 69, 58);
+    return color;
+}
+
+const QColor &systemYellow()
+{
+    static const QColor color(255, 214, 10);
+    return color;
+}
+
+const QColor &systemGray()
+{
+    static const QColor color(142, 142, 147);
+    return color;
+}
+
 } // namespace AppColors

@@ -5,7 +5,8 @@
 FakePlatform::FakePlatform()
 {
     Platform::install(
-        {&workspace, &accessibility, &browserScripting, &input, &keystrokes, &agents, &loginItems, &notifications});
+        {&workspace, &accessibility, &browserScripting, &input, &keystrokes, &agents, &loginItems, &notifications,
+         &shieldDisplay});
 }
 
 FakePlatform::~FakePlatform()

@@ -7,6 +7,7 @@
 #include "FakeKeystrokes.h"
 #include "FakeLoginItems.h"
 #include "FakeNotifications.h"
+#include "FakeShieldDisplay.h"
 #include "FakeWorkspace.h"
 
 // Every platform service as a scriptable fake, installed for as long as this object lives (TamsoTest
@@ -27,4 +28,5 @@ public:
     FakeAgents agents;
     FakeLoginItems loginItems;
     FakeNotifications notifications;
+    FakeShieldDisplay shieldDisplay;
 };

@@ -5,7 +5,9 @@
 
 #include "TamsoMac/App/ProcessEntry.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
@@ -43,6 +45,8 @@ int main(int argc, char *argv[])
     // Stands in for the service manager where none runs: a watchdog killed during a hard session
     // comes back while the application runs.
     agents.keepAgentsAlive();
+    // The engine raises shields; their windows are the view layer's.
+    ShieldOverlayWindow::install(ShieldWindowManager::shared());
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("tamso"));

@@ -72,33 +72,44 @@ void boxPass(QImage &image, int radius, bool horizontal)
     const int height = image.height();
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
-    const int window = 2 * radius + 1;
+    const quint32 window = quint32(2 * radius + 1);
+    const quint32 half = window / 2;
     std::vector<quint32> line(static_cast<size_t>(length));
     const qsizetype stride = image.bytesPerLine() / 4;
     auto *bits = reinterpret_cast<quint32 *>(image.bits());
+    const qsizetype step = horizontal ? 1 : stride;
     for (int l = 0; l < lines; ++l) {
         quint32 *first = horizontal ? bits + qsizetype(l) * stride : bits + l;
-        const qsizetype step = horizontal ? 1 : stride;
         for (int i = 0; i < length; ++i)
             line[size_t(i)] = first[i * step];
-        std::array<quint32, 4> sum {};
-        auto add = [&sum](quint32 pixel, int sign) {
-            for (int c = 0; c < 4; ++c)
-                sum[size_t(c)] += quint32(sign) * ((pixel >> (8 * c)) & 0xff);
-        };
-        for (int i = 0; i < std::min(radius, length); ++i)
-            add(line[size_t(i)], 1);
+        const quint32 *in = line.data();
+        quint32 s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int i = 0; i < std::min(radius, length); ++i) {
+            const quint32 p = in[i];
+            s0 += p & 0xff;
+            s1 += (p >> 8) & 0xff;
+            s2 += (p >> 16) & 0xff;
+            s3 += p >> 24;
+        }
         for (int i = 0; i < length; ++i) {
             const int entering = i + radius;
             const int leaving = i - radius - 1;
-            if (entering < length)
-                add(line[size_t(entering)], 1);
-            if (leaving >= 0)
-                add(line[size_t(leaving)], -1);
-            quint32 pixel = 0;
-            for (int c = 0; c < 4; ++c)
-                pixel |= ((sum[size_t(c)] + quint32(window / 2)) / quint32(window)) << (8 * c);
-            first[i * step] = pixel;
+            if (entering < length) {
+                const quint32 p = in[entering];
+                s0 += p & 0xff;
+                s1 += (p >> 8) & 0xff;
+                s2 += (p >> 16) & 0xff;
+                s3 += p >> 24;
+            }
+            if (leaving >= 0) {
+                const quint32 p = in[leaving];
+                s0 -= p & 0xff;
+                s1 -= (p >> 8) & 0xff;
+                s2 -= (p >> 16) & 0xff;
+                s3 -= p >> 24;
+            }
+            first[i * step] = ((s0 + half) / window) | (((s1 + half) / window) << 8) | (((s2 + half) / window) << 16)
+                | (((s3 + half) / window) << 24);
         }
     }
 }
@@ -250,24 +261,31 @@ QImage blurredShape(const QPainterPath &shape, const Shadow &shadow, qreal devic
     const QRectF area = bounds.marginsAdded(extent);
     const QSize pixels(
         int(std::ceil(area.width() * devicePixelRatio)), int(std::ceil(area.height() * devicePixelRatio)));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A wide blur loses nothing when worked out at half the resolution and scaled back up, for a
+    // quarter of the cost.
+    const qreal sigma = shadow.radius / 2 * devicePixelRatio;
+    const qreal work = sigma >= 4 ? 0.5 : 1.0;
+    const QSize workPixels(
+        std::max(1, int(std::ceil(pixels.width() * work))), std::max(1, int(std::ceil(pixels.height() * work))));
+    QImage image(workPixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.scale(devicePixelRatio * work, devicePixelRatio * work);
         painter.translate(-area.topLeft() + shadow.offset);
-        QColor opaque = shadow.color;
         if (shadow.strokeWidth > 0) {
-            painter.setPen(QPen(opaque, shadow.strokeWidth));
+            painter.setPen(QPen(shadow.color, shadow.strokeWidth));
             painter.setBrush(Qt::NoBrush);
         } else {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(opaque);
+            painter.setBrush(shadow.color);
         }
         painter.drawPath(shape);
     }
-    blurImage(image, shadow.radius / 2 * devicePixelRatio);
+    blurImage(image, sigma * work);
+    if (workPixels != pixels)
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (shadow.outsideOnly) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

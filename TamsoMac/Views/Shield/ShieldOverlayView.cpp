@@ -1,0 +1,408 @@
+#include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+
+#include <QAbstractButton>
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <utility>
+
+#include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/GlassSimple.h"
+#include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Shield/ShieldIconBlock.h"
+#include "TamsoMac/Views/Shield/ShieldUnlockButton.h"
+
+using GlassPainting::white;
+using GlassPainting::withOpacity;
+
+namespace {
+
+constexpr int kCardWidth = 460;
+// The entrance: the column rises this far into place.
+constexpr qreal kRise = 30;
+constexpr int kAppearMs = 600;
+
+// A label that shows its text as written, whatever it holds.
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+// One symbol at a fixed size in one colour.
+class SymbolView final : public QWidget
+{
+public:
+    SymbolView(const QString &name, int side, const QColor &color)
+        : m_name(name)
+        , m_color(color)
+    {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Symbol::paint(&painter, QRectF(rect()), m_name, m_color);
+    }
+
+private:
+    QString m_name;
+    QColor m_color;
+};
+
+// One line of text with a soft glow of a colour around its letters.
+class GlowLabel final : public QWidget
+{
+public:
+    GlowLabel(const QString &text, const QFont &font, const QColor &color, const QColor &glow, qreal glowRadius)
+        : m_text(text)
+        , m_font(font)
+        , m_color(color)
+        , m_glow(glow)
+        , m_glowRadius(glowRadius)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+    QString text() const { return m_text; }
+
+    // How far the glow reaches beyond the letters; the widget is larger by that on every side.
+    int reach() const { return int(std::ceil(m_glowRadius)); }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(m_font);
+        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * reach(),
+            int(std::ceil(metrics.height())) + 2 * reach());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFontMetricsF metrics(m_font);
+        const QPointF baseline(
+            (width() - metrics.horizontalAdvance(m_text)) / 2, (height() - metrics.height()) / 2 + metrics.ascent());
+        QPainterPath letters;
+        letters.addText(baseline, m_font, m_text);
+        GlassPainting::drawShadow(
+            &painter, letters, { m_glow, m_glowRadius, QPointF(0, 0), 0, false, QPainter::CompositionMode_SourceOver });
+        painter.setFont(m_font);
+        painter.setPen(m_color);
+        painter.drawText(baseline, m_text);
+    }
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    QColor m_glow;
+    qreal m_glowRadius;
+};
+
+// A row of widgets, centred vertically, with fixed spacing.
+QWidget *row(std::initializer_list<QWidget *> items, int spacing, const QMargins &margins = {})
+{
+    auto *widget = new QWidget;
+    widget->setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    for (QWidget *item : items)
+        layout->addWidget(item, 0, Qt::AlignVCenter);
+    return widget;
+}
+
+// A text (with an optional symbol before it) on a capsule; a button when it has an action.
+class CapsuleButton final : public QAbstractButton
+{
+public:
+    CapsuleButton(const QString &text, const QString &symbol, const QFont &font, const QColor &foreground,
+        const QColor &fill, QMarginsF padding, qreal symbolSide, qreal spacing)
+        : m_symbol(symbol)
+        , m_font(font)
+        , m_foreground(foreground)
+        , m_fill(fill)
+        , m_padding(padding)
+        , m_symbolSide(symbolSide)
+        , m_spacing(spacing)
+    {
+        setText(text);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(m_font);
+        const qreal symbol = m_symbol.isEmpty() ? 0 : m_symbolSide + m_spacing;
+        const qreal width = m_padding.left() + symbol + metrics.horizontalAdvance(text()) + m_padding.right();
+        const qreal height
+            = m_padding.top() + std::max(metrics.height(), m_symbol.isEmpty() ? 0 : m_symbolSide) + m_padding.bottom();
+        return QSize(int(std::ceil(width)), int(std::ceil(height)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(rect());
+        painter.fillPath(GlassPainting::capsule(area), isDown() ? withOpacity(m_fill, 2.0) : m_fill);
+        const QFontMetricsF metrics(m_font);
+        const qreal textWidth = metrics.horizontalAdvance(text());
+        const qreal symbol = m_symbol.isEmpty() ? 0 : m_symbolSide + m_spacing;
+        qreal x = area.center().x() - (symbol + textWidth) / 2;
+        if (!m_symbol.isEmpty()) {
+            Symbol::paint(&painter, QRectF(x, area.center().y() - m_symbolSide / 2, m_symbolSide, m_symbolSide),
+                m_symbol, m_foreground);
+            x += symbol;
+        }
+        painter.setFont(m_font);
+        painter.setPen(m_foreground);
+        painter.drawText(QRectF(x, area.top(), textWidth + 1, area.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    QString m_symbol;
+    QFont m_font;
+    QColor m_foreground;
+    QColor m_fill;
+    QMarginsF m_padding;
+    qreal m_symbolSide;
+    qreal m_spacing;
+};
+
+} // namespace
+
+ShieldOverlayView::ShieldOverlayView(const ShieldContent &content, Action onUnlock, Action onDismiss, QWidget *parent)
+    : QWidget(parent)
+    , m_model(content)
+    , m_onUnlock(std::move(onUnlock))
+    , m_onDismiss(std::move(onDismiss))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_outerLayout = new QVBoxLayout(this);
+    m_outerLayout->setContentsMargins(0, 0, 0, 0);
+    m_outerLayout->addStretch(1);
+
+    m_column = new QWidget(this);
+    m_column->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    column->addWidget(buildFooter(), 0, Qt::AlignHCenter);
+    m_outerLayout->addWidget(m_column, 0, Qt::AlignHCenter);
+    m_outerLayout->addStretch(1);
+
+    m_appear = new QVariantAnimation(this);
+    m_appear->setStartValue(0.0);
+    m_appear->setEndValue(1.0);
+    m_appear->setDuration(kAppearMs);
+    // A lightly damped spring: a small overshoot, then rest.
+    QEasingCurve spring(QEasingCurve::OutBack);
+    spring.setOvershoot(0.8);
+    m_appear->setEasingCurve(spring);
+    connect(m_appear, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &value) { setAppearProgress(value.toReal()); });
+    connect(m_appear, &QVariantAnimation::finished, this, [this] { setAppearProgress(1.0); });
+}
+
+ShieldOverlayView::~ShieldOverlayView() = default;
+
+QWidget *ShieldOverlayView::buildCard()
+{
+    const ShieldContent &content = m_model.content();
+    const QColor aura = content.auraColor;
+
+    auto *body = new QWidget;
+    body->setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(body);
+    // The icon block is larger than its rings by the pulse's reach; the margin and the first gap
+    // give that back, so the rings sit where a 140-point block would.
+    layout->setContentsMargins(40, 36 - ShieldIconBlock::overflow, 40, 36);
+    layout->setSpacing(0);
+    // Texts take the card's width and centre their lines; the other pieces keep their own width.
+    auto add = [layout](QWidget *widget, int gapBefore) {
+        if (layout->count() > 0)
+            layout->addSpacing(gapBefore);
+        if (qobject_cast<QLabel *>(widget))
+            layout->addWidget(widget);
+        else
+            layout->addWidget(widget, 0, Qt::AlignHCenter);
+    };
+
+    m_iconBlock = new ShieldIconBlock(m_model);
+    add(m_iconBlock, 0);
+
+    // The glow spreads beyond the letters; the gaps around the wordmark give its reach back.
+    auto *wordmark = new GlowLabel(ShieldCardModel::wordmark(), appFont(QStringLiteral("InstrumentSerif-Regular"), 32),
+        Qt::white, withOpacity(aura, 0.4), 8);
+    wordmark->setObjectName(QStringLiteral("shieldWordmark"));
+    wordmark->setFixedSize(wordmark->sizeHint());
+    const int glowReach = wordmark->reach();
+    add(wordmark, 24 - ShieldIconBlock::overflow - glowReach);
+
+    auto *title = plainLabel(m_model.title(), appFont(QStringLiteral("Outfit-SemiBold"), 20), Qt::white);
+    title->setObjectName(QStringLiteral("shieldTitle"));
+    title->setWordWrap(true);
+    add(title, 24 - glowReach);
+
+    const QColor modeColor = m_model.modeColor();
+    auto *mode
+        = new CapsuleButton(m_model.modeLabel(), m_model.modeSymbol(), appFont(QStringLiteral("Outfit-SemiBold"), 12),
+            modeColor, withOpacity(modeColor, 0.15), QMarginsF(12, 6, 12, 6), 12, 6);
+    mode->setObjectName(QStringLiteral("shieldMode"));
+    mode->setAttribute(Qt::WA_TransparentForMouseEvents);
+    add(mode, 24);
+
+    if (const auto remaining = m_model.remainingTime()) {
+        auto *text = plainLabel(*remaining, appFont(QStringLiteral("JetBrainsMono-Bold"), 28), Qt::white);
+        text->setObjectName(QStringLiteral("shieldRemaining"));
+        auto *panelRow = row({ new SymbolView(QStringLiteral("timer"), 24, aura), text }, 8, QMargins(24, 12, 24, 12));
+        auto *panel = new GlassSimple(16, aura, 0.1, 0.85, 0.28, 0.08, 1.0, panelRow);
+        panel->setObjectName(QStringLiteral("shieldRemainingPanel"));
+        add(panel, 24);
+    }
+
+    if (m_model.showsUnlockSection())
+        add(buildUnlockSection(), 24);
+
+    auto *tagline = plainLabel(m_model.tagline(), appFont(QStringLiteral("Outfit-Regular"), 14), white(0.5));
+    tagline->setObjectName(QStringLiteral("shieldTagline"));
+    add(tagline, 24);
+
+    m_card = new GlassSimple(36, aura, 0.08, 0.85, 0.28, 0.3, 0.35, body);
+    m_card->setFixedWidth(kCardWidth);
+    return m_card;
+}
+
+QWidget *ShieldOverlayView::buildUnlockSection()
+{
+    const ShieldContent &content = m_model.content();
+    auto *section = new QWidget;
+    section->setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto *button = new ShieldUnlockButton(m_model.unlockLabel(), m_model.priceLabel(), content.auraColor);
+    button->setEnabled(m_model.isUnlockEnabled());
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (m_onUnlock)
+            m_onUnlock();
+    });
+    m_unlockButton = button;
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+
+    const QFont small = appFont(QStringLiteral("Outfit-Regular"), 11);
+    auto *balance = plainLabel(m_model.balanceLabel(), small, white(0.4));
+    balance->setObjectName(QStringLiteral("shieldBalance"));
+    layout->addWidget(
+        row({ new SymbolView(QStringLiteral("star.fill"), 10, withOpacity(AppColors::systemYellow(), 0.7)), balance },
+            4),
+        0, Qt::AlignHCenter);
+
+    if (const auto opens = m_model.opensLabel()) {
+        auto *label = plainLabel(*opens, small, withOpacity(content.auraColor, 0.8));
+        label->setObjectName(QStringLiteral("shieldOpens"));
+        layout->addWidget(label, 0, Qt::AlignHCenter);
+    }
+    if (const auto refusal = m_model.refusalLabel()) {
+        auto *label = plainLabel(*refusal, small, withOpacity(AppColors::systemRed(), 0.6));
+        label->setObjectName(QStringLiteral("shieldRefusal"));
+        layout->addWidget(label, 0, Qt::AlignHCenter);
+    }
+    return section;
+}
+
+QWidget *ShieldOverlayView::buildFooter()
+{
+    if (m_model.footer() == ShieldCardModel::Footer::closingAutomatically) {
+        auto *label = plainLabel(m_model.footerLabel(), appFont(QStringLiteral("Outfit-Regular"), 12), white(0.3));
+        label->setObjectName(QStringLiteral("shieldFooter"));
+        return label;
+    }
+    auto *button = new CapsuleButton(m_model.footerLabel(), {}, appFont(QStringLiteral("Outfit-Medium"), 13),
+        white(0.4), white(0.05), QMarginsF(20, 8, 20, 8), 0, 0);
+    button->setObjectName(QStringLiteral("shieldFooter"));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (m_onDismiss)
+            m_onDismiss();
+    });
+    m_footerButton = button;
+    return button;
+}
+
+void ShieldOverlayView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF area(rect());
+    painter.fillRect(area, GlassPainting::black(m_model.backdropOpacity()));
+    const QColor aura = m_model.content().auraColor;
+    // A glow around the middle, strongest inside 40 points and gone at 480.
+    QRadialGradient middle(area.center(), 480);
+    middle.setColorAt(0, withOpacity(aura, 0.35));
+    middle.setColorAt(40.0 / 480, withOpacity(aura, 0.35));
+    middle.setColorAt((40.0 + 480.0) / 2 / 480, withOpacity(aura, 0.1));
+    middle.setColorAt(1, Qt::transparent);
+    painter.fillRect(area, middle);
+    // And a weaker one from the bottom-right corner.
+    QRadialGradient corner(area.bottomRight(), 600);
+    corner.setColorAt(0, withOpacity(aura, 0.18));
+    corner.setColorAt(1, Qt::transparent);
+    painter.fillRect(area, corner);
+}
+
+void ShieldOverlayView::showEvent(QShowEvent *)
+{
+    if (m_hasAppeared)
+        return;
+    m_hasAppeared = true;
+    // The column rises into place while the window fades in, and the icon grows from half its size.
+    // The column's own fade and the card's slight growth are left out: a widget cannot be scaled, and
+    // an opacity effect over the card would hide the effects that draw its glass; the window's fade
+    // carries the entrance.
+    setAppearProgress(0.0);
+    m_appear->start();
+}
+
+void ShieldOverlayView::hideEvent(QHideEvent *)
+{
+    if (m_appear->state() == QAbstractAnimation::Running) {
+        m_appear->stop();
+        setAppearProgress(1.0);
+    }
+}
+
+void ShieldOverlayView::setAppearProgress(qreal progress)
+{
+    // The column is centred between two stretches: a top margin of twice the offset moves it down
+    // by the offset.
+    const int offset = int(std::lround(kRise * (1.0 - progress)));
+    m_outerLayout->setContentsMargins(0, std::max(0, 2 * offset), 0, std::max(0, -2 * offset));
+    m_iconBlock->setScale(0.5 + 0.5 * progress);
+}

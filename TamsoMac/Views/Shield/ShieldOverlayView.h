@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "TamsoMac/Views/Shield/ShieldCardModel.h"
+
+class QAbstractButton;
+class QBoxLayout;
+class QLabel;
+class QVariantAnimation;
+class GlassSimple;
+class ShieldIconBlock;
+
+// The shield's card, filling the shield window: a dark backdrop with two aura glows that swallows
+// every click, and in its middle the glass card (icon, wordmark, title, mode, remaining time, the paid
+// unlock in soft mode, tagline) with its footer below. Built once per shield from a snapshot; it
+// never refreshes.
+class ShieldOverlayView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ShieldOverlayView)
+
+public:
+    using Action = std::function<void()>;
+
+    ShieldOverlayView(const ShieldContent &content, Action onUnlock, Action onDismiss, QWidget *parent = nullptr);
+    ~ShieldOverlayView() override;
+
+    const ShieldCardModel &model() const { return m_model; }
+    GlassSimple *card() const { return m_card; }
+    // Absent outside soft mode.
+    QAbstractButton *unlockButton() const { return m_unlockButton; }
+    // Absent where the footer only says that the tab closes by itself.
+    QAbstractButton *footerButton() const { return m_footerButton; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *buildCard();
+    QWidget *buildUnlockSection();
+    QWidget *buildFooter();
+    void setAppearProgress(qreal progress);
+
+    ShieldCardModel m_model;
+    Action m_onUnlock;
+    Action m_onDismiss;
+
+    QBoxLayout *m_outerLayout = nullptr;
+    QWidget *m_column = nullptr;
+    GlassSimple *m_card = nullptr;
+    ShieldIconBlock *m_iconBlock = nullptr;
+    QAbstractButton *m_unlockButton = nullptr;
+    QAbstractButton *m_footerButton = nullptr;
+    QVariantAnimation *m_appear = nullptr;
+    bool m_hasAppeared = false;
+};

@@ -1,0 +1,237 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include "ShieldWindowRecorder.h"
+#include "TamsoMac/Components/GlassSimple.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
+#include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
+#include "TestEnvironment.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString nbsp(const char *text)
+{
+    return QString::fromUtf8(text).replace(u' ', QChar(0x00A0));
+}
+
+ShieldContent softContent(qint64 balance, qint64 price, bool syncing, qint64 opens = 0)
+{
+    ShieldContent content;
+    content.appName = QStringLiteral("Telegram");
+    content.auraColor = AppColors::brandPrimary();
+    content.mode = FocusMode::soft;
+    content.unlockCost = price;
+    content.unlockMinutes = 15;
+    content.openCount = opens;
+    content.tokenBalance = balance;
+    content.isBalanceSyncing = syncing;
+    return content;
+}
+
+QString labelText(const QWidget &view, const char *name)
+{
+    const auto *label = view.findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class ShieldOverlayTest : public TamsoTest
+{
+};
+
+TEST_F(ShieldOverlayTest, TheUnlockIsOfferedOnlyWhenItCanBeBought)
+{
+    struct Case
+    {
+        const char *name;
+        ShieldContent content;
+        bool enabled;
+        QString balance;
+        QString refusal;
+        QString opens;
+    };
+    const Case cases[] = {
+        { "a balance above the price buys", softContent(500, 200, false), true, QStringLiteral("balance: 500"), {},
+            {} },
+        { "a balance below the price refuses", softContent(150, 200, false), false, QStringLiteral("balance: 150"),
+            QStringLiteral("not enough tokens"), {} },
+        { "a balance exactly at the price buys", softContent(200, 200, false, 1), true, QStringLiteral("balance: 200"),
+            {}, QStringLiteral("opened ×1") },
+        { "a syncing balance waits without a refusal", softContent(150, 200, true), false,
+            QStringLiteral("syncing your balance…"), {}, {} },
+        { "a price of 0 refuses", softContent(500, 0, false), false, QStringLiteral("balance: 500"),
+            QStringLiteral("not enough tokens"), {} },
+        { "a large balance is grouped", softContent(12345, 200, false, 3), true,
+            QStringLiteral("balance: ") + nbsp("12 345"), {}, QStringLiteral("opened ×3") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShieldCardModel model(c.content);
+        EXPECT_TRUE(model.showsUnlockSection());
+        EXPECT_EQ(model.isUnlockEnabled(), c.enabled);
+        EXPECT_EQ(model.unlockLabel(), QStringLiteral("unlock for 15 min"));
+        EXPECT_EQ(model.priceLabel(), QStringLiteral("(-%1)").arg(c.content.unlockCost));
+        EXPECT_EQ(model.balanceLabel(), c.balance);
+        EXPECT_EQ(model.refusalLabel().value_or(QString()), c.refusal);
+        EXPECT_EQ(model.opensLabel().value_or(QString()), c.opens);
+
+        // The card shows the same.
+        ShieldOverlayView view(c.content, {}, {});
+        ASSERT_NE(view.unlockButton(), nullptr);
+        EXPECT_EQ(view.unlockButton()->isEnabled(), c.enabled);
+        EXPECT_EQ(labelText(view, "shieldBalance"), c.balance);
+        EXPECT_EQ(labelText(view, "shieldRefusal"), c.refusal);
+        EXPECT_EQ(labelText(view, "shieldOpens"), c.opens);
+    }
+}
+
+TEST_F(ShieldOverlayTest, FooterByCase)
+{
+    struct Case
+    {
+        const char *name;
+        FocusMode mode;
+        bool isWebBlock;
+        ShieldCardModel::Footer footer;
+        QString text;
+    };
+    const Case cases[] = {
+        { "a soft site shield closes the tab on request", FocusMode::soft, true, ShieldCardModel::Footer::closeTab,
+            QStringLiteral("close tab") },
+        { "a hard site shield closes the tab by itself", FocusMode::hard, true,
+            ShieldCardModel::Footer::closingAutomatically, QStringLiteral("closing automatically...") },
+        { "a soft app shield quits the app", FocusMode::soft, false, ShieldCardModel::Footer::quitApp,
+            QStringLiteral("quit app") },
+        { "a hard app shield quits the app", FocusMode::hard, false, ShieldCardModel::Footer::quitApp,
+            QStringLiteral("quit app") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShieldContent content = softContent(500, 200, false);
+        content.mode = c.mode;
+        content.isWebBlock = c.isWebBlock;
+        const ShieldCardModel model(content);
+        EXPECT_EQ(model.footer(), c.footer);
+        EXPECT_EQ(model.footerLabel(), c.text);
+
+        int dismissed = 0;
+        ShieldOverlayView view(content, {}, [&dismissed] { ++dismissed; });
+        if (c.footer == ShieldCardModel::Footer::closingAutomatically) {
+            EXPECT_EQ(view.footerButton(), nullptr);
+            EXPECT_EQ(labelText(view, "shieldFooter"), c.text);
+        } else {
+            ASSERT_NE(view.footerButton(), nullptr);
+            EXPECT_EQ(view.footerButton()->text(), c.text);
+            view.footerButton()->click();
+            EXPECT_EQ(dismissed, 1);
+        }
+    }
+}
+
+TEST_F(ShieldOverlayTest, ModeDecidesTheTimerTheUnlockAndTheTagline)
+{
+    struct Case
+    {
+        const char *name;
+        FocusMode mode;
+        QString remaining;
+        bool timer;
+        bool unlock;
+        QString tagline;
+        QString badge;
+    };
+    const Case cases[] = {
+        { "hard mode shows the time left", FocusMode::hard, QStringLiteral("1h 12m"), true, false,
+            QStringLiteral("stay focused. no exceptions."), QStringLiteral("lock.fill") },
+        { "soft mode offers the unlock", FocusMode::soft, {}, false, true,
+            QStringLiteral("stay focused. you chose this."), QStringLiteral("shield.lefthalf.filled") },
+        { "awareness shows neither", FocusMode::awareness, {}, false, false,
+            QStringLiteral("stay focused. you chose this."), QStringLiteral("shield.lefthalf.filled") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShieldContent content = softContent(500, c.mode == FocusMode::soft ? 200 : 0, false);
+        content.mode = c.mode;
+        content.remainingFormatted = c.remaining;
+        const ShieldCardModel model(content);
+        EXPECT_EQ(model.remainingTime().has_value(), c.timer);
+        EXPECT_EQ(model.badgeSymbol(), c.badge);
+        EXPECT_TRUE(Symbol::filePath(model.modeSymbol()).has_value());
+        EXPECT_EQ(model.modeColor(), c.mode == FocusMode::hard ? AppColors::systemRed() : content.auraColor);
+
+        ShieldOverlayView view(content, {}, {});
+        EXPECT_EQ(view.findChild<GlassSimple *>(QStringLiteral("shieldRemainingPanel")) != nullptr, c.timer);
+        EXPECT_EQ(labelText(view, "shieldRemaining"), c.remaining);
+        EXPECT_EQ(view.unlockButton() != nullptr, c.unlock);
+        EXPECT_EQ(labelText(view, "shieldTagline"), c.tagline);
+    }
+}
+
+TEST_F(ShieldOverlayTest, TheCardDrawsAndShowsNamesAsWritten)
+{
+    ShieldContent content = softContent(500, 200, false, 2);
+    content.appName = QStringLiteral("<b>Tele</b>gram &amp; co");
+    content.appIcon = Symbol::icon(QStringLiteral("globe"), Qt::white);
+    ShieldOverlayView view(content, {}, {});
+    view.resize(1000, 900);
+    const auto *title = view.findChild<QLabel *>(QStringLiteral("shieldTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), QStringLiteral("<b>Tele</b>gram &amp; co is blocked"));
+    for (const QLabel *label : view.findChildren<QLabel *>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+
+    const QImage image = view.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The backdrop is dark; the card's glass, texts and button put many other colours in the middle.
+    const QRect card = view.card()->geometry().translated(view.card()->parentWidget()->pos());
+    EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(card));
+    QSet<QRgb> colours;
+    for (int y = card.top(); y < card.bottom(); y += 3) {
+        for (int x = card.left(); x < card.right(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 200);
+    // Outside the card only the backdrop and its glows: dark everywhere.
+    EXPECT_LT(QColor(image.pixel(5, 5)).value(), 80);
+}
+
+TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
+{
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    int dismissed = 0;
+    bool fadingWhenActionRan = false;
+    manager->showShield(
+        QStringLiteral("Telegram"), QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false,
+        [] { return true; }, [] {},
+        [&] {
+            ++dismissed;
+            fadingWhenActionRan = manager->isShowing() && !manager->hasStayCondition();
+        });
+    scheduler().runPending();
+    auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+    ASSERT_NE(window, nullptr);
+    ShieldOverlayView *view = window->view();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 1440, 900));
+    EXPECT_TRUE(view->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_EQ(platform().shieldDisplay.windowsKeptOnTop(), 1);
+
+    ASSERT_NE(view->footerButton(), nullptr);
+    QTest::mouseClick(view->footerButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_TRUE(fadingWhenActionRan);
+    advance(250ms);
+    EXPECT_FALSE(manager->isShowing());
+    EXPECT_EQ(manager->shieldWindow(), nullptr);
+    EXPECT_EQ(platform().shieldDisplay.windowsKeptOnTop(), 0);
+}

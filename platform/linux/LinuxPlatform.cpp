@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxInputMonitor.h"
 #include "platform/linux/LinuxKeystrokes.h"
 #include "platform/linux/LinuxNotifications.h"
+#include "platform/linux/LinuxShieldDisplay.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/XcbConnection.h"
 
@@ -21,6 +22,7 @@ LinuxPlatform::LinuxPlatform()
     , m_input(std::make_unique<LinuxInputMonitor>(m_connection.get()))
     , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get()))
     , m_notifications(std::make_unique<LinuxNotifications>())
+    , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get()))
 {
 }
 
@@ -35,6 +37,7 @@ Platform::Services LinuxPlatform::services() const
     services.input = m_input.get();
     services.keystrokes = m_keystrokes.get();
     services.notifications = m_notifications.get();
+    services.shieldDisplay = m_shieldDisplay.get();
     return services;
 }
 

@@ -9,6 +9,7 @@ class LinuxBrowserScripting;
 class LinuxInputMonitor;
 class LinuxKeystrokes;
 class LinuxNotifications;
+class LinuxShieldDisplay;
 class LinuxWorkspace;
 class XcbConnection;
 class DesktopEntryIndex;
@@ -42,4 +43,5 @@ private:
     std::unique_ptr<LinuxInputMonitor> m_input;
     std::unique_ptr<LinuxKeystrokes> m_keystrokes;
     std::unique_ptr<LinuxNotifications> m_notifications;
+    std::unique_ptr<LinuxShieldDisplay> m_shieldDisplay;
 };

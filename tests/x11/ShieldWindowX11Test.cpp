@@ -1,0 +1,103 @@
+#include <QAbstractButton>
+#include <QWindow>
+
+#include <memory>
+
+#include <xcb/xtest.h>
+
+#include "TamsoMac/Core/ShieldWindowManager.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
+#include "X11Fixture.h"
+#include "platform/Platform.h"
+#include "platform/SharedInstances.h"
+#include "platform/linux/LinuxShieldDisplay.h"
+#include "platform/linux/ShieldWindowSupport.h"
+#include "platform/linux/X11Window.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ShieldWindowX11 : public X11Test
+{
+protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        m_display = std::make_unique<LinuxShieldDisplay>(x());
+        Platform::Services services { &platform().workspace, &platform().accessibility, &platform().browserScripting,
+            &platform().input, &platform().keystrokes, &platform().agents, &platform().loginItems,
+            &platform().notifications, m_display.get() };
+        Platform::install(services);
+    }
+    void TearDown() override
+    {
+        resetSharedInstancesForTesting();
+        m_display.reset();
+        X11Test::TearDown();
+    }
+
+    bool overrideRedirect(xcb_window_t window)
+    {
+        xcb_connection_t *c = x()->connection();
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+        return attributes && attributes->override_redirect;
+    }
+
+    void click(QPoint at)
+    {
+        xcb_connection_t *c = x()->connection();
+        xcb_test_fake_input(
+            c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()), 0);
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        x()->flush();
+    }
+
+private:
+    std::unique_ptr<LinuxShieldDisplay> m_display;
+};
+
+} // namespace
+
+TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppWithoutTakingItsKeyboard)
+{
+    TestWindowProcess app(
+        { QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen") });
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(activate(app));
+
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    int quits = 0;
+    manager->showShield(
+        QStringLiteral("Full"), QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false, [] { return true; },
+        [] {}, [&quits] { ++quits; });
+    scheduler().runPending();
+    auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+    ASSERT_NE(window, nullptr);
+    ShieldOverlayView *view = window->view();
+    ASSERT_TRUE(waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }));
+    const auto shield = xcb_window_t(view->winId());
+
+    const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
+    ASSERT_TRUE(screen.has_value());
+    EXPECT_EQ(view->geometry(), *screen);
+    EXPECT_TRUE(overrideRedirect(shield));
+    EXPECT_TRUE(waitUntil([&] { return ShieldWindowSupport::isTopmostShown(x(), shield); }));
+    // Typing still goes to the app in front.
+    EXPECT_EQ(X11Window::activeWindow(x()), app.window());
+
+    // The pointer reaches the shield: its footer button quits the app, after the fade has begun.
+    QAbstractButton *footer = view->footerButton();
+    ASSERT_NE(footer, nullptr);
+    click(footer->mapToGlobal(footer->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_FALSE(manager->hasStayCondition());
+    EXPECT_FALSE(app.hasLine(QStringLiteral("click %1 %2").arg(screen->center().x()).arg(screen->center().y())));
+    EXPECT_EQ(X11Window::activeWindow(x()), app.window());
+    advance(250ms);
+    EXPECT_EQ(manager->shieldWindow(), nullptr);
+}

@@ -1,12 +1,16 @@
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include "TamsoMac/Helpers/Bundle.h"
+#include "cloud/CloudConfig.h"
+#include "cloud/SecretStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/SharedInstances.h"
-#include "TamsoMac/Helpers/Bundle.h"
 
 namespace {
 const QByteArray kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
@@ -36,12 +40,20 @@ void TamsoTest::SetUp()
     Scheduler::setCurrent(m_scheduler.get());
     m_platform = std::make_unique<FakePlatform>();
     Log::setSinkForTesting([this](Log::Channel, const QString &line) { m_logLines.append(line); });
+    // No case reaches a real backend or keyring: the cloud is unconfigured unless a case points it at
+    // the test backend, and secrets stay in memory.
+    CloudConfig::setOverrideForTesting(CloudConfig {});
+    m_secretStore = std::make_shared<MemorySecretStore>();
+    SecretStore::setDefaultForTesting(m_secretStore);
 }
 
 void TamsoTest::TearDown()
 {
     resetSharedInstancesForTesting();
     m_platform.reset();
+    CloudConfig::setOverrideForTesting(std::nullopt);
+    SecretStore::setDefaultForTesting(nullptr);
+    m_secretStore.reset();
     Log::setSinkForTesting({});
     Bundle::setOverrideForTesting({});
     AtomicFile::setFailBeforeCommitForTesting(false);
@@ -72,4 +84,30 @@ QString TamsoTest::configHome() const
 QString TamsoTest::runtimeDir() const
 {
     return m_temp->path() + QStringLiteral("/run");
+}
+
+bool TamsoTest::waitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        m_scheduler->runPending();
+        if (condition())
+            return true;
+        if (elapsed.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void TamsoTest::settle(std::chrono::milliseconds duration)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < duration.count()) {
+        m_scheduler->runPending();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    m_scheduler->runPending();
 }

@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "FakePlatform.h"
 #include "ManualClock.h"
 #include "ManualScheduler.h"
+#include "MemorySecretStore.h"
 #include "QtPrinters.h"
 
 // The base of every test case: private XDG folders in a temporary directory, a manual clock and
@@ -38,11 +40,22 @@ protected:
     // The desktop, windows, input and services the code under test sees.
     FakePlatform &platform() { return *m_platform; }
 
+    // Runs the event loop (real network answers) and what is due on the scheduler, without moving
+    // virtual time, until the condition holds or `limit` of real time has passed.
+    bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Lets real events in flight arrive for a moment (to show that nothing else happens).
+    void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(100));
+
+    // The keyring every cloud client of this case uses (no real keyring is ever touched).
+    MemorySecretStore &secretStore() { return *m_secretStore; }
+    const std::shared_ptr<MemorySecretStore> &secretStorePointer() const { return m_secretStore; }
+
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<ManualScheduler> m_scheduler;
     std::unique_ptr<FakePlatform> m_platform;
+    std::shared_ptr<MemorySecretStore> m_secretStore;
     QStringList m_logLines;
     QList<QPair<QByteArray, QByteArray>> m_savedEnv;
 };

@@ -1,0 +1,187 @@
+#include <QFile>
+#include <QSignalSpy>
+
+#include "CloudTestFixture.h"
+#include "TamsoMac/Core/MacAccountManager.h"
+#include "cloud/DocumentClient.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AuthClientTest : public CloudTest
+{
+protected:
+    CloudResult<QString> idToken(bool force = false)
+    {
+        std::optional<CloudResult<QString>> result;
+        auth()->idToken(
+            &context, [&result](const CloudResult<QString> &r) { result = r; }, force);
+        return await(result);
+    }
+};
+
+TEST_F(AuthClientTest, RestartKeepsTheUserWithoutSigningInAgain)
+{
+    signIn(u"u1"_s);
+    EXPECT_TRUE(QFile::exists(AuthClient::sessionFilePath()));
+    ASSERT_TRUE(waitFor([&] { return secretStore().entries().size() == 1; }));
+
+    restart();
+    EXPECT_EQ(auth()->currentUid(), u"u1"_s);
+    backend.clearLog();
+    const auto token = idToken();
+    ASSERT_TRUE(token.ok());
+    EXPECT_EQ(backend.requestCount(u"signIn"_s), 0);
+    EXPECT_EQ(backend.requestCount(u"refresh"_s), 1);
+}
+
+TEST_F(AuthClientTest, ExpiredTokenIsRenewedOnceForAllCallers)
+{
+    signIn(u"u1"_s);
+    const QString first = idToken().value();
+    EXPECT_EQ(backend.requestCount(u"refresh"_s), 0) << "a fresh token is handed out as it is";
+
+    // Inside the last five minutes of its hour the token counts as expired.
+    advance(std::chrono::minutes(56));
+    std::optional<CloudResult<QString>> a;
+    std::optional<CloudResult<QString>> b;
+    std::optional<CloudResult<QJsonObject>> call;
+    auth()->idToken(&context, [&a](const CloudResult<QString> &r) { a = r; });
+    auth()->idToken(&context, [&b](const CloudResult<QString> &r) { b = r; });
+    MacAccountManager::callAuthedFunction(u"reportMacUsageFromMac"_s, {{u"buckets"_s, QJsonObject()}}, &context,
+                                          [&call](const CloudResult<QJsonObject> &r) { call = r; });
+    ASSERT_TRUE(waitFor([&] { return a && b && call; }));
+    EXPECT_EQ(backend.requestCount(u"refresh"_s), 1);
+    ASSERT_TRUE(a->ok() && b->ok());
+    EXPECT_EQ(a->value(), b->value());
+    EXPECT_NE(a->value(), first);
+    EXPECT_TRUE(call->ok());
+}
+
+TEST_F(AuthClientTest, RevokedSignInSignsTheUserOut)
+{
+    signIn(u"u1"_s);
+    ASSERT_TRUE(waitFor([&] { return secretStore().entries().size() == 1; }));
+    QSignalSpy changes(auth(), &AuthClient::authStateChanged);
+    backend.revokeRefreshTokens(u"u1"_s);
+    advance(std::chrono::hours(1));
+
+    const auto token = idToken();
+    ASSERT_FALSE(token.ok());
+    EXPECT_EQ(token.error().kind(), CloudError::Kind::authRejected);
+    EXPECT_EQ(auth()->currentUid(), std::nullopt);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(secretStore().entries().isEmpty());
+    EXPECT_FALSE(QFile::exists(AuthClient::sessionFilePath()));
+    EXPECT_TRUE(logged(u"TamsoMac: the server no longer accepts the sign-in — signed out"_s));
+}
+
+TEST_F(AuthClientTest, RefusedCustomTokenLeavesNobodySignedIn)
+{
+    std::optional<CloudResult<QString>> result;
+    auth()->signInWithCustomToken(u"not-a-token"_s, &context, [&result](const CloudResult<QString> &r) { result = r; });
+    EXPECT_EQ(await(result).error().kind(), CloudError::Kind::authRejected);
+    EXPECT_EQ(auth()->currentUid(), std::nullopt);
+    EXPECT_EQ(idToken().error().kind(), CloudError::Kind::userAuthenticationRequired);
+}
+
+TEST_F(AuthClientTest, SignOutForgetsTheUserEverywhere)
+{
+    signIn(u"u1"_s);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(AuthClient::sessionFilePath()); }));
+    QSignalSpy changes(auth(), &AuthClient::authStateChanged);
+    auth()->signOut();
+    auth()->signOut();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(auth()->currentUid(), std::nullopt);
+    EXPECT_TRUE(secretStore().entries().isEmpty());
+    restart();
+    EXPECT_EQ(auth()->currentUid(), std::nullopt);
+}
+
+TEST_F(AuthClientTest, KeyringThatCannotKeepTheSecretKeepsTheUserForThisRunOnly)
+{
+    secretStore().setWriteBehaviour(MemorySecretStore::Behaviour::fails);
+    signIn(u"u1"_s);
+    ASSERT_TRUE(waitFor(
+        [&] { return logged(u"TamsoMac: the keyring did not keep the sign-in — signed in for this session only"_s); }));
+    EXPECT_EQ(auth()->currentUid(), u"u1"_s);
+    EXPECT_TRUE(idToken().ok());
+    restart();
+    EXPECT_EQ(auth()->currentUid(), std::nullopt);
+}
+
+TEST_F(AuthClientTest, KeyringTroubleAtStartNeverBlocks)
+{
+    signIn(u"u1"_s);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(AuthClient::sessionFilePath()); }));
+
+    // Unreadable: callers hear so, the user stays, a later read succeeds.
+    secretStore().setReadBehaviour(MemorySecretStore::Behaviour::fails);
+    restart();
+    EXPECT_EQ(idToken().error().kind(), CloudError::Kind::secretStoreUnavailable);
+    EXPECT_EQ(auth()->currentUid(), u"u1"_s);
+    secretStore().setReadBehaviour(MemorySecretStore::Behaviour::works);
+    EXPECT_TRUE(idToken().ok());
+
+    // Never answering (a prompt nobody sees): callers are let go after the read time-out.
+    secretStore().setReadBehaviour(MemorySecretStore::Behaviour::hangs);
+    restart();
+    std::optional<CloudResult<QString>> waiting;
+    auth()->idToken(&context, [&waiting](const CloudResult<QString> &r) { waiting = r; });
+    settle();
+    EXPECT_FALSE(waiting.has_value());
+    advance(AuthClient::kSecretReadTimeout);
+    EXPECT_EQ(await(waiting).error().kind(), CloudError::Kind::secretStoreUnavailable);
+
+    // Gone from the keyring: the kept user is signed out.
+    secretStore().setReadBehaviour(MemorySecretStore::Behaviour::works);
+    secretStore().remove(secretStore().entries().keys().value(0));
+    restart();
+    EXPECT_EQ(idToken().error().kind(), CloudError::Kind::userAuthenticationRequired);
+    EXPECT_EQ(auth()->currentUid(), std::nullopt);
+}
+
+TEST_F(AuthClientTest, TokensAndKeysNeverReachALog)
+{
+    QStringList messages;
+    static QStringList *sink = nullptr;
+    sink = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { sink->append(message); });
+
+    QStringList errors;
+    const auto note = [&errors](const CloudError &error) { errors.append(error.description()); };
+    secretStore().setWriteBehaviour(MemorySecretStore::Behaviour::fails);
+    signIn(u"u1"_s);
+    for (const auto &answer : {TestBackend::Answer::raw(500, "boom"), TestBackend::Answer::dropped(),
+                               TestBackend::Answer::raw(200, "not json")}) {
+        backend.scriptAlways(u"reportMacUsageFromMac"_s, answer);
+        std::optional<CloudResult<QJsonObject>> call;
+        MacAccountManager::callAuthedFunction(u"reportMacUsageFromMac"_s, {}, &context,
+                                              [&call](const CloudResult<QJsonObject> &r) { call = r; });
+        note(await(call).error());
+    }
+    backend.clearScripts();
+    std::optional<CloudResult<DocumentSnapshot>> read;
+    DocumentClient::shared()->getDocument(DocumentPath({u"users"_s, u"u2"_s}), &context,
+                                          [&read](const CloudResult<DocumentSnapshot> &r) { read = r; });
+    note(await(read).error());
+    backend.revokeRefreshTokens(u"u1"_s);
+    advance(std::chrono::hours(2));
+    note(idToken().error());
+
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    const QStringList everything = logLines() + messages + errors;
+    ASSERT_FALSE(logLines().isEmpty());
+    for (const QString &secret : backend.issuedSecrets()) {
+        for (const QString &line : everything)
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+    }
+    for (const QString &line : everything)
+        EXPECT_FALSE(line.contains(u"127.0.0.1"_s)) << line.toStdString();
+}
+
+} // namespace

@@ -59,22 +59,35 @@ TEST_F(AuthClientTest, ExpiredTokenIsRenewedOnceForAllCallers)
     EXPECT_TRUE(call->ok());
 }
 
-TEST_F(AuthClientTest, RevokedSignInSignsTheUserOut)
+TEST_F(AuthClientTest, RevokedOrDisabledSignInSignsTheUserOut)
 {
-    signIn(u"u1"_s);
-    ASSERT_TRUE(waitFor([&] { return secretStore().entries().size() == 1; }));
-    QSignalSpy changes(auth(), &AuthClient::authStateChanged);
-    backend.revokeRefreshTokens(u"u1"_s);
-    advance(std::chrono::hours(1));
+    struct Case
+    {
+        const char *name;
+        std::function<void(TestBackend &)> end;
+    };
+    const Case cases[] = {
+        {"the refresh token was revoked", [](TestBackend &b) { b.revokeRefreshTokens(u"u1"_s); }},
+        {"the user was disabled", [](TestBackend &b) { b.setUserDisabled(u"u1"_s, true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.setUserDisabled(u"u1"_s, false);
+        signIn(u"u1"_s);
+        ASSERT_TRUE(waitFor([&] { return secretStore().entries().size() == 1; }));
+        QSignalSpy changes(auth(), &AuthClient::authStateChanged);
+        c.end(backend);
+        advance(std::chrono::hours(1));
 
-    const auto token = idToken();
-    ASSERT_FALSE(token.ok());
-    EXPECT_EQ(token.error().kind(), CloudError::Kind::authRejected);
-    EXPECT_EQ(auth()->currentUid(), std::nullopt);
-    EXPECT_EQ(changes.count(), 1);
-    EXPECT_TRUE(secretStore().entries().isEmpty());
-    EXPECT_FALSE(QFile::exists(AuthClient::sessionFilePath()));
-    EXPECT_TRUE(logged(u"TamsoMac: the server no longer accepts the sign-in — signed out"_s));
+        const auto token = idToken();
+        ASSERT_FALSE(token.ok());
+        EXPECT_EQ(token.error().kind(), CloudError::Kind::authRejected);
+        EXPECT_EQ(auth()->currentUid(), std::nullopt);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(secretStore().entries().isEmpty());
+        EXPECT_FALSE(QFile::exists(AuthClient::sessionFilePath()));
+        EXPECT_TRUE(logged(u"TamsoMac: the server no longer accepts the sign-in — signed out"_s));
+    }
 }
 
 TEST_F(AuthClientTest, RefusedCustomTokenLeavesNobodySignedIn)

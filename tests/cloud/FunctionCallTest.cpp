@@ -157,6 +157,22 @@ TEST_F(FunctionCallTest, HangingAnswerEndsAtTheTimeOut)
     EXPECT_EQ(result->error().kind(), Kind::timedOut);
 }
 
+TEST_F(FunctionCallTest, SlowAnswerWithinTheTimeOutArrives)
+{
+    backend.scriptOnce(QStringLiteral("createLoginRequest"), Answer::delayed(std::chrono::seconds(10)));
+    std::optional<CloudResult<QJsonObject>> result;
+    FunctionsClient::shared()->call(QStringLiteral("createLoginRequest"),
+                                    {{u"deviceName"_s, u"Desk"_s}, {u"deviceId"_s, u"D-1"_s}}, std::nullopt, &context,
+                                    [&result](const CloudResult<QJsonObject> &r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return backend.requestCount() == 1; }));
+    settle();
+    EXPECT_FALSE(result.has_value());
+    advance(std::chrono::seconds(10));
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->ok());
+    EXPECT_EQ(result->value().value(u"success"_s), true);
+}
+
 TEST_F(FunctionCallTest, CancelledCallNeverAnswers)
 {
     backend.scriptOnce(QStringLiteral("createLoginRequest"), Answer::held());

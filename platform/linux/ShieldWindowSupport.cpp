@@ -42,6 +42,11 @@ ShieldWindowSupport::ShieldWindowSupport(QWindow *window, XcbConnection *connect
     m_connection->selectEvents(m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 }
 
+ShieldWindowSupport::ShieldWindowSupport(QWindow *window)
+    : ShieldWindowSupport(window, XcbConnection::shared())
+{
+}
+
 ShieldWindowSupport::~ShieldWindowSupport()
 {
     if (m_active && m_connection->isConnected())

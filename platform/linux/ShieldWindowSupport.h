@@ -27,8 +27,10 @@ public:
     // The main screen's whole area; absent when there is no screen.
     static std::optional<QRect> mainScreenGeometry();
 
-    // Keeps the window above all others while it is visible.
+    // Keeps the window above all others while it is visible, through the given connection or the
+    // process's shared one.
     ShieldWindowSupport(QWindow *window, XcbConnection *connection);
+    explicit ShieldWindowSupport(QWindow *window);
     ~ShieldWindowSupport() override;
 
     // Puts the window at the top of the stack now.

@@ -194,7 +194,9 @@ void XcbConnection::dispatchEvents(Source source)
 void XcbConnection::handleConnectionError()
 {
     Log::system(QStringLiteral("TamsoMac: Lost the connection to the X11 display; app tracking is off"));
-    delete m_notifier;
+    // Reached from the notifier's own signal: it goes once that has returned.
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
     m_notifier = nullptr;
     xcb_disconnect(m_connection);
     m_connection = nullptr;

@@ -231,3 +231,16 @@ TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFrom
     EXPECT_EQ(X11Window(x(), X11Window::activeWindow(x())).title(), QStringLiteral("Started from; its entry"));
     EXPECT_TRUE(workspace().terminate(launched[0]));
 }
+
+TEST_F(LinuxWorkspaceTest, TheScreenSaverTurningOnPutsTheScreensToSleep)
+{
+    int sleeps = 0;
+    QObject::connect(&workspace(), &Workspace::screensDidSleep, &workspace(), [&] { ++sleeps; });
+    xcb_force_screen_saver(x()->connection(), XCB_SCREEN_SAVER_ACTIVE);
+    x()->flush();
+    EXPECT_TRUE(waitUntil([&] { return sleeps == 1; }));
+    xcb_force_screen_saver(x()->connection(), XCB_SCREEN_SAVER_RESET);
+    x()->flush();
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_EQ(sleeps, 1);
+}

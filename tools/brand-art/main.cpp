@@ -1,0 +1,250 @@
+// Draws the brand artwork of the resource bundle into its Images/ folder:
+//   app_logo.png                    the application's mark (window, tray and desktop-entry icon)
+//   fire.png                        the flame of the claim streak
+//   headerPhone.png                 the usage icon of the statistics cards, in the brand colour
+//   headerPhone_<level>.png         the same icon in each aura level's glow colour
+// Flat vector shapes painted with fixed numbers, so the same build writes the same files.
+//
+//     brand_art <resources folder>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QString>
+
+#include <cstdio>
+
+#include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Models/AuraLevel.h"
+
+namespace {
+
+// The night blue of the animated background, top and bottom.
+const QColor kNightTop(26, 31, 46);
+const QColor kNightBottom(41, 50, 74);
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// ---- the logo --------------------------------------------------------------------------------------
+
+// A night-blue tile holding a pause sign ringed by most of a day's dial: "pause, and keep the rest
+// of the day". Drawn in a 512 design square; every stroke is bold enough to stay readable once the
+// image is scaled down to a 16-pixel tray icon.
+QImage drawLogo(int side)
+{
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 512.0, side / 512.0);
+
+    const QRectF tile(16, 16, 480, 480);
+    QPainterPath tilePath;
+    tilePath.addRoundedRect(tile, 112, 112);
+    QLinearGradient night(tile.topLeft(), tile.bottomRight());
+    night.setColorAt(0, mix(kNightBottom, Qt::white, 0.06));
+    night.setColorAt(1, mix(kNightTop, Qt::black, 0.25));
+    p.fillPath(tilePath, night);
+    // A faint lit edge along the top, as on the app's glass.
+    QLinearGradient rim(0, tile.top(), 0, tile.bottom());
+    rim.setColorAt(0, QColor(255, 255, 255, 70));
+    rim.setColorAt(0.5, QColor(255, 255, 255, 10));
+    rim.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(QPen(QBrush(rim), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tilePath);
+
+    const QPointF centre(256, 256);
+    const QColor primary = AppColors::brandPrimary();
+    const QColor secondary = AppColors::brandSecondary();
+
+    // The dial: three quarters of a ring from twelve o'clock, clockwise, with round caps.
+    const QRectF dial(centre.x() - 164, centre.y() - 164, 328, 328);
+    QLinearGradient dialColour(dial.topLeft(), dial.bottomRight());
+    dialColour.setColorAt(0, mix(primary, Qt::white, 0.2));
+    dialColour.setColorAt(1, secondary);
+    // The rest of the day, faint, under the caps of the bright part.
+    p.setPen(QPen(withAlpha(primary, 0.22), 56, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(dial, 180 * 16 - 4 * 16, -82 * 16);
+    p.setPen(QPen(QBrush(dialColour), 56, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(dial, 90 * 16, -270 * 16);
+
+    // The pause inside the dial: two bold bars, wide enough apart to stay two at 16 pixels.
+    QPainterPath bars;
+    bars.addRoundedRect(QRectF(centre.x() - 72, centre.y() - 78, 52, 156), 16, 16);
+    bars.addRoundedRect(QRectF(centre.x() + 20, centre.y() - 78, 52, 156), 16, 16);
+    QLinearGradient barColour(0, centre.y() - 78, 0, centre.y() + 78);
+    barColour.setColorAt(0, mix(primary, Qt::white, 0.3));
+    barColour.setColorAt(1, primary);
+    p.setPen(Qt::NoPen);
+    p.fillPath(bars, barColour);
+    return image;
+}
+
+// ---- the flame -------------------------------------------------------------------------------------
+
+QPainterPath flameShape(double cx, double bottom, double width, double height, double lean)
+{
+    // A teardrop whose tip leans a little, with a flick on one side.
+    const double half = width / 2;
+    const double top = bottom - height;
+    QPainterPath path;
+    path.moveTo(cx + lean, top);
+    path.cubicTo(cx + lean + half * 0.25, top + height * 0.22, cx + half * 1.05, top + height * 0.38,
+                 cx + half, top + height * 0.66);
+    path.cubicTo(cx + half * 0.95, bottom - height * 0.12, cx + half * 0.5, bottom, cx, bottom);
+    path.cubicTo(cx - half * 0.5, bottom, cx - half * 0.95, bottom - height * 0.12, cx - half, top + height * 0.66);
+    path.cubicTo(cx - half * 1.02, top + height * 0.5, cx - half * 0.7, top + height * 0.4,
+                 cx - half * 0.55, top + height * 0.3);
+    path.cubicTo(cx - half * 0.45, top + height * 0.42, cx - half * 0.2, top + height * 0.46,
+                 cx - half * 0.1, top + height * 0.4);
+    path.cubicTo(cx - half * 0.05, top + height * 0.22, cx + lean * 0.4, top + height * 0.1, cx + lean, top);
+    path.closeSubpath();
+    return path;
+}
+
+QImage drawFire(int side)
+{
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 256.0, side / 256.0);
+    p.setPen(Qt::NoPen);
+
+    // Warm light on the ground behind the flame.
+    QRadialGradient halo(QPointF(128, 170), 110);
+    halo.setColorAt(0, QColor(255, 140, 60, 90));
+    halo.setColorAt(1, QColor(255, 140, 60, 0));
+    p.fillRect(QRectF(0, 0, 256, 256), halo);
+
+    const QPainterPath outer = flameShape(128, 236, 150, 212, 14);
+    QLinearGradient outerColour(0, 236, 0, 24);
+    outerColour.setColorAt(0, QColor(0xe8, 0x3a, 0x2f));
+    outerColour.setColorAt(0.55, QColor(0xff, 0x7a, 0x2e));
+    outerColour.setColorAt(1, QColor(0xff, 0xb3, 0x3d));
+    p.fillPath(outer, outerColour);
+
+    const QPainterPath middle = flameShape(130, 234, 100, 144, 8);
+    QLinearGradient middleColour(0, 234, 0, 90);
+    middleColour.setColorAt(0, QColor(0xff, 0x9d, 0x2f));
+    middleColour.setColorAt(1, QColor(0xff, 0xcf, 0x4a));
+    p.fillPath(middle, middleColour);
+
+    const QPainterPath core = flameShape(131, 232, 54, 80, 4);
+    QLinearGradient coreColour(0, 232, 0, 152);
+    coreColour.setColorAt(0, QColor(0xff, 0xf3, 0xc4));
+    coreColour.setColorAt(1, QColor(0xff, 0xe0, 0x7a));
+    p.fillPath(core, coreColour);
+    return image;
+}
+
+// ---- the usage icon --------------------------------------------------------------------------------
+
+// A phone whose screen shows the day's usage bars, glowing in the given colour.
+QImage drawPhone(int side, const QColor &colour)
+{
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 128.0, side / 128.0);
+    p.setPen(Qt::NoPen);
+
+    QRadialGradient glow(QPointF(64, 66), 62);
+    glow.setColorAt(0, withAlpha(colour, 0.45));
+    glow.setColorAt(0.6, withAlpha(colour, 0.12));
+    glow.setColorAt(1, withAlpha(colour, 0));
+    p.fillRect(QRectF(0, 0, 128, 128), glow);
+
+    const QRectF body(38, 14, 52, 100);
+    QLinearGradient bodyColour(body.topLeft(), body.bottomRight());
+    bodyColour.setColorAt(0, mix(colour, Qt::white, 0.45));
+    bodyColour.setColorAt(1, mix(colour, Qt::black, 0.1));
+    QPainterPath bodyPath;
+    bodyPath.addRoundedRect(body, 12, 12);
+    p.fillPath(bodyPath, bodyColour);
+
+    const QRectF screen = body.adjusted(5, 5, -5, -5);
+    QPainterPath screenPath;
+    screenPath.addRoundedRect(screen, 8, 8);
+    QLinearGradient screenColour(0, screen.top(), 0, screen.bottom());
+    screenColour.setColorAt(0, kNightBottom);
+    screenColour.setColorAt(1, kNightTop);
+    p.fillPath(screenPath, screenColour);
+
+    // The speaker slot.
+    p.setBrush(withAlpha(mix(colour, Qt::white, 0.5), 0.55));
+    p.drawRoundedRect(QRectF(56, 24, 16, 4), 2, 2);
+
+    // Three bars of the day, the middle one the tallest.
+    const double baseline = 98;
+    const double heights[] = {22, 40, 30};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF bar(50 + i * 10.5, baseline - heights[i], 7, heights[i]);
+        QLinearGradient barColour(0, bar.top(), 0, bar.bottom());
+        barColour.setColorAt(0, mix(colour, Qt::white, 0.35));
+        barColour.setColorAt(1, colour);
+        p.setBrush(barColour);
+        p.drawRoundedRect(bar, 3, 3);
+    }
+    return image;
+}
+
+bool writePng(const QImage &image, const QString &path)
+{
+    QImageWriter writer(path, "png");
+    // Quality 0 asks for the strongest compression; the pixels are the same either way.
+    writer.setQuality(0);
+    if (writer.write(image))
+        return true;
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    if (!root.mkpath(QStringLiteral("Images"))) {
+        std::fprintf(stderr, "cannot create %s/Images\n", argv[1]);
+        return 1;
+    }
+    const auto image = [&root](const QString &name) { return root.filePath(QStringLiteral("Images/") + name); };
+    bool ok = writePng(drawLogo(512), image(QStringLiteral("app_logo.png")));
+    ok = writePng(drawFire(256), image(QStringLiteral("fire.png"))) && ok;
+    // Four times the 30-point frame the cards give it.
+    const QString phone = QStringLiteral("headerPhone");
+    ok = writePng(drawPhone(120, AppColors::brandPrimary()), image(phone + QStringLiteral(".png"))) && ok;
+    for (const AuraLevel &level : AuraLevel::allLevels()) {
+        const QString name = phone + QLatin1Char('_') + level.name() + QStringLiteral(".png");
+        ok = writePng(drawPhone(120, level.glowColor()), image(name)) && ok;
+    }
+    return ok ? 0 : 1;
+}

@@ -31,9 +31,9 @@ const QColor kNightBottom(41, 50, 74);
 QColor mix(const QColor &a, const QColor &b, double t)
 {
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+        static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+        static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+        static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QColor withAlpha(QColor color, double alpha)
@@ -113,14 +113,14 @@ QPainterPath flameShape(double cx, double bottom, double width, double height, d
     const double top = bottom - height;
     QPainterPath path;
     path.moveTo(cx + lean, top);
-    path.cubicTo(cx + lean + half * 0.25, top + height * 0.22, cx + half * 1.05, top + height * 0.38,
-                 cx + half, top + height * 0.66);
+    path.cubicTo(cx + lean + half * 0.25, top + height * 0.22, cx + half * 1.05, top + height * 0.38, cx + half,
+        top + height * 0.66);
     path.cubicTo(cx + half * 0.95, bottom - height * 0.12, cx + half * 0.5, bottom, cx, bottom);
     path.cubicTo(cx - half * 0.5, bottom, cx - half * 0.95, bottom - height * 0.12, cx - half, top + height * 0.66);
-    path.cubicTo(cx - half * 1.02, top + height * 0.5, cx - half * 0.7, top + height * 0.4,
-                 cx - half * 0.55, top + height * 0.3);
-    path.cubicTo(cx - half * 0.45, top + height * 0.42, cx - half * 0.2, top + height * 0.46,
-                 cx - half * 0.1, top + height * 0.4);
+    path.cubicTo(cx - half * 1.02, top + height * 0.5, cx - half * 0.7, top + height * 0.4, cx - half * 0.55,
+        top + height * 0.3);
+    path.cubicTo(cx - half * 0.45, top + height * 0.42, cx - half * 0.2, top + height * 0.46, cx - half * 0.1,
+        top + height * 0.4);
     path.cubicTo(cx - half * 0.05, top + height * 0.22, cx + lean * 0.4, top + height * 0.1, cx + lean, top);
     path.closeSubpath();
     return path;
@@ -200,7 +200,7 @@ QImage drawPhone(int side, const QColor &colour)
 
     // Three bars of the day, the middle one the tallest.
     const double baseline = 98;
-    const double heights[] = {22, 40, 30};
+    const double heights[] = { 22, 40, 30 };
     for (int i = 0; i < 3; ++i) {
         const QRectF bar(50 + i * 10.5, baseline - heights[i], 7, heights[i]);
         QLinearGradient barColour(0, bar.top(), 0, bar.bottom());

@@ -1,0 +1,87 @@
+#include <QWidget>
+
+#include <cmath>
+
+#include "TamsoMac/Components/FrameTicker.h"
+#include "TamsoMac/Components/SpringAnimation.h"
+#include "TestEnvironment.h"
+
+class AnimationTimingTest : public TamsoTest
+{
+};
+
+TEST_F(AnimationTimingTest, TickerRunsOnlyWhileWantedAndShown)
+{
+    QWidget widget;
+    int ticks = 0;
+    FrameTicker ticker(&widget, std::chrono::milliseconds(50));
+    ticker.setTick([&ticks] { ++ticks; });
+
+    ticker.setRunning(true);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(ticks, 0) << "not on screen";
+
+    ticker.setShown(true);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(ticks, 20);
+
+    // A stop while hidden stays a stop when shown again.
+    ticker.setShown(false);
+    ticker.setRunning(false);
+    ticker.setShown(true);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(ticks, 20);
+    EXPECT_FALSE(ticker.isTicking());
+    EXPECT_EQ(scheduler().pendingCount(), 0);
+
+    ticker.setRunning(true);
+    EXPECT_TRUE(ticker.isTicking());
+}
+
+TEST_F(AnimationTimingTest, TimelineIsTheClockSince2001)
+{
+    clock().setNow(QDateTime(QDate(2001, 1, 1), QTime(0, 1, 40), Qt::UTC));
+    EXPECT_DOUBLE_EQ(FrameTicker::timelineSeconds(), 100);
+}
+
+TEST_F(AnimationTimingTest, SpringSettlesWithLittleOvershootAndKeepsItsSpeedWhenRetargeted)
+{
+    SpringAnimation spring(0.32, 0.82, 0.01);
+    spring.jumpTo(0);
+    EXPECT_TRUE(spring.isSettled(0));
+    spring.animateTo(100, 10);
+    EXPECT_DOUBLE_EQ(spring.value(10), 0);
+    EXPECT_FALSE(spring.isSettled(10.1));
+
+    double highest = 0;
+    for (double t = 10; t < 11; t += 0.005)
+        highest = std::max(highest, spring.value(t));
+    // A damping fraction of 0.82 overshoots by about one percent.
+    EXPECT_GT(highest, 100.5);
+    EXPECT_LT(highest, 102);
+    EXPECT_TRUE(spring.isSettled(11));
+    EXPECT_NEAR(spring.value(11), 100, 0.01);
+
+    // Mid-flight the position and the speed carry over to the new target.
+    spring.animateTo(0, 20);
+    const double position = spring.value(20.05);
+    const double speed = spring.velocity(20.05);
+    EXPECT_LT(speed, -100);
+    spring.animateTo(50, 20.05);
+    EXPECT_DOUBLE_EQ(spring.value(20.05), position);
+    EXPECT_DOUBLE_EQ(spring.velocity(20.05), speed);
+
+    // Critical and heavier damping never pass the target.
+    for (double damping : { 1.0, 1.6 }) {
+        SCOPED_TRACE(damping);
+        SpringAnimation heavy(0.32, damping, 0.01);
+        heavy.animateTo(100, 0);
+        double peak = 0;
+        for (double t = 0; t < 2; t += 0.005)
+            peak = std::max(peak, heavy.value(t));
+        EXPECT_LE(peak, 100.0001);
+        EXPECT_NEAR(heavy.value(3), 100, 0.05);
+        // The velocity is the derivative of the position.
+        EXPECT_NEAR(heavy.velocity(0.1), (heavy.value(0.1001) - heavy.value(0.0999)) / 0.0002, 0.5);
+    }
+}

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include <chrono>
@@ -7,6 +9,7 @@
 #include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -25,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tamso"));
     QApplication::setDesktopFileName(QStringLiteral("tamso"));
     registerFonts();
+    QApplication::setWindowIcon(QPixmap::fromImage(Bundle::tamso().image(QStringLiteral("app_logo"))));
 
     // A second start brings the running window forward instead of opening another one.
     SingleInstance instance(SingleInstance::application());

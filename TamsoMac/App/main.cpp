@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
     }
 
     // The desktop's services go in place before any model that listens to them is created.
-    LinuxPlatform::warnIfWaylandSession();
     LinuxPlatform desktop;
+    desktop.warnIfWaylandSession();
     LinuxAgents agents;
     LinuxLoginItems loginItems(LaunchAtLogin::agentLabel());
     Platform::Services services = desktop.services();

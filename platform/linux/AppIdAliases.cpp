@@ -34,8 +34,8 @@ const Alias kAliases[] = {
       "ru.yandex.browser"}},
     // Social and messaging applications.
     {"ru.keepcoder.Telegram",
-     {"telegramdesktop", "telegram-desktop", "org.telegram.desktop", "telegram",
-      "telegram-desktop_telegram-desktop", "org.telegram.desktop.webview"}},
+     {"telegramdesktop", "telegram-desktop", "org.telegram.desktop", "telegram", "telegram-desktop_telegram-desktop",
+      "org.telegram.desktop.webview"}},
     {"com.hnc.Discord",
      {"discord", "com.discordapp.discord", "discord_discord", "discord-ptb", "discord-canary",
       "com.discordapp.discordcanary", "vesktop", "dev.vencord.vesktop"}},

@@ -39,15 +39,16 @@ public:
     // entry whose id is the class (or instance), ignoring case; the entry that starts the executable.
     // Without an entry: the GTK application id, else the class, the instance, the executable's name.
     // entry is set to the matching entry, if any.
-    static QString resolveDesktopId(const WindowFacts &facts, DesktopEntryIndex *index, const DesktopEntry **entry = nullptr);
+    static QString resolveDesktopId(const WindowFacts &facts, DesktopEntryIndex *index,
+                                    const DesktopEntry **entry = nullptr);
 
     // An icon of the theme by name, or the file an absolute name points to; a null icon otherwise.
     static QIcon themeIcon(const QString &iconName);
 
-    QString bundleId;  // the system's id: the alias of the desktop id, or the desktop id itself
+    QString bundleId; // the system's id: the alias of the desktop id, or the desktop id itself
     QString desktopId; // the desktop-file id (without ".desktop")
     QString name;
-    QString iconName;  // the entry's icon name; empty when the window's own icon is used
+    QString iconName; // the entry's icon name; empty when the window's own icon is used
     QImage windowIcon; // the window's own icon when the entry names none
     pid_t pid = 0;
     std::optional<ProcessIdentity> process;

@@ -11,8 +11,8 @@
 bool DesktopLauncher::openUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-                           && scheme != QLatin1String("mailto")))
+    if (!url.isValid()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -41,15 +41,16 @@ Platform::Services LinuxPlatform::services() const
     return services;
 }
 
-bool LinuxPlatform::warnIfWaylandSession()
+bool LinuxPlatform::warnIfWaylandSession() const
 {
     const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || !qgetenv("WAYLAND_DISPLAY").isEmpty();
     if (!wayland)
         return false;
-    const QString message = QStringLiteral(
-        "TamsoMac: This is a Wayland session. Tracking apps needs an X11 session; here only apps that "
-        "run through XWayland are seen. Choose an X11 (Xorg) session at login to track every app.");
-    Log::system(message);
+    const QString message = QStringLiteral("Tracking apps needs an X11 session; in this Wayland session only apps "
+                                           "that run through XWayland are seen. Choose an X11 (Xorg) session at login "
+                                           "to track every app.");
+    Log::system(QStringLiteral("TamsoMac: ") + message);
     std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    m_notifications->post(QStringLiteral("Tamso"), message);
     return true;
 }

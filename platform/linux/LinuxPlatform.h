@@ -28,9 +28,10 @@ public:
     // fill in.
     Platform::Services services() const;
 
-    // A Wayland session shows only XWayland windows to an X11 client: says so once in the log and on
-    // standard error. True when the session is a Wayland one.
-    static bool warnIfWaylandSession();
+    // A Wayland session shows only XWayland windows to an X11 client: says so in the log, on standard
+    // error and in a desktop notification, where a user who started the app from a menu sees it. True
+    // when the session is a Wayland one; the app runs on either way.
+    bool warnIfWaylandSession() const;
 
     LinuxWorkspace &workspace() const { return *m_workspace; }
 

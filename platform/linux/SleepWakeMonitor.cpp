@@ -30,7 +30,8 @@ SleepWakeMonitor::SleepWakeMonitor(XcbConnection *connection, QObject *parent)
         };
         watch(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
               "org.freedesktop.ScreenSaver");
-        watch(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"), "org.gnome.ScreenSaver");
+        watch(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"),
+              "org.gnome.ScreenSaver");
     }
 
     QDBusConnection system = QDBusConnection::systemBus();

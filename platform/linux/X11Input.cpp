@@ -10,8 +10,7 @@
 
 namespace {
 
-template<typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template<typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 constexpr xcb_keysym_t kKeysymW = 0x0077;
 constexpr xcb_keysym_t kKeysymControlL = 0xffe3;
@@ -57,8 +56,8 @@ bool X11Input::sendCtrlW(XcbConnection *connection)
     if (!connection->isConnected() || !connection->hasExtension(&xcb_test_id))
         return false;
     xcb_connection_t *c = connection->connection();
-    Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection->root()), nullptr),
-                                             &std::free);
+    Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, connection->root()), nullptr), &std::free);
     if (!pointer)
         return false;
     constexpr uint16_t otherModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;

@@ -37,7 +37,8 @@ pid_t X11Window::pid() const
             }
         }
     }
-    const QList<uint32_t> pid = m_connection->property32(m_window, m_connection->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    const QList<uint32_t> pid
+        = m_connection->property32(m_window, m_connection->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
     return pid.isEmpty() ? 0 : pid_t(pid.first());
 }
 
@@ -138,8 +139,8 @@ QString X11Window::decodeText(XcbConnection *connection, xcb_atom_t type, const 
 QImage X11Window::icon(int maxSize) const
 {
     // Icons are big; a few of them fit in 4 MiB.
-    const auto value = m_connection->property(m_window, m_connection->atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL,
-                                              4 * 1024 * 1024);
+    const auto value
+        = m_connection->property(m_window, m_connection->atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 4 * 1024 * 1024);
     if (!value || value->format != 32)
         return {};
     const qsizetype count = value->data.size() / 4;
@@ -188,8 +189,8 @@ bool X11Window::isIconic() const
 
 xcb_window_t X11Window::activeWindow(XcbConnection *connection)
 {
-    const QList<uint32_t> active =
-        connection->property32(connection->root(), connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const QList<uint32_t> active
+        = connection->property32(connection->root(), connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     return active.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : active.first();
 }
 

@@ -25,8 +25,7 @@ void sendToRoot(XcbConnection *connection, xcb_window_t window, xcb_atom_t type,
 
 bool windowManagerSupports(XcbConnection *connection, xcb_atom_t hint)
 {
-    return connection->property32(connection->root(), connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM)
-        .contains(hint);
+    return connection->property32(connection->root(), connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM).contains(hint);
 }
 
 } // namespace

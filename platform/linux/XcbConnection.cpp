@@ -17,8 +17,7 @@ struct FreeDeleter
 {
     void operator()(void *p) const { std::free(p); }
 };
-template<typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 bool g_loggedNoDisplay = false;
 
@@ -123,8 +122,8 @@ std::optional<XcbConnection::Property> XcbConnection::property(xcb_window_t wind
 {
     if (!m_connection || window == XCB_WINDOW_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(m_connection, 0, window, property, type, 0, (maxBytes + 3) / 4);
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(m_connection, 0, window, property, type, 0, (maxBytes + 3) / 4);
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
     if (!reply || reply->type == XCB_ATOM_NONE)
         return std::nullopt;

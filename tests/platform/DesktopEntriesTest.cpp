@@ -2,12 +2,12 @@
 #include <QDir>
 #include <QFile>
 
+#include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "XdgApplicationsTest.h"
 #include "platform/linux/AppIdAliases.h"
 #include "platform/linux/AppIdentity.h"
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/DesktopEntryIndex.h"
-#include "TamsoMac/Core/ScreenTimeTracker.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST(DesktopEntry, ReadsTheMainGroupWithLocalisedNamesAndEscapes)
                             "[Desktop Action quit]\n"
                             "Name=Quit\n"
                             "Exec=kill-everything\n";
-    const std::optional<DesktopEntry> entry = DesktopEntry::parse(QStringLiteral("org.telegram.desktop"),
-                                                                  QStringLiteral("/x.desktop"), text);
+    const std::optional<DesktopEntry> entry
+        = DesktopEntry::parse(QStringLiteral("org.telegram.desktop"), QStringLiteral("/x.desktop"), text);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->iconName(), QStringLiteral("telegram"));
     EXPECT_EQ(entry->exec(), QStringLiteral("telegram-desktop -- %u"));
@@ -114,8 +114,8 @@ TEST(DesktopEntry, ExecLinesBecomeArgumentListsWithoutAShell)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray text = "[Desktop Entry]\nType=Application\nName=Demo App\nIcon=demo\nExec=" + c.exec.toUtf8()
-            + "\n";
+        const QByteArray text
+            = "[Desktop Entry]\nType=Application\nName=Demo App\nIcon=demo\nExec=" + c.exec.toUtf8() + "\n";
         const std::optional<DesktopEntry> entry = DesktopEntry::parse(QStringLiteral("demo"), {}, text);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->launchArguments(), c.expected);
@@ -131,7 +131,8 @@ TEST_F(DesktopEntryIndexTest, UserEntriesOverrideAndHideSystemOnesAndEachIdIsLis
     writeDesktopEntry(QStringLiteral("org.telegram.desktop"), entryText(QStringLiteral("System Telegram")), true);
     writeDesktopEntry(QStringLiteral("org.telegram.desktop"), entryText(QStringLiteral("My Telegram")));
     writeDesktopEntry(QStringLiteral("slack"), entryText(QStringLiteral("Slack")), true);
-    writeDesktopEntry(QStringLiteral("slack"), QStringLiteral("[Desktop Entry]\nType=Application\nName=x\nHidden=true\n"));
+    writeDesktopEntry(QStringLiteral("slack"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=x\nHidden=true\n"));
     writeDesktopEntry(QStringLiteral("helper"), entryText(QStringLiteral("Helper"), QStringLiteral("NoDisplay=true\n")),
                       true);
     writeDesktopEntry(QStringLiteral("missing"),
@@ -180,28 +181,48 @@ TEST_F(DesktopEntryIndexTest, WindowFactsNameTheirDesktopEntry)
     const Case cases[] = {
         {"a Flatpak sandbox names its application",
          {QStringLiteral("com.discordapp.Discord"), {}, QStringLiteral("discord"), QStringLiteral("discord"), {}},
-         QStringLiteral("com.discordapp.Discord"), QStringLiteral("com.hnc.Discord")},
+         QStringLiteral("com.discordapp.Discord"),
+         QStringLiteral("com.hnc.Discord")},
         {"a GTK application id with an entry wins over the class",
-         {{}, QStringLiteral("org.gnome.Nautilus"), QStringLiteral("nautilus"), QStringLiteral("Org.gnome.Nautilus"), {}},
-         QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.gnome.Nautilus")},
+         {{},
+          QStringLiteral("org.gnome.Nautilus"),
+          QStringLiteral("nautilus"),
+          QStringLiteral("Org.gnome.Nautilus"),
+          {}},
+         QStringLiteral("org.gnome.Nautilus"),
+         QStringLiteral("org.gnome.Nautilus")},
         {"the window class matches StartupWMClass",
          {{}, {}, QStringLiteral("telegram-desktop"), QStringLiteral("TelegramDesktop"), {}},
-         QStringLiteral("org.telegram.desktop"), QStringLiteral("ru.keepcoder.Telegram")},
+         QStringLiteral("org.telegram.desktop"),
+         QStringLiteral("ru.keepcoder.Telegram")},
         {"the window class matches an entry id ignoring case",
-         {{}, {}, QStringLiteral("google-chrome"), QStringLiteral("Google-chrome"), QStringLiteral("/opt/google/chrome/chrome")},
-         QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome")},
+         {{},
+          {},
+          QStringLiteral("google-chrome"),
+          QStringLiteral("Google-chrome"),
+          QStringLiteral("/opt/google/chrome/chrome")},
+         QStringLiteral("google-chrome"),
+         QStringLiteral("com.google.Chrome")},
         {"the executable matches the program of an entry",
-         {{}, {}, QStringLiteral("Navigator"), QStringLiteral("Firefox-esr-nightly"),
+         {{},
+          {},
+          QStringLiteral("Navigator"),
+          QStringLiteral("Firefox-esr-nightly"),
           QStringLiteral("/usr/lib/firefox-esr/firefox-esr")},
-         QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox")},
+         QStringLiteral("firefox-esr"),
+         QStringLiteral("org.mozilla.firefox")},
         {"without an entry the GTK application id stands",
          {{}, QStringLiteral("io.example.Tool"), QStringLiteral("tool"), QStringLiteral("Tool"), {}},
-         QStringLiteral("io.example.Tool"), QStringLiteral("io.example.Tool")},
+         QStringLiteral("io.example.Tool"),
+         QStringLiteral("io.example.Tool")},
         {"without an entry or GTK id the class stands",
          {{}, {}, QStringLiteral("brave-browser"), QStringLiteral("Brave-browser"), QStringLiteral("/opt/brave/brave")},
-         QStringLiteral("Brave-browser"), QStringLiteral("com.brave.Browser")},
+         QStringLiteral("Brave-browser"),
+         QStringLiteral("com.brave.Browser")},
         {"with nothing else the executable's name stands",
-         {{}, {}, {}, {}, QStringLiteral("/usr/bin/xterm")}, QStringLiteral("xterm"), QStringLiteral("xterm")},
+         {{}, {}, {}, {}, QStringLiteral("/usr/bin/xterm")},
+         QStringLiteral("xterm"),
+         QStringLiteral("xterm")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,11 +235,11 @@ TEST_F(DesktopEntryIndexTest, WindowFactsNameTheirDesktopEntry)
 TEST(AppIdAliases, MapsLinuxPackagingsToTheIdsOfTheSystemsTables)
 {
     const QSet<QString> browsers {
-        QStringLiteral("com.google.Chrome"),       QStringLiteral("com.google.Chrome.canary"),
-        QStringLiteral("org.chromium.Chromium"),   QStringLiteral("com.brave.Browser"),
-        QStringLiteral("com.microsoft.edgemac"),   QStringLiteral("com.operasoftware.Opera"),
-        QStringLiteral("org.mozilla.firefox"),     QStringLiteral("org.mozilla.firefoxdeveloperedition"),
-        QStringLiteral("com.vivaldi.Vivaldi"),     QStringLiteral("ru.yandex.desktop.yandex-browser"),
+        QStringLiteral("com.google.Chrome"),     QStringLiteral("com.google.Chrome.canary"),
+        QStringLiteral("org.chromium.Chromium"), QStringLiteral("com.brave.Browser"),
+        QStringLiteral("com.microsoft.edgemac"), QStringLiteral("com.operasoftware.Opera"),
+        QStringLiteral("org.mozilla.firefox"),   QStringLiteral("org.mozilla.firefoxdeveloperedition"),
+        QStringLiteral("com.vivaldi.Vivaldi"),   QStringLiteral("ru.yandex.desktop.yandex-browser"),
     };
     for (auto it = AppIdAliases::table().cbegin(); it != AppIdAliases::table().cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

@@ -23,8 +23,10 @@ TEST(ProcessIdentity, TellsAProcessFromAnotherWithTheSameId)
         ProcessIdentity other;
     };
     const Case cases[] = {
-        {"a later start is another process", ProcessIdentity(self->pid(), self->uid(), self->startTime() + 1, self->executable())},
-        {"another owner is another process", ProcessIdentity(self->pid(), self->uid() + 1, self->startTime(), self->executable())},
+        {"a later start is another process",
+         ProcessIdentity(self->pid(), self->uid(), self->startTime() + 1, self->executable())},
+        {"another owner is another process",
+         ProcessIdentity(self->pid(), self->uid() + 1, self->startTime(), self->executable())},
         {"another executable is another process",
          ProcessIdentity(self->pid(), self->uid(), self->startTime(), QStringLiteral("/usr/bin/other"))},
     };

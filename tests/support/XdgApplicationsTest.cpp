@@ -28,8 +28,8 @@ QString XdgApplicationsTest::systemDataDir() const
 
 void XdgApplicationsTest::writeDesktopEntry(const QString &id, const QString &body, bool system)
 {
-    const QString path = (system ? systemDataDir() : dataHome()) + QStringLiteral("/applications/") + id
-        + QStringLiteral(".desktop");
+    const QString path
+        = (system ? systemDataDir() : dataHome()) + QStringLiteral("/applications/") + id + QStringLiteral(".desktop");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(body.toUtf8());

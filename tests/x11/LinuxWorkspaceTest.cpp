@@ -17,8 +17,9 @@ namespace {
 
 const QString kChatEntry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
                                           "Exec=telegram-desktop -- %u\nIcon=telegram\nStartupWMClass=TamsoTestChat\n");
-const QString kBrowserEntry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Firefox ESR\n"
-                                             "Exec=/usr/lib/firefox-esr/firefox-esr %u\nStartupWMClass=TamsoTestBrowser\n");
+const QString kBrowserEntry
+    = QStringLiteral("[Desktop Entry]\nType=Application\nName=Firefox ESR\n"
+                     "Exec=/usr/lib/firefox-esr/firefox-esr %u\nStartupWMClass=TamsoTestBrowser\n");
 
 class LinuxWorkspaceTest : public X11Test
 {
@@ -45,7 +46,10 @@ protected:
         return *m_workspace;
     }
 
-    static TestWindowProcess chatWindow() { return TestWindowProcess({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")}); }
+    static TestWindowProcess chatWindow()
+    {
+        return TestWindowProcess({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
+    }
     static TestWindowProcess browserWindow()
     {
         return TestWindowProcess({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser")});
@@ -73,8 +77,9 @@ TEST_F(LinuxWorkspaceTest, ActivationsArriveInOrderWithTheirAppsAndSkipNoneAndRe
     };
     QList<Seen> seen;
     QElapsedTimer sinceRequest;
-    QObject::connect(&workspace(), &Workspace::applicationActivated, &workspace(),
-                     [&](const RunningApplication &app) { seen.append({app, sinceRequest.elapsed()}); });
+    QObject::connect(&workspace(), &Workspace::applicationActivated, &workspace(), [&](const RunningApplication &app) {
+        seen.append({app, sinceRequest.elapsed()});
+    });
 
     sinceRequest.start();
     X11WindowActions::activate(x(), chat.window());
@@ -143,15 +148,15 @@ TEST_F(LinuxWorkspaceTest, HideIconifiesEveryWindowOfTheApp)
     chat.bundleId = QStringLiteral("ru.keepcoder.Telegram");
     chat.processId = first.pid();
     EXPECT_TRUE(workspace().hide(chat));
-    EXPECT_TRUE(waitUntil([&] {
-        return X11Window(x(), first.window()).isIconic() && X11Window(x(), second.window()).isIconic();
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return X11Window(x(), first.window()).isIconic() && X11Window(x(), second.window()).isIconic(); }));
     EXPECT_FALSE(X11Window(x(), other.window()).isIconic());
 }
 
 TEST_F(LinuxWorkspaceTest, TerminateEndsTheAppAndRefusesAProcessIdOfAnotherProgram)
 {
-    TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat"), QStringLiteral("--ignore-close")});
+    TestWindowProcess chat(
+        {QStringLiteral("--class"), QStringLiteral("TamsoTestChat"), QStringLiteral("--ignore-close")});
     ASSERT_TRUE(chat.start());
     const std::optional<RunningApplication> app = [&]() -> std::optional<RunningApplication> {
         for (const RunningApplication &running : workspace().runningApplications()) {
@@ -198,14 +203,16 @@ TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFrom
     for (const InstalledApplication &app : workspace().installedApplications())
         ids << app.bundleId;
     ids.sort();
-    EXPECT_EQ(ids, (QStringList {QStringLiteral("org.mozilla.firefox"), QStringLiteral("ru.keepcoder.Telegram"),
-                                 QStringLiteral("tamso-test-launched")}));
-    const std::optional<InstalledApplication> firefox = workspace().installedApplication(QStringLiteral("org.mozilla.firefox"));
+    EXPECT_EQ(ids,
+              (QStringList {QStringLiteral("org.mozilla.firefox"), QStringLiteral("ru.keepcoder.Telegram"),
+                            QStringLiteral("tamso-test-launched")}));
+    const std::optional<InstalledApplication> firefox
+        = workspace().installedApplication(QStringLiteral("org.mozilla.firefox"));
     ASSERT_TRUE(firefox.has_value());
     EXPECT_EQ(firefox->name, QStringLiteral("Firefox ESR"));
 
-    const std::optional<InstalledApplication> launchedApp =
-        workspace().installedApplication(QStringLiteral("tamso-test-launched"));
+    const std::optional<InstalledApplication> launchedApp
+        = workspace().installedApplication(QStringLiteral("tamso-test-launched"));
     ASSERT_TRUE(launchedApp.has_value());
     QList<RunningApplication> launched;
     QObject::connect(&workspace(), &Workspace::applicationLaunched, &workspace(),

@@ -37,15 +37,16 @@ bool TestWindowProcess::start()
     if (!m_process->waitForStarted(3000))
         return false;
     return waitUntil([this] {
-        readLines();
-        for (const QString &line : std::as_const(m_lines)) {
-            if (line.startsWith(QLatin1String("ready "))) {
-                m_window = xcb_window_t(line.mid(6).toULongLong());
-                return true;
-            }
-        }
-        return m_process->state() == QProcess::NotRunning;
-    }) && m_window != XCB_WINDOW_NONE;
+               readLines();
+               for (const QString &line : std::as_const(m_lines)) {
+                   if (line.startsWith(QLatin1String("ready "))) {
+                       m_window = xcb_window_t(line.mid(6).toULongLong());
+                       return true;
+                   }
+               }
+               return m_process->state() == QProcess::NotRunning;
+           })
+        && m_window != XCB_WINDOW_NONE;
 }
 
 void TestWindowProcess::send(const QString &command)

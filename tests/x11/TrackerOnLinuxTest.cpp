@@ -2,13 +2,13 @@
 
 #include <xcb/xtest.h>
 
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/SocialSelection.h"
 #include "X11Fixture.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/X11Input.h"
-#include "TamsoMac/Core/ScreenTimeTracker.h"
-#include "TamsoMac/Core/SocialSelection.h"
 
 using namespace std::chrono_literals;
 
@@ -46,7 +46,8 @@ TEST_F(TrackerOnLinux, ATrackedAppInFrontIsCreditedToTodayAndToTheSocialTotal)
 
     ASSERT_TRUE(activate(chat));
     ASSERT_TRUE(waitUntil([&] {
-        return tracker->activeSession() && tracker->activeSession()->bundleId == QStringLiteral("ru.keepcoder.Telegram");
+        return tracker->activeSession()
+            && tracker->activeSession()->bundleId == QStringLiteral("ru.keepcoder.Telegram");
     }));
     advance(3 * ScreenTimeTracker::heartbeatInterval);
 
@@ -59,7 +60,8 @@ TEST_F(TrackerOnLinux, ATrackedAppInFrontIsCreditedToTodayAndToTheSocialTotal)
     // An untracked app in front adds to its own entry only.
     ASSERT_TRUE(activate(other));
     ASSERT_TRUE(waitUntil([&] {
-        return tracker->activeSession() && tracker->activeSession()->bundleId != QStringLiteral("ru.keepcoder.Telegram");
+        return tracker->activeSession()
+            && tracker->activeSession()->bundleId != QStringLiteral("ru.keepcoder.Telegram");
     }));
     advance(2 * ScreenTimeTracker::heartbeatInterval);
     EXPECT_NEAR(tracker->totalSocialSecondsToday(), 15.0, 0.5);

@@ -54,8 +54,9 @@ TEST_F(X11Layer, TitlesReadAsUtf8WithLegacyFallbackAndTheObserverHearsChanges)
 {
     TestWindowProcess browser({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser"), QStringLiteral("--title"),
                                QStringLiteral("Inbox — Gmail")});
-    TestWindowProcess legacy({QStringLiteral("--class"), QStringLiteral("TamsoTestLegacy"), QStringLiteral("--legacy-title"),
-                              QStringLiteral("--title"), QStringLiteral("Café au lait")});
+    TestWindowProcess legacy({QStringLiteral("--class"), QStringLiteral("TamsoTestLegacy"),
+                              QStringLiteral("--legacy-title"), QStringLiteral("--title"),
+                              QStringLiteral("Café au lait")});
     ASSERT_TRUE(browser.start());
     ASSERT_TRUE(legacy.start());
     ActiveWindowWatcher watcher(x());
@@ -133,8 +134,8 @@ TEST_F(X11Layer, TerminateClosesPolitelyThenSignalsAndRefusesAnotherProcess)
     advance(ProcessTerminator::defaultGrace);
     EXPECT_EQ(signalled, 0);
 
-    TestWindowProcess stubborn({QStringLiteral("--class"), QStringLiteral("TamsoTestChat"),
-                                QStringLiteral("--ignore-close")});
+    TestWindowProcess stubborn(
+        {QStringLiteral("--class"), QStringLiteral("TamsoTestChat"), QStringLiteral("--ignore-close")});
     ASSERT_TRUE(stubborn.start());
     const auto stubbornIdentity = ProcessIdentity::of(pid_t(stubborn.pid()));
     ASSERT_TRUE(stubbornIdentity.has_value());
@@ -200,7 +201,8 @@ TEST_F(X11Layer, NotificationReachesTheNotificationService)
 
 TEST_F(X11Layer, ShieldStaysAboveAFullScreenWindowAndTakesTheClicksButNotTheFocus)
 {
-    TestWindowProcess before({QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen")});
+    TestWindowProcess before(
+        {QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen")});
     ASSERT_TRUE(before.start());
     ASSERT_TRUE(activate(before));
 
@@ -220,7 +222,8 @@ TEST_F(X11Layer, ShieldStaysAboveAFullScreenWindowAndTakesTheClicksButNotTheFocu
 
     // A full-screen window that appears later stays below; so does another program's window that puts
     // itself on top of the stack.
-    TestWindowProcess after({QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen")});
+    TestWindowProcess after(
+        {QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen")});
     ASSERT_TRUE(after.start());
     ASSERT_TRUE(waitUntil([&] { return X11Window::activeWindow(x()) == after.window(); }));
     EXPECT_TRUE(waitUntil([&] { return ShieldWindowSupport::isTopmostShown(x(), shieldWindow); }));

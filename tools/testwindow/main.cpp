@@ -15,8 +15,8 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,8 @@ void report(const QString &line)
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -103,7 +104,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption classOption(QStringLiteral("class"), QStringLiteral("WM_CLASS class"), QStringLiteral("name"));
+    const QCommandLineOption classOption(QStringLiteral("class"), QStringLiteral("WM_CLASS class"),
+                                         QStringLiteral("name"));
     const QCommandLineOption instanceOption(QStringLiteral("instance"), QStringLiteral("WM_CLASS instance"),
                                             QStringLiteral("name"));
     const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("title"), QStringLiteral("text"));
@@ -112,8 +114,8 @@ int main(int argc, char *argv[])
                                        QStringLiteral("id"));
     const QCommandLineOption fullScreenOption(QStringLiteral("fullscreen"), QStringLiteral("full screen"));
     const QCommandLineOption ignoreCloseOption(QStringLiteral("ignore-close"), QStringLiteral("refuse closing"));
-    parser.addOptions({classOption, instanceOption, titleOption, legacyOption, gtkOption, fullScreenOption,
-                       ignoreCloseOption});
+    parser.addOptions(
+        {classOption, instanceOption, titleOption, legacyOption, gtkOption, fullScreenOption, ignoreCloseOption});
     parser.process(app);
 
     TestWindow window(parser.isSet(ignoreCloseOption), parser.isSet(legacyOption));

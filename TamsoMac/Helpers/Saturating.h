@@ -7,6 +7,7 @@
 namespace Saturating {
 
 qint64 add(qint64 a, qint64 b);
+qint64 subtract(qint64 a, qint64 b);
 qint64 multiply(qint64 a, qint64 b);
 // Truncates towards zero, held at the ends of the range; 0 for a value that is not a number.
 qint64 truncate(double value);

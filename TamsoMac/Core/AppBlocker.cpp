@@ -26,6 +26,7 @@ AppBlocker::AppBlocker()
     connect(&Platform::workspace(), &Workspace::didWake, this, &AppBlocker::resyncHardTimerAfterWake);
 
     BlockedSiteHandler::setCurrent(this);
+    startObserving();
 
     // A site the user adds by hand during a session is blocked in that session at once.
     SocialSelection::BlockerLink link;
@@ -214,11 +215,4 @@ void AppBlocker::hideBlockedApps(const QSet<QString> &bundleIds)
 QSet<QString> AppBlocker::allBlockedDomains() const
 {
     return m_softConfig.allBlockedDomains();
-}
-
-void AppBlocker::handleBlockedDomain(const QString &domain, const QString &browserBundleId)
-{
-    // The blocking decision and the shield come with the shield manager.
-    Q_UNUSED(domain);
-    Q_UNUSED(browserBundleId);
 }

@@ -16,6 +16,8 @@
 #include "TamsoMac/Models/HardBlockSession.h"
 #include "TamsoMac/Models/SoftBlockConfig.h"
 #include "TamsoMac/Models/SoftUnlockEntry.h"
+#include "platform/InstalledApplication.h"
+#include "platform/RunningApplication.h"
 #include "platform/Scheduler.h"
 
 // The focus modes and the tokens they cost: the mode in force, the soft-block settings with their paid
@@ -117,6 +119,18 @@ public:
     // The site trigger: raises the shield when the site in front is blocked.
     void handleBlockedDomain(const QString &domain, const QString &browserBundleId) override;
 
+    // A quit app raises no shield for this long, so it can close in peace.
+    static constexpr qint64 quitGraceSeconds = 30;
+    // In hard mode a blocked site's tab is closed this long after its shield went up.
+    static constexpr std::chrono::milliseconds hardTabCloseDelay {3000};
+
+    // Whether the app (its bundle id) or the site may not be used now.
+    bool isAppBlocked(const QString &bundleId) const;
+    bool isDomainBlocked(const QString &domain) const;
+    // The installed applications for the app pickers, by name (lower-cased, in code-point order; equal
+    // names in the order found). The same id found twice is listed twice.
+    static QList<InstalledApplication> installedApps();
+
     // The outbox's reports of operations the server refused.
     void serverRejectedSpend(qint64 amount, const QString &reason);
     void serverRejectedHardStart(const QString &sessionId, const QString &reason);
@@ -146,6 +160,14 @@ private:
     void showNotification(const QString &title, const QString &body);
     void hideBlockedApps(const QSet<QString> &bundleIds);
 
+    // Blocking decisions and shield triggers.
+    void startObserving();
+    void handleAppEvent(const RunningApplication &application);
+    void countBlockedAttempt();
+    void requestShield(const QString &name, const QIcon &icon, bool isWebBlock, std::function<bool()> shouldStay,
+                       std::function<void()> onUnlock, std::function<void()> onDismiss);
+    void quitBlockedApplication(const RunningApplication &application);
+
     // A Qt timer holds at most about 24 days; longer waits are taken in steps of this size.
     static constexpr std::chrono::milliseconds longestTimerStep = std::chrono::hours(24);
     // Keeps every moment representable, whatever a stored length says.
@@ -173,6 +195,8 @@ private:
     QHash<QString, SoftUnlockEntry> m_softUnlocks;
     qint64 m_tokenBalance = 0;
     qint64 m_blockedAttempts = 0;
+    // Bundle id -> until when a quit app raises no shield. Never cleared; one entry per quit app.
+    QHash<QString, QDateTime> m_quitGraceUntil;
 
     ScheduledTask m_hardTimer;
     QHash<QString, ScheduledTask> m_unlockExpiries;

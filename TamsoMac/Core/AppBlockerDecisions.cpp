@@ -1,0 +1,191 @@
+// The blocking decisions: whether the app or site in front may be used now, and when not, the shield
+// with its stay checks, the paid unlock and the quit or close-tab action. Also the installed
+// applications for the app pickers.
+
+#include "TamsoMac/Core/AppBlocker.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include "TamsoMac/Core/BrowserURLReader.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
+#include "TamsoMac/Helpers/Symbol.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+namespace {
+
+const QString kWebPrefix = QStringLiteral("web:");
+
+bool unlockIsLive(const QHash<QString, SoftUnlockEntry> &unlocks, const QString &key, const QDateTime &now)
+{
+    const auto unlock = unlocks.constFind(key);
+    return unlock != unlocks.constEnd() && unlock->expiresAt > now;
+}
+
+} // namespace
+
+void AppBlocker::startObserving()
+{
+    Workspace &workspace = Platform::workspace();
+    connect(&workspace, &Workspace::applicationLaunched, this, &AppBlocker::handleAppEvent);
+    connect(&workspace, &Workspace::applicationActivated, this, &AppBlocker::handleAppEvent);
+}
+
+bool AppBlocker::isAppBlocked(const QString &bundleId) const
+{
+    const QDateTime now = Clock::current().now();
+    switch (m_currentMode) {
+    case FocusMode::awareness:
+        return false;
+    case FocusMode::soft:
+        return m_softConfig.blockedBundleIds.contains(bundleId) && !unlockIsLive(m_softUnlocks, bundleId, now);
+    case FocusMode::hard:
+        // The session's own list and times only: the soft settings and paid unlocks do not count.
+        return m_hardSession && m_hardSession->startDate <= now && now < m_hardSession->endDate
+            && m_hardSession->blockedBundleIds.contains(bundleId);
+    }
+    return false;
+}
+
+bool AppBlocker::isDomainBlocked(const QString &domain) const
+{
+    switch (m_currentMode) {
+    case FocusMode::awareness:
+        return false;
+    case FocusMode::soft:
+        if (unlockIsLive(m_softUnlocks, kWebPrefix + domain, Clock::current().now()))
+            return false;
+        return m_softConfig.allBlockedDomains().contains(domain);
+    case FocusMode::hard:
+        // For as long as the mode is hard, whatever the session's times say.
+        return m_softConfig.allBlockedDomains().contains(domain);
+    }
+    return false;
+}
+
+void AppBlocker::countBlockedAttempt()
+{
+    ++m_blockedAttempts;
+    emit blockedAttemptsChanged();
+    emit changed();
+}
+
+void AppBlocker::handleAppEvent(const RunningApplication &application)
+{
+    const QString bundleId = application.bundleId;
+    if (bundleId.isEmpty() || !isAppBlocked(bundleId))
+        return;
+    const auto grace = m_quitGraceUntil.constFind(bundleId);
+    if (grace != m_quitGraceUntil.constEnd() && *grace > Clock::current().now())
+        return;
+    countBlockedAttempt();
+
+    QPointer<AppBlocker> self(this);
+    const std::optional<QString> localizedName
+        = application.localizedName.isEmpty() ? std::nullopt : std::optional<QString>(application.localizedName);
+    requestShield(
+        appDisplayName(bundleId, localizedName), application.icon, false,
+        [self, bundleId] {
+            if (!self)
+                return false;
+            const auto front = Platform::workspace().frontmostApplication();
+            return front && front->bundleId == bundleId && self->isAppBlocked(bundleId);
+        },
+        [self, bundleId] {
+            if (self)
+                self->softUnlock(bundleId);
+        },
+        [self, application] {
+            if (self)
+                self->quitBlockedApplication(application);
+        });
+}
+
+void AppBlocker::quitBlockedApplication(const RunningApplication &application)
+{
+    m_quitGraceUntil.insert(application.bundleId, Clock::current().now().addSecs(quitGraceSeconds));
+    // Only the very process the shield was raised for: its id may meanwhile belong to another
+    // program. The platform checks the process's identity and owner once more before it acts.
+    Workspace &workspace = Platform::workspace();
+    const QList<RunningApplication> running = workspace.runningApplications();
+    const auto same = std::find_if(running.cbegin(), running.cend(), [&](const RunningApplication &candidate) {
+        return candidate.processId == application.processId && candidate.bundleId == application.bundleId;
+    });
+    if (same != running.cend())
+        workspace.terminate(*same);
+}
+
+void AppBlocker::handleBlockedDomain(const QString &domain, const QString &browserBundleId)
+{
+    if (!isDomainBlocked(domain))
+        return;
+    countBlockedAttempt();
+
+    QPointer<AppBlocker> self(this);
+    requestShield(
+        domain, Symbol::icon(QStringLiteral("globe"), Qt::white), true,
+        [self, domain, browserBundleId] {
+            if (!self)
+                return false;
+            const auto front = Platform::workspace().frontmostApplication();
+            if (!front || front->bundleId != browserBundleId)
+                return false;
+            ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
+            tracker->pollBrowserTab();
+            return tracker->currentBrowserDomain() == domain && self->isDomainBlocked(domain);
+        },
+        [self, domain] {
+            if (self)
+                self->softUnlock(kWebPrefix + domain);
+        },
+        [browserBundleId] { BrowserURLReader::shared()->closeActiveTab(browserBundleId); });
+
+    if (m_currentMode == FocusMode::hard) {
+        // The tab goes by itself a little later, unless the user has moved on or the shield is gone;
+        // also when the request was dropped because a shield was already up.
+        Scheduler::current().after(hardTabCloseDelay, this, [domain, browserBundleId] {
+            const ShieldWindowManager *shield = ShieldWindowManager::shared();
+            if (shield->isShowing() && shield->hasStayCondition()
+                && ScreenTimeTracker::shared()->currentBrowserDomain() == domain)
+                BrowserURLReader::shared()->closeActiveTab(browserBundleId);
+        });
+    }
+}
+
+void AppBlocker::requestShield(const QString &name, const QIcon &icon, bool isWebBlock,
+                               std::function<bool()> shouldStay, std::function<void()> onUnlock,
+                               std::function<void()> onDismiss)
+{
+    // The figures of this moment; the price and count as they stand after midnight's roll-over, so
+    // the first unlock of a new day shows the base price.
+    const SoftBlockConfig config = rolledOver(m_softConfig);
+    const QString remaining = m_hardSession ? m_hardSession->remainingFormatted() : QString();
+    ShieldWindowManager::shared()->showShield(
+        name, icon, remaining, m_currentMode, m_currentMode == FocusMode::soft ? config.nextOpenCost() : 0,
+        config.windowMinutes, config.openCount, effectiveBalance(), isBalanceSyncing(), isWebBlock,
+        std::move(shouldStay), std::move(onUnlock), std::move(onDismiss));
+}
+
+QList<InstalledApplication> AppBlocker::installedApps()
+{
+    // By the lower-cased name compared as Unicode text (composed form, code point by code point),
+    // whatever the user's locale; equal names keep the order they were found in.
+    struct Keyed
+    {
+        QList<uint> key;
+        InstalledApplication app;
+    };
+    QList<Keyed> keyed;
+    for (const InstalledApplication &app : Platform::workspace().installedApplications())
+        keyed.append({app.name.toLower().normalized(QString::NormalizationForm_C).toUcs4(), app});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+    QList<InstalledApplication> apps;
+    apps.reserve(keyed.size());
+    for (Keyed &entry : keyed)
+        apps.append(std::move(entry.app));
+    return apps;
+}

@@ -107,18 +107,46 @@ void ScheduledTaskState::finish()
         onFinished();
 }
 
+QtScheduler::QtScheduler(std::chrono::milliseconds longestStep)
+    : m_longestStep(std::max(longestStep, std::chrono::milliseconds(1)))
+{
+}
+
 void QtScheduler::start(const std::shared_ptr<ScheduledTaskState> &task)
 {
+    const std::chrono::milliseconds longestStep = m_longestStep;
     auto *timer = new QTimer;
-    timer->setSingleShot(!task->isRepeating());
-    timer->setInterval(task->delay());
     if (task->delay() < std::chrono::seconds(2))
         timer->setTimerType(Qt::PreciseTimer);
     // The timer holds the task until it finishes; the task deletes its timer when it finishes.
-    QObject::connect(timer, &QTimer::timeout, timer, [task] { task->fire(); });
     task->setOnFinished([timer] {
         timer->stop();
         timer->deleteLater();
     });
-    timer->start();
+    if (task->delay() <= longestStep) {
+        timer->setSingleShot(!task->isRepeating());
+        timer->setInterval(task->delay());
+        QObject::connect(timer, &QTimer::timeout, timer, [task] { task->fire(); });
+        timer->start();
+        return;
+    }
+    timer->setSingleShot(true);
+    auto remaining = std::make_shared<std::chrono::milliseconds>(task->delay());
+    const auto armNextStep = [timer, remaining, longestStep] {
+        const auto step = std::min(*remaining, longestStep);
+        *remaining -= step;
+        timer->start(step);
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, [task, remaining, armNextStep] {
+        if (remaining->count() > 0) {
+            armNextStep();
+            return;
+        }
+        task->fire();
+        if (task->isRepeating() && task->isActive()) {
+            *remaining = task->delay();
+            armNextStep();
+        }
+    });
+    armNextStep();
 }

@@ -82,6 +82,14 @@ private:
 
 class QtScheduler final : public Scheduler
 {
+public:
+    // A QTimer keeps its interval in an int of milliseconds (about 24.8 days); a longer delay is
+    // waited out in steps of at most longestStep.
+    explicit QtScheduler(std::chrono::milliseconds longestStep = std::chrono::hours(24));
+
 protected:
     void start(const std::shared_ptr<ScheduledTaskState> &task) override;
+
+private:
+    std::chrono::milliseconds m_longestStep;
 };

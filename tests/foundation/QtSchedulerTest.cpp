@@ -45,3 +45,21 @@ TEST(QtScheduler, DestroyedContextStopsRepeatingTask)
     EXPECT_EQ(ticks, seen);
     EXPECT_FALSE(task.isActive());
 }
+
+TEST(QtScheduler, DelayLongerThanOneTimerStepFiresOnceAtItsEnd)
+{
+    QtScheduler scheduler(5ms);
+    QObject owner;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 firedAfter = -1;
+    int fired = 0;
+    scheduler.after(40ms, &owner, [&] {
+        ++fired;
+        firedAfter = elapsed.elapsed();
+    });
+    spinUntil([&] { return fired > 0; });
+    spinUntil([] { return false; }, 30ms);
+    EXPECT_EQ(fired, 1);
+    EXPECT_GE(firedAfter, 38);
+}

@@ -84,6 +84,8 @@ private:
     int visibleHeight(int width) const
     {
         m_document.setTextWidth(width);
+        // The document lays itself out lazily; its size is what makes the lines exist.
+        m_document.size();
         qreal height = 0;
         int lines = 0;
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
@@ -103,8 +105,9 @@ private:
 };
 
 MacAvatarSpeechSection::MacAvatarSpeechSection(const QString &message, const QColor &accent,
-    const std::optional<QString> &inlineButtonLabel, std::function<void()> onInlineButtonTap, QWidget *extraContent,
-    bool extraAlwaysVisible, double secondsPerChar, QWidget *parent)
+                                               const std::optional<QString> &inlineButtonLabel,
+                                               std::function<void()> onInlineButtonTap, QWidget *extraContent,
+                                               bool extraAlwaysVisible, double secondsPerChar, QWidget *parent)
     : QWidget(parent)
     , m_message(message)
     , m_accent(accent)
@@ -132,7 +135,7 @@ MacAvatarSpeechSection::MacAvatarSpeechSection(const QString &message, const QCo
         m_reveal->setDuration(int(revealDuration.count()));
         m_reveal->setEasingCurve(QEasingCurve::InOutQuad);
         connect(m_reveal, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { m_extraOpacity->setOpacity(value.toReal()); });
+                [this](const QVariant &value) { m_extraOpacity->setOpacity(value.toReal()); });
     }
     layout->addStretch(1);
     m_textBlock->setContent(QString(), std::nullopt, m_accent);

@@ -35,9 +35,9 @@ public:
 
     // The section takes ownership of extraContent.
     MacAvatarSpeechSection(const QString &message, const QColor &accent,
-        const std::optional<QString> &inlineButtonLabel = std::nullopt, std::function<void()> onInlineButtonTap = {},
-        QWidget *extraContent = nullptr, bool extraAlwaysVisible = false, double secondsPerChar = 0.03,
-        QWidget *parent = nullptr);
+                           const std::optional<QString> &inlineButtonLabel = std::nullopt,
+                           std::function<void()> onInlineButtonTap = {}, QWidget *extraContent = nullptr,
+                           bool extraAlwaysVisible = false, double secondsPerChar = 0.03, QWidget *parent = nullptr);
     ~MacAvatarSpeechSection() override;
 
     QString message() const { return m_message; }

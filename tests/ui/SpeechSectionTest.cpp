@@ -24,6 +24,11 @@ protected:
     template<typename W> W *onScreen(W *widget)
     {
         m_window = std::make_unique<QWidget>();
+        // A dark backdrop, as on the dashboard, so the white text can be seen in a picture.
+        QPalette palette = m_window->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        m_window->setPalette(palette);
+        m_window->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(m_window.get());
         layout->addWidget(widget);
         m_window->resize(480, 240);
@@ -43,14 +48,18 @@ TEST_F(SpeechSectionTest, GraphemesKeepEmojiWhole)
         QStringList expected;
     };
     const Case cases[] = {
-        { "plain letters", QStringLiteral("Hi!"), { QStringLiteral("H"), QStringLiteral("i"), QStringLiteral("!") } },
-        { "an emoji with a skin tone is one step", QStringLiteral("ok 👋🏽"),
-            { QStringLiteral("o"), QStringLiteral("k"), QStringLiteral(" "), QStringLiteral("👋🏽") } },
-        { "a family joined by zero-width joiners is one step", QStringLiteral("👨‍👩‍👧"), { QStringLiteral("👨‍👩‍👧") } },
-        { "a flag is one step", QStringLiteral("🇩🇪!"), { QStringLiteral("🇩🇪"), QStringLiteral("!") } },
-        { "a letter with a combining accent is one step", QStringLiteral("e\u0301a"),
-            { QStringLiteral("e\u0301"), QStringLiteral("a") } },
-        { "an empty text has none", QString(), {} },
+        {"plain letters", QStringLiteral("Hi!"), {QStringLiteral("H"), QStringLiteral("i"), QStringLiteral("!")}},
+        {"an emoji with a skin tone is one step",
+         QStringLiteral("ok 👋🏽"),
+         {QStringLiteral("o"), QStringLiteral("k"), QStringLiteral(" "), QStringLiteral("👋🏽")}},
+        {"a family joined by zero-width joiners is one step",
+         QStringLiteral("👨‍👩‍👧"),
+         {QStringLiteral("👨‍👩‍👧")}},
+        {"a flag is one step", QStringLiteral("🇩🇪!"), {QStringLiteral("🇩🇪"), QStringLiteral("!")}},
+        {"a letter with a combining accent is one step",
+         QStringLiteral("e\u0301a"),
+         {QStringLiteral("e\u0301"), QStringLiteral("a")}},
+        {"an empty text has none", QString(), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +71,8 @@ TEST_F(SpeechSectionTest, TypesOneCharacterPerStepThenOffersTheAction)
 {
     int taps = 0;
     auto *extra = new QLabel(QStringLiteral("extra"));
-    auto *section = onScreen(new MacAvatarSpeechSection(QStringLiteral("Hi 👋🏽"), Qt::red, QStringLiteral("continue"),
-        [&taps] { ++taps; }, extra, false, 0.03));
+    auto *section = onScreen(new MacAvatarSpeechSection(
+        QStringLiteral("Hi 👋🏽"), Qt::red, QStringLiteral("continue"), [&taps] { ++taps; }, extra, false, 0.03));
 
     EXPECT_EQ(section->displayedText(), QStringLiteral("H")) << "the first character shows at once";
     EXPECT_FALSE(extra->isVisible());
@@ -82,6 +91,16 @@ TEST_F(SpeechSectionTest, TypesOneCharacterPerStepThenOffersTheAction)
 
     QTest::mouseClick(section->textBlock(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(taps, 1) << "a click anywhere on the text runs the action";
+
+    // The white text is drawn.
+    QWidget *text = section->textBlock();
+    const QImage picture = m_window->grab(QRect(text->mapTo(m_window.get(), QPoint(0, 0)), text->size())).toImage();
+    int bright = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            bright += qGray(picture.pixel(x, y)) > 200;
+    }
+    EXPECT_GT(bright, 20);
 }
 
 TEST_F(SpeechSectionTest, EmptyMessageIsDoneAtOnce)
@@ -144,7 +163,8 @@ TEST_F(SpeechSectionTest, MoodChipsActOnlyAtTheMoodStep)
     QStringList labels;
     for (const auto &chip : MacWelcomeMoodChips::chips())
         labels.append(chip.label);
-    EXPECT_EQ(labels, QStringList({ QStringLiteral("30m"), QStringLiteral("1.5h"), QStringLiteral("3h"), QStringLiteral("5h") }));
+    EXPECT_EQ(labels,
+              QStringList({QStringLiteral("30m"), QStringLiteral("1.5h"), QStringLiteral("3h"), QStringLiteral("5h")}));
     EXPECT_FALSE(chips->grab().toImage().isNull());
 }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Helpers/Bundle.h"
@@ -60,6 +61,25 @@ Sheet::Sheet(const QSize &size, QWidget *parent)
             dismiss();
     });
     placeCloseButton();
+}
+
+Sheet::Sheet(QWidget *content, const QSize &size, QWidget *parent)
+    : Sheet(size, parent)
+{
+    m_content = content;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    placeCloseButton();
+}
+
+Sheet *Sheet::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *sheet = qobject_cast<Sheet *>(w))
+            return sheet;
+    }
+    return nullptr;
 }
 
 Sheet::~Sheet()

@@ -20,7 +20,14 @@ public:
     explicit Sheet(const QSize &size, QWidget *parent = nullptr);
     ~Sheet() override;
 
+    // A sheet around a view that sets no size of its own; the sheet takes ownership of content.
+    Sheet(QWidget *content, const QSize &size, QWidget *parent = nullptr);
+
+    // The sheet that holds the widget, or none: the way a view inside a sheet closes it.
+    static Sheet *of(QWidget *widget);
+
     QSize sheetSize() const { return m_sheetSize; }
+    QWidget *content() const { return m_content; }
 
     // Escape and the close button dismiss the sheet (true by default).
     bool isDismissible() const { return m_dismissible; }
@@ -52,5 +59,6 @@ private:
     bool m_showsCloseButton = true;
     bool m_dismissed = false;
     QAbstractButton *m_closeButton;
+    QWidget *m_content = nullptr;
     QPointer<SheetHost> m_host;
 };

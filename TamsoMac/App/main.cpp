@@ -1,14 +1,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QWidget>
 
 #include <chrono>
 
 #include "TamsoMac/App/ProcessEntry.h"
+#include "TamsoMac/App/TamsoMacApp.h"
+#include "TamsoMac/App/TerminationSignals.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
-#include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "platform/Platform.h"
@@ -27,8 +27,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamso"));
     QApplication::setDesktopFileName(QStringLiteral("tamso"));
-    registerFonts();
     QApplication::setWindowIcon(QPixmap::fromImage(Bundle::tamso().image(QStringLiteral("app_logo"))));
+    // Closing the window leaves the application running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // A second start brings the running window forward instead of opening another one.
     SingleInstance instance(SingleInstance::application());
@@ -52,18 +53,14 @@ int main(int argc, char *argv[])
     // The engine raises shields; their windows are the view layer's.
     ShieldOverlayWindow::install(ShieldWindowManager::shared());
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("tamso"));
-    window.setMinimumSize(800, 560);
-    window.resize(960, 640);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
-        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    // A termination signal ends the process in order, past the quit guard: it is not the user's quit.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [] { QCoreApplication::exit(0); });
+
+    TamsoMacApp tamso;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &tamso, [&tamso] { tamso.openMainWindow(); });
     instance.listenForActivation();
-    window.show();
+    tamso.launch();
     const int status = app.exec();
     Platform::uninstall();
     return status;

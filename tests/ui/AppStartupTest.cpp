@@ -1,0 +1,269 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <functional>
+
+#include "TamsoMac/App/MenuBarExtra.h"
+#include "TamsoMac/App/TamsoAppDelegate.h"
+#include "TamsoMac/App/TamsoMacApp.h"
+#include "TamsoMac/App/TamsoWindowGroup.h"
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/SocialSelection.h"
+#include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
+#include "TamsoMac/Views/Shell/MainWindow.h"
+#include "TamsoMac/Views/Shell/MenuBarView.h"
+#include "TestEnvironment.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
+
+using namespace std::chrono_literals;
+
+class AppStartupTest : public TamsoTest
+{
+protected:
+    void TearDown() override
+    {
+        m_app.reset();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(widget))
+                delete widget;
+        }
+        TamsoTest::TearDown();
+    }
+
+    // The application with its outside calls left out (they belong to other subsystems' tests), and
+    // a terminate handler that counts instead of ending the test program.
+    TamsoMacApp &launch()
+    {
+        m_app = std::make_unique<TamsoMacApp>(TamsoMacApp::StartupCalls {});
+        m_app->appDelegate()->setTerminateHandler([this] { ++m_terminations; });
+        m_app->launch();
+        return *m_app;
+    }
+
+    // A hard session of an hour with its one-minute grace period, started now.
+    void startHardSession()
+    {
+        AppBlocker::shared()->setTokenBalance(1000);
+        ASSERT_TRUE(AppBlocker::shared()->activateHard({}, {}, 100, 60));
+    }
+
+    std::unique_ptr<TamsoMacApp> m_app;
+    int m_terminations = 0;
+};
+
+TEST_F(AppStartupTest, StartsItsServicesInOrderAndTheTrackerOnlyWithTheScenes)
+{
+    QStringList order;
+    const auto step = [&](const char *name) {
+        return [&order, name] {
+            order.append(QString::fromLatin1(name));
+            EXPECT_TRUE(SharedInstances::exists<SocialSelection>()) << name;
+            EXPECT_FALSE(SharedInstances::exists<ScreenTimeTracker>()) << name;
+            EXPECT_FALSE(SharedInstances::exists<AppBlocker>()) << name;
+        };
+    };
+    TamsoMacApp::StartupCalls calls;
+    calls.configureAccount = step("configure the account");
+    calls.touchOutbox = step("make the outbox");
+    calls.registerFonts = step("register the fonts");
+    calls.startUpdates = step("start the updates");
+    m_app = std::make_unique<TamsoMacApp>(calls);
+
+    EXPECT_EQ(order,
+              QStringList({QStringLiteral("configure the account"), QStringLiteral("make the outbox"),
+                           QStringLiteral("register the fonts"), QStringLiteral("start the updates")}));
+    EXPECT_TRUE(m_app->appDelegate());
+    EXPECT_FALSE(m_app->window()) << "no scene exists before the launch";
+    EXPECT_FALSE(SharedInstances::exists<ScreenTimeTracker>());
+
+    m_app->launch();
+    EXPECT_TRUE(SharedInstances::exists<ScreenTimeTracker>());
+    EXPECT_TRUE(SharedInstances::exists<AppBlocker>());
+}
+
+TEST_F(AppStartupTest, FirstLaunchShowsOnboardingAndTheTrayThenSwapsInTheMainWindow)
+{
+    TamsoMacApp &app = launch();
+    TamsoWindowGroup *window = app.window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(960, 640));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 560));
+    EXPECT_TRUE(qobject_cast<MacOnboardingView *>(window->content()));
+    EXPECT_TRUE(app.menuBarExtra()->isInserted()) << "the tray item is on by default";
+    EXPECT_EQ(app.menuBarExtra()->labelText(), QStringLiteral("0m"));
+
+    QTest::mouseClick(qobject_cast<MacOnboardingView *>(window->content())->continueButton(), Qt::LeftButton);
+    EXPECT_EQ(app.window(), window) << "the same window";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(qobject_cast<MainWindow *>(window->content()));
+    EXPECT_TRUE(window->content()->isVisible());
+}
+
+TEST_F(AppStartupTest, TheTraySettingsApplyAtOnce)
+{
+    TamsoMacApp &app = launch();
+    UserDefaults::standard()->set(MenuBarExtra::showMenuBarIconKey, false);
+    EXPECT_FALSE(app.menuBarExtra()->isInserted());
+    UserDefaults::standard()->set(MenuBarExtra::showMenuBarIconKey, true);
+    EXPECT_TRUE(app.menuBarExtra()->isInserted());
+
+    UserDefaults::standard()->set(QStringLiteral("menuBarShowsMinutes"), false);
+    EXPECT_EQ(app.menuBarExtra()->labelText(), std::nullopt);
+}
+
+TEST_F(AppStartupTest, ClosingTheWindowHidesItAndOpenTamsoBringsItBack)
+{
+    SocialSelection::shared()->setOnboardingCompleted(true);
+    TamsoMacApp &app = launch();
+    QSignalSpy unseen(&app, &TamsoMacApp::runningWithoutTray);
+    TamsoWindowGroup *window = app.window();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(m_terminations, 0) << "closing the window never quits";
+    EXPECT_EQ(unseen.count(), 1) << "without a tray the application says once that it runs on";
+
+    app.menuBarExtra()->showPanel();
+    QPointer<MenuBarView> panel = app.menuBarExtra()->panel();
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->openButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(!panel || !panel->isVisible()) << "the panel closes behind its button";
+
+    window->close();
+    EXPECT_EQ(unseen.count(), 1);
+    app.menuBarExtra()->trayIcon()->contextMenu()->actions().at(0)->trigger();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(AppStartupTest, EveryQuitPathPassesTheQuitGuard)
+{
+    struct Path
+    {
+        const char *name;
+        std::function<void(TamsoMacApp &)> quit;
+    };
+    const Path paths[] = {
+        {"the window's quit shortcut",
+         [](TamsoMacApp &app) {
+             for (QShortcut *shortcut : app.window()->findChildren<QShortcut *>()) {
+                 if (shortcut->key() == QKeySequence(QKeySequence::Quit))
+                     emit shortcut->activated();
+             }
+         }},
+        {"the tray panel's quit",
+         [](TamsoMacApp &app) {
+             app.menuBarExtra()->showPanel();
+             QAbstractButton *quit = app.menuBarExtra()->panel()->quitButton();
+             // During a hard session the panel offers no quit; the guard is what is tested here.
+             if (quit->isVisible())
+                 QTest::mouseClick(quit, Qt::LeftButton);
+             else
+                 app.quit();
+             app.menuBarExtra()->hidePanel();
+         }},
+        {"the tray menu's quit",
+         [](TamsoMacApp &app) { app.menuBarExtra()->trayIcon()->contextMenu()->actions().at(1)->trigger(); }},
+    };
+    struct State
+    {
+        const char *name;
+        bool session;
+        std::chrono::milliseconds after;
+        bool refused;
+    };
+    const State states[] = {
+        {"no session: quits", false, 0ms, false},
+        {"inside the grace period: quits", true, 10s, false},
+        {"past the grace period: refused", true, 30min, true},
+        {"past the planned end, not yet closed: quits", true, 61min, false},
+    };
+    for (const State &state : states) {
+        for (const Path &path : paths) {
+            SCOPED_TRACE(std::string(state.name) + " via " + path.name);
+            TamsoMacApp &app = launch();
+            if (state.session)
+                startHardSession();
+            clock().advance(state.after);
+            QSignalSpy refusals(app.appDelegate(), &TamsoAppDelegate::quitRefused);
+            m_terminations = 0;
+            path.quit(app);
+            EXPECT_EQ(m_terminations, state.refused ? 0 : 1);
+            EXPECT_EQ(refusals.count(), state.refused ? 1 : 0);
+            m_app.reset();
+            resetSharedInstancesForTesting();
+            QFile::remove(UserDefaults::standardFilePath());
+        }
+    }
+}
+
+TEST_F(AppStartupTest, LogoutIsRefusedOnlyWhereTheDesktopLetsTheAppObject)
+{
+    struct Case
+    {
+        const char *name;
+        bool session;
+        std::chrono::milliseconds after;
+        bool mayObject;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"no session: the logout goes on", false, 0ms, true, false},
+        {"inside the grace period: the logout goes on", true, 10s, true, false},
+        {"past the grace period: the logout is cancelled", true, 30min, true, true},
+        {"past the end: the logout goes on", true, 61min, true, false},
+        {"past the grace period on a desktop that allows no objection: it goes on", true, 30min, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TamsoMacApp &app = launch();
+        if (c.session)
+            startHardSession();
+        clock().advance(c.after);
+        EXPECT_EQ(app.appDelegate()->logoutRequested(c.mayObject), c.cancelled);
+        m_app.reset();
+        resetSharedInstancesForTesting();
+        QFile::remove(UserDefaults::standardFilePath());
+    }
+}
+
+TEST_F(AppStartupTest, RefusalShowsTheAlertAndTheAppRunsOnAfterGotIt)
+{
+    SocialSelection::shared()->setOnboardingCompleted(true);
+    TamsoMacApp &app = launch();
+    startHardSession();
+    clock().advance(5min);
+    app.window()->close();
+
+    app.quit();
+    EXPECT_FALSE(app.appDelegate()->refusalAlert()) << "the notice follows the answer, on a later turn";
+    scheduler().runPending();
+    QMessageBox *alert = app.appDelegate()->refusalAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(app.window()->isVisible()) << "the window comes to the front with the alert";
+    EXPECT_EQ(alert->icon(), QMessageBox::Information);
+    EXPECT_EQ(alert->text(), QStringLiteral("quit is locked during a hard session"));
+    EXPECT_EQ(alert->informativeText(),
+              QStringLiteral("finish or surrender your hard session first — then you can quit tamso."));
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().at(0)->text(), QStringLiteral("got it"));
+    EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
+    EXPECT_GE(platform().workspace.thisApplicationActivations(), 1);
+
+    QTest::mouseClick(alert->buttons().at(0), Qt::LeftButton);
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(m_terminations, 0);
+    EXPECT_TRUE(app.window()->isVisible());
+}

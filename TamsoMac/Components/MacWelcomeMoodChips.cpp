@@ -79,10 +79,10 @@ private:
 const QList<MacWelcomeMoodChips::Chip> &MacWelcomeMoodChips::chips()
 {
     static const QList<Chip> table = {
-        { QStringLiteral("30m"), MacAvatarFrame::bigJoy },
-        { QStringLiteral("1.5h"), MacAvatarFrame::mildHappy },
-        { QStringLiteral("3h"), MacAvatarFrame::mildSad },
-        { QStringLiteral("5h"), MacAvatarFrame::deepSad },
+        {QStringLiteral("30m"), MacAvatarFrame::bigJoy},
+        {QStringLiteral("1.5h"), MacAvatarFrame::mildHappy},
+        {QStringLiteral("3h"), MacAvatarFrame::mildSad},
+        {QStringLiteral("5h"), MacAvatarFrame::deepSad},
     };
     return table;
 }

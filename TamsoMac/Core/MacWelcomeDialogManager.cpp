@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Helpers/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
-#include "TamsoMac/Core/MacAccountManager.h"
-#include "TamsoMac/Helpers/Bundle.h"
 
 using namespace std::chrono_literals;
 
@@ -40,9 +40,8 @@ MacWelcomeDialogManager::MacWelcomeDialogManager()
     }
 
     // The handler runs on a later turn, once the account manager has finished its change.
-    connect(MacAccountManager::shared(), &MacAccountManager::linkedUidChanged, this, [this] {
-        Scheduler::current().post(this, [this] { accountChanged(); });
-    });
+    connect(MacAccountManager::shared(), &MacAccountManager::linkedUidChanged, this,
+            [this] { Scheduler::current().post(this, [this] { accountChanged(); }); });
 
     if (m_isActive && !restoreStep()) {
         defaults->remove(stepKey);
@@ -64,8 +63,8 @@ std::optional<MacWelcomeDialogManager::Step> MacWelcomeDialogManager::stepFromRa
 
 const QList<MacWelcomeDialogManager::Step> &MacWelcomeDialogManager::allSteps()
 {
-    static const QList<Step> steps = { Step::welcome, Step::moodDemo, Step::tokensExplained, Step::swipePrompt,
-        Step::claimPrompt, Step::done };
+    static const QList<Step> steps
+        = {Step::welcome, Step::moodDemo, Step::tokensExplained, Step::swipePrompt, Step::claimPrompt, Step::done};
     return steps;
 }
 
@@ -91,25 +90,25 @@ MacWelcomeDialogManager::StepContent MacWelcomeDialogManager::content() const
     const auto text = [](const char16_t *key) { return tamsoText(QString::fromUtf16(key)); };
     switch (m_currentStep) {
     case Step::welcome:
-        return { text(u"Hey! I'm a little version of you that lives here 👋"), text(u"continue"), false };
+        return {text(u"Hey! I'm a little version of you that lives here 👋"), text(u"continue"), false};
     case Step::moodDemo: {
         const size_t tried = m_triedMoods.size();
         if (tried == 0)
-            return { text(u"The more we scroll, the sadder I get. Try it:"), std::nullopt, true };
+            return {text(u"The more we scroll, the sadder I get. Try it:"), std::nullopt, true};
         if (tried < 4)
-            return { text(u"See the difference? Try all four 👆"), std::nullopt, true };
-        return { text(u"See? Less scrolling, happier me 😊"), text(u"I see!"), true };
+            return {text(u"See the difference? Try all four 👆"), std::nullopt, true};
+        return {text(u"See? Less scrolling, happier me 😊"), text(u"I see!"), true};
     }
     case Step::tokensExplained:
-        return { text(u"We get 1,440 tokens each day. Every minute on socials costs one. Claim daily to keep them 🪙"),
-            text(u"Let's keep them!"), false };
+        return {text(u"We get 1,440 tokens each day. Every minute on socials costs one. Claim daily to keep them 🪙"),
+                text(u"Let's keep them!"), false};
     case Step::swipePrompt:
-        return { text(u"Our welcome tokens are on the yesterday card — drag it open to the right 👉"), std::nullopt,
-            false };
+        return {text(u"Our welcome tokens are on the yesterday card — drag it open to the right 👉"), std::nullopt,
+                false};
     case Step::claimPrompt:
-        return { text(u"Now tap the button — let's make our first claim!"), std::nullopt, false };
+        return {text(u"Now tap the button — let's make our first claim!"), std::nullopt, false};
     case Step::done:
-        return { text(u"We're all set! 🏆 Let's go!"), text(u"Let's go"), false };
+        return {text(u"We're all set! 🏆 Let's go!"), text(u"Let's go"), false};
     }
     return {};
 }
@@ -281,10 +280,8 @@ const QStringList &MacWelcomeDialogManager::wrongSwipePhrases()
 const QStringList &MacWelcomeDialogManager::earlySwipePhrases()
 {
     static const QStringList pool = {
-        QStringLiteral("Hey, not yet! Let me finish 😅"),
-        QStringLiteral("Hold on, we're not done!"),
-        QStringLiteral("Easy there, speedrunner 🏃"),
-        QStringLiteral("Almost… hear me out first"),
+        QStringLiteral("Hey, not yet! Let me finish 😅"),    QStringLiteral("Hold on, we're not done!"),
+        QStringLiteral("Easy there, speedrunner 🏃"),        QStringLiteral("Almost… hear me out first"),
         QStringLiteral("Patience… we'll get there 🧘"),
     };
     return pool;

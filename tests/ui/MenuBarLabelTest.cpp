@@ -1,8 +1,8 @@
-#include "platform/UserDefaults.h"
-#include "TamsoMac/Core/QuitGuard.h"
 #include "TamsoMac/Views/Shell/MenuBarLabel.h"
+#include "TamsoMac/Core/QuitGuard.h"
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
 #include "TestEnvironment.h"
+#include "platform/UserDefaults.h"
 
 class MenuBarLabelTest : public TamsoTest
 {
@@ -18,15 +18,15 @@ TEST_F(MenuBarLabelTest, LabelAndPanelFigures)
         QString panel;
     };
     const Case cases[] = {
-        { "nothing yet", 0, QStringLiteral("0m"), QStringLiteral("0m") },
-        { "half a minute: the label rounds down, the panel says under a minute", 30, QStringLiteral("0m"),
-            QStringLiteral("<1m") },
-        { "a second short of an hour", 3599, QStringLiteral("59m"), QStringLiteral("59m") },
-        { "one hour", 3600, QStringLiteral("1h 0m"), QStringLiteral("1h 0m") },
-        { "an hour and a half", 5400, QStringLiteral("1h 30m"), QStringLiteral("1h 30m") },
-        { "a fraction is cut, not rounded", 3599.9, QStringLiteral("59m"), QStringLiteral("59m") },
-        { "a day and more", 90061, QStringLiteral("25h 1m"), QStringLiteral("25h 1m") },
-        { "not a number counts as nothing", std::nan(""), QStringLiteral("0m"), QStringLiteral("0m") },
+        {"nothing yet", 0, QStringLiteral("0m"), QStringLiteral("0m")},
+        {"half a minute: the label rounds down, the panel says under a minute", 30, QStringLiteral("0m"),
+         QStringLiteral("<1m")},
+        {"a second short of an hour", 3599, QStringLiteral("59m"), QStringLiteral("59m")},
+        {"one hour", 3600, QStringLiteral("1h 0m"), QStringLiteral("1h 0m")},
+        {"an hour and a half", 5400, QStringLiteral("1h 30m"), QStringLiteral("1h 30m")},
+        {"a fraction is cut, not rounded", 3599.9, QStringLiteral("59m"), QStringLiteral("59m")},
+        {"a day and more", 90061, QStringLiteral("25h 1m"), QStringLiteral("25h 1m")},
+        {"not a number counts as nothing", std::nan(""), QStringLiteral("0m"), QStringLiteral("0m")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,13 +61,13 @@ TEST_F(MenuBarLabelTest, QuitGuardRefusesOnlyPastGraceBeforeTheEnd)
         bool refused;
     };
     const Case cases[] = {
-        { "no session: quit", std::nullopt, start, false },
-        { "before the session starts: quit", session, start.addSecs(-1), false },
-        { "inside the grace period: quit", session, start.addSecs(10), false },
-        { "the grace period's last moment is past grace: refused", session, start.addSecs(60), true },
-        { "past grace: refused", session, start.addSecs(1800), true },
-        { "at the planned end: quit", session, start.addSecs(3600), false },
-        { "past the end before the blocker closed it: quit", session, start.addSecs(4000), false },
+        {"no session: quit", std::nullopt, start, false},
+        {"before the session starts: quit", session, start.addSecs(-1), false},
+        {"inside the grace period: quit", session, start.addSecs(10), false},
+        {"the grace period's last moment is past grace: refused", session, start.addSecs(60), true},
+        {"past grace: refused", session, start.addSecs(1800), true},
+        {"at the planned end: quit", session, start.addSecs(3600), false},
+        {"past the end before the blocker closed it: quit", session, start.addSecs(4000), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,7 +43,7 @@ TEST_F(SheetHostTest, SheetsWaitTheirTurnInArrivalOrder)
     EXPECT_EQ(host()->currentSheet(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
-    EXPECT_EQ(host()->queuedSheets(), QList<Sheet *>({ second }));
+    EXPECT_EQ(host()->queuedSheets(), QList<Sheet *>({second}));
     EXPECT_TRUE(host()->isVisible());
     EXPECT_EQ(host()->geometry(), window()->rect()) << "the backdrop covers the whole window";
     EXPECT_EQ(first->geometry(), QRect(250, 20, 460, 600)) << "centred at its own size";
@@ -101,12 +101,12 @@ TEST_F(SheetHostTest, ReplacingASheetKeepsItsPlace)
     QSignalSpy waitingGone(waiting, &Sheet::dismissed);
     host()->replace(waiting, newer);
     EXPECT_EQ(waitingGone.count(), 1);
-    EXPECT_EQ(host()->queuedSheets(), QList<Sheet *>({ newer }));
+    EXPECT_EQ(host()->queuedSheets(), QList<Sheet *>({newer}));
 
     auto *newest = new Sheet(QSize(300, 200));
     host()->replace(first, newest);
     EXPECT_EQ(host()->currentSheet(), newest);
-    EXPECT_EQ(host()->queuedSheets(), QList<Sheet *>({ newer }));
+    EXPECT_EQ(host()->queuedSheets(), QList<Sheet *>({newer}));
 }
 
 TEST_F(SheetHostTest, ASheetDeletedWhileUpMakesWayForTheNext)
@@ -129,12 +129,12 @@ TEST_F(SheetHostTest, PanelStaysInsideSmallWindows)
         QRect expected;
     };
     const Case cases[] = {
-        { "a sheet that fits is centred", QSize(960, 800), QSize(460, 720), QRect(250, 40, 460, 720) },
-        { "a sheet taller than the window is cut to the margins", QSize(960, 640), QSize(460, 720),
-            QRect(250, 16, 460, 608) },
-        { "a window narrower than the sheet keeps the margins", QSize(400, 640), QSize(460, 300),
-            QRect(16, 170, 368, 300) },
-        { "a tiny window gives an empty panel", QSize(20, 20), QSize(460, 300), QRect(10, 10, 0, 0) },
+        {"a sheet that fits is centred", QSize(960, 800), QSize(460, 720), QRect(250, 40, 460, 720)},
+        {"a sheet taller than the window is cut to the margins", QSize(960, 640), QSize(460, 720),
+         QRect(250, 16, 460, 608)},
+        {"a window narrower than the sheet keeps the margins", QSize(400, 640), QSize(460, 300),
+         QRect(16, 170, 368, 300)},
+        {"a tiny window gives an empty panel", QSize(20, 20), QSize(460, 300), QRect(10, 10, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

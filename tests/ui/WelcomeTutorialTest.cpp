@@ -1,10 +1,10 @@
 #include <functional>
 
-#include "platform/SharedInstances.h"
-#include "platform/UserDefaults.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
 #include "TestEnvironment.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
 
 using namespace std::chrono_literals;
 using Step = MacWelcomeDialogManager::Step;
@@ -68,24 +68,25 @@ TEST_F(WelcomeTutorialTest, StepsTextsAndTransitions)
 {
     MacWelcomeDialogManager *t = tutorial();
     using Content = MacWelcomeDialogManager::StepContent;
-    EXPECT_EQ(t->content(), (Content { QStringLiteral("Hey! I'm a little version of you that lives here 👋"),
-                                QStringLiteral("continue"), false }));
+    EXPECT_EQ(t->content(),
+              (Content {QStringLiteral("Hey! I'm a little version of you that lives here 👋"),
+                        QStringLiteral("continue"), false}));
 
     t->advance();
     EXPECT_EQ(t->currentStep(), Step::moodDemo);
     EXPECT_EQ(t->content(),
-        (Content { QStringLiteral("The more we scroll, the sadder I get. Try it:"), std::nullopt, true }));
+              (Content {QStringLiteral("The more we scroll, the sadder I get. Try it:"), std::nullopt, true}));
     t->setDemoMood(MacAvatarFrame::mildSad);
     t->setDemoMood(MacAvatarFrame::mildSad);
     EXPECT_EQ(t->triedMoods().size(), 1u);
     EXPECT_EQ(t->demoMood(), MacAvatarFrame::mildSad);
-    EXPECT_EQ(t->content(), (Content { QStringLiteral("See the difference? Try all four 👆"), std::nullopt, true }));
+    EXPECT_EQ(t->content(), (Content {QStringLiteral("See the difference? Try all four 👆"), std::nullopt, true}));
     t->setDemoMood(MacAvatarFrame::bigJoy);
     t->setDemoMood(MacAvatarFrame::mildHappy);
     EXPECT_EQ(t->content().buttonTitle, std::nullopt);
     t->setDemoMood(MacAvatarFrame::deepSad);
     EXPECT_EQ(t->content(),
-        (Content { QStringLiteral("See? Less scrolling, happier me 😊"), QStringLiteral("I see!"), true }));
+              (Content {QStringLiteral("See? Less scrolling, happier me 😊"), QStringLiteral("I see!"), true}));
 
     t->advance();
     EXPECT_EQ(t->currentStep(), Step::tokensExplained);
@@ -98,14 +99,15 @@ TEST_F(WelcomeTutorialTest, StepsTextsAndTransitions)
     t->advance();
     EXPECT_EQ(t->currentStep(), Step::swipePrompt);
     EXPECT_EQ(t->content(),
-        (Content { QStringLiteral("Our welcome tokens are on the yesterday card — drag it open to the right 👉"),
-            std::nullopt, false }));
+              (Content {QStringLiteral("Our welcome tokens are on the yesterday card — drag it open to the right 👉"),
+                        std::nullopt, false}));
     t->advance();
     EXPECT_EQ(t->currentStep(), Step::claimPrompt) << "the inline action is the caller's to withhold";
 
     t->didCompleteClaim();
     EXPECT_EQ(t->currentStep(), Step::done);
-    EXPECT_EQ(t->content(), (Content { QStringLiteral("We're all set! 🏆 Let's go!"), QStringLiteral("Let's go"), false }));
+    EXPECT_EQ(t->content(),
+              (Content {QStringLiteral("We're all set! 🏆 Let's go!"), QStringLiteral("Let's go"), false}));
     t->didCompleteClaim();
     EXPECT_EQ(t->currentStep(), Step::done);
 
@@ -127,15 +129,15 @@ TEST_F(WelcomeTutorialTest, EventsOutOfTurnChangeNothing)
         Step expected;
     };
     const Case cases[] = {
-        { "a claim at the welcome jumps to done", Step::welcome, [](auto *t) { t->didCompleteClaim(); }, Step::done },
-        { "a claim at the swipe prompt jumps to done", Step::swipePrompt, [](auto *t) { t->didCompleteClaim(); },
-            Step::done },
-        { "the swipe to yesterday at the welcome is ignored", Step::welcome,
-            [](auto *t) { t->didSwipeToYesterday(); }, Step::welcome },
-        { "the swipe to yesterday at the claim prompt is ignored", Step::claimPrompt,
-            [](auto *t) { t->didSwipeToYesterday(); }, Step::claimPrompt },
-        { "a mood chosen outside the demo keeps the step", Step::tokensExplained,
-            [](auto *t) { t->setDemoMood(MacAvatarFrame::bigJoy); }, Step::tokensExplained },
+        {"a claim at the welcome jumps to done", Step::welcome, [](auto *t) { t->didCompleteClaim(); }, Step::done},
+        {"a claim at the swipe prompt jumps to done", Step::swipePrompt, [](auto *t) { t->didCompleteClaim(); },
+         Step::done},
+        {"the swipe to yesterday at the welcome is ignored", Step::welcome, [](auto *t) { t->didSwipeToYesterday(); },
+         Step::welcome},
+        {"the swipe to yesterday at the claim prompt is ignored", Step::claimPrompt,
+         [](auto *t) { t->didSwipeToYesterday(); }, Step::claimPrompt},
+        {"a mood chosen outside the demo keeps the step", Step::tokensExplained,
+         [](auto *t) { t->setDemoMood(MacAvatarFrame::bigJoy); }, Step::tokensExplained},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,15 +180,15 @@ TEST_F(WelcomeTutorialTest, StoredStepIsRestoredOnlyFromTheSameDay)
         bool keysKept;
     };
     const Case cases[] = {
-        { "a relaunch the same day resumes the step", earlier, earlier, qint64(2), true, Step::tokensExplained, true },
-        { "a relaunch on another day does not run and keeps the keys", now.addDays(-1), now.addDays(-1), qint64(2),
-            false, Step::welcome, true },
-        { "a step stored on another day than the first use starts over", earlier, now.addDays(-2), qint64(2), true,
-            Step::welcome, false },
-        { "an unknown step starts over", earlier, earlier, qint64(9), true, Step::welcome, false },
-        { "a negative step starts over", earlier, earlier, qint64(-1), true, Step::welcome, false },
-        { "a step that is not a number starts over", earlier, earlier, QVariant(QStringLiteral("2")), true,
-            Step::welcome, false },
+        {"a relaunch the same day resumes the step", earlier, earlier, qint64(2), true, Step::tokensExplained, true},
+        {"a relaunch on another day does not run and keeps the keys", now.addDays(-1), now.addDays(-1), qint64(2),
+         false, Step::welcome, true},
+        {"a step stored on another day than the first use starts over", earlier, now.addDays(-2), qint64(2), true,
+         Step::welcome, false},
+        {"an unknown step starts over", earlier, earlier, qint64(9), true, Step::welcome, false},
+        {"a negative step starts over", earlier, earlier, qint64(-1), true, Step::welcome, false},
+        {"a step that is not a number starts over", earlier, earlier, QVariant(QStringLiteral("2")), true,
+         Step::welcome, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +228,7 @@ TEST_F(WelcomeTutorialTest, ReplyPoolsComeInOrder)
     QStringList swipes;
     for (int i = 0; i < 6; ++i)
         swipes.append(t->wrongActionPhrase());
-    EXPECT_EQ(swipes, wrong + QStringList({ wrong.at(4) }));
+    EXPECT_EQ(swipes, wrong + QStringList({wrong.at(4)}));
 
     walkTo(Step::swipePrompt);
     t->didSwipeToYesterday();
@@ -237,7 +239,7 @@ TEST_F(WelcomeTutorialTest, ReplyPoolsComeInOrder)
     QStringList earlies;
     for (int i = 0; i < 7; ++i)
         earlies.append(t->earlySwipePhrase());
-    EXPECT_EQ(earlies, early + QStringList({ early.at(4), early.at(4) }));
+    EXPECT_EQ(earlies, early + QStringList({early.at(4), early.at(4)}));
 
     EXPECT_EQ(friendly.at(0), QStringLiteral("Ooh, we'll get to that — let me finish first 😊"));
     EXPECT_EQ(early.at(3), QStringLiteral("Almost… hear me out first"));

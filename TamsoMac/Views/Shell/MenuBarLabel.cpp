@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/UserDefaults.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "platform/UserDefaults.h"
 
 QString MenuBarLabel::compact(double seconds)
 {
@@ -60,7 +60,7 @@ QImage MenuBarLabel::image(const std::optional<QString> &text, int side, qreal d
     }
 
     // The time in one line, or "1h" over "30m" when that reads larger; as large as the square allows.
-    const QStringList lines = text->contains(u' ') ? text->split(u' ') : QStringList { *text };
+    const QStringList lines = text->contains(u' ') ? text->split(u' ') : QStringList {*text};
     const QRectF area = box.adjusted(side * 0.04, side * 0.08, -side * 0.04, -side * 0.08);
     QFont font = appFont(QStringLiteral("Outfit-Bold"), 10);
     qreal best = 1;

@@ -12,3 +12,5 @@ for program in build-bench/bench/bench_*; do
     echo "== $(basename "$program")"
     "$program" "$@"
 done
+# The running application's memory and CPU, window closed and open.
+bench/footprint.sh build-bench/tamso

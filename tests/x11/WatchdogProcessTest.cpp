@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -195,12 +196,22 @@ TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)
     ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
     const QString pid = QString::number(first->processId());
     QString window;
+    // The application's managed window: its tray icon shows too, but is no client of the window manager.
     ASSERT_TRUE(waitUntil(
         [&] {
-            window = output(QStringLiteral("xdotool"),
+            const QString clients
+                = output(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST") });
+            const QStringList ours = output(QStringLiteral("xdotool"),
                 { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid })
-                         .section(QLatin1Char('\n'), 0, 0);
-            return !window.isEmpty();
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString &candidate : ours) {
+                const QString hex = QStringLiteral("0x") + QString::number(candidate.toULongLong(), 16);
+                if (clients.contains(QRegularExpression(QRegularExpression::escape(hex) + QStringLiteral("\\b")))) {
+                    window = candidate;
+                    return true;
+                }
+            }
+            return false;
         },
         5s));
     // Minimised windows carry the hidden state; whether the window has the focus depends on what else

@@ -24,6 +24,7 @@
 
 #include "A11yTestSession.h"
 #include "LocalPageServer.h"
+#include "PollUntil.h"
 #include "TestBrowser.h"
 #include "platform/linux/AtspiAddressReader.h"
 
@@ -39,7 +40,9 @@ QString bigTable()
     QString rows;
     rows.reserve(kRows * 80);
     for (int i = 0; i < kRows; ++i)
-        rows += QStringLiteral("<tr><td>Row %1</td><td><a href=\"#r%1\">link %1</a></td><td>%2</td></tr>").arg(i).arg(i * 7);
+        rows += QStringLiteral("<tr><td>Row %1</td><td><a href=\"#r%1\">link %1</a></td><td>%2</td></tr>")
+                    .arg(i)
+                    .arg(i * 7);
     return QStringLiteral("<table>") + rows + QStringLiteral("</table>");
 }
 
@@ -58,9 +61,9 @@ public:
         m_xvfb.setStandardErrorFile(QProcess::nullDevice());
         // Xvfb writes the display number it took to the file descriptor given; ours is the file's.
         m_xvfb.setChildProcessModifier([fd = number.handle()] { ::dup2(fd, 3); });
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         const QDeadlineTimer deadline(5000);
         while (number.size() == 0 && !deadline.hasExpired())
             QThread::msleep(20);
@@ -87,18 +90,6 @@ private:
     bool m_own = false;
 };
 
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // A browser on the big page (and, with hiddenBigTab, the big page in a tab behind a small one), with
 // accessibility on and one read done, so what a read keeps is in place.
 class Scene
@@ -124,7 +115,7 @@ public:
         if (!waitForAddress(30s))
             m_skip = "the browser did not show the page";
         // The big page's tree is built once the browser has laid it out; a moment more for that.
-        waitUntil([] { return false; }, 2s);
+        pollUntil([] { return false; }, 2s);
     }
 
     ~Scene()
@@ -145,9 +136,9 @@ public:
     bool roundTrip()
     {
         if (!m_bus) {
-            const QDBusMessage address = m_session.bus().call(QDBusMessage::createMethodCall(
-                QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-                QStringLiteral("GetAddress")));
+            const QDBusMessage address = m_session.bus().call(
+                QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                               QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
             if (address.arguments().isEmpty())
                 return false;
             m_bus = QDBusConnection::connectToBus(address.arguments().constFirst().toString(), m_busName);
@@ -162,7 +153,7 @@ public:
 private:
     bool waitForAddress(std::chrono::milliseconds timeout)
     {
-        return waitUntil([this] { return read(); }, timeout);
+        return pollUntil([this] { return read(); }, timeout);
     }
 
     A11yTestSession m_session;
@@ -192,8 +183,8 @@ void measure(benchmark::State &state, TestBrowser::Kind kind, bool hiddenBigTab)
             return;
         }
     }
-    const double roundTripMs = std::chrono::duration<double, std::milli>(Steady::now() - baselineStart).count()
-        / kBaseline;
+    const double roundTripMs
+        = std::chrono::duration<double, std::milli>(Steady::now() - baselineStart).count() / kBaseline;
 
     std::int64_t reads = 0;
     std::chrono::duration<double, std::milli> spent {};

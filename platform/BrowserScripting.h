@@ -11,7 +11,8 @@
 // what the script is for; a platform whose browsers take no scripts answers from the purpose (or
 // refuses), so the engine stays the same everywhere. On Linux no browser takes scripts: the layer
 // reads the address from the accessibility bus where the browser publishes it and otherwise answers
-// Failed, which makes the engine fall back to the window title.
+// Failed, which makes the engine fall back to the window title; it closes no tab (NotCompiled), which
+// leaves that to the engine's close-tab keystroke.
 class BrowserScripting
 {
 public:

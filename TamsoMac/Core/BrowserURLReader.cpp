@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Family { None, Safari, Chromium };
+enum class Family { None, Safari, Chromium, Firefox };
 
 Family familyOf(const QString &browserBundleId)
 {
@@ -16,12 +16,17 @@ Family familyOf(const QString &browserBundleId)
         return Family::Safari;
     if (BrowserURLReader::chromiumLike().contains(browserBundleId))
         return Family::Chromium;
+    if (BrowserURLReader::firefoxLike().contains(browserBundleId))
+        return Family::Firefox;
     return Family::None;
 }
 
 // The ids come from the fixed browser tables, never from outside, so they are safe inside the quotes.
+// Firefox has no scripting language: its request carries only its purpose.
 QString scriptFor(Family family, const QString &browserBundleId, bool close)
 {
+    if (family == Family::Firefox)
+        return {};
     const QString tab = family == Family::Safari ? QStringLiteral("current tab") : QStringLiteral("active tab");
     const QString verb = close ? QStringLiteral("close ") : QStringLiteral("return URL of ");
     return QStringLiteral("tell application id \"%1\" to %2%3 of front window").arg(browserBundleId, verb, tab);
@@ -58,6 +63,15 @@ const QSet<QString> &BrowserURLReader::chromiumLike()
     return ids;
 }
 
+const QSet<QString> &BrowserURLReader::firefoxLike()
+{
+    static const QSet<QString> ids {
+        QStringLiteral("org.mozilla.firefox"),
+        QStringLiteral("org.mozilla.firefoxdeveloperedition"),
+    };
+    return ids;
+}
+
 std::optional<QUrl> BrowserURLReader::activeTabURL(const QString &browserBundleId)
 {
     const Family family = familyOf(browserBundleId);
@@ -80,7 +94,7 @@ std::optional<QUrl> BrowserURLReader::activeTabURL(const QString &browserBundleI
 void BrowserURLReader::closeActiveTab(const QString &browserBundleId)
 {
     const Family family = familyOf(browserBundleId);
-    if (family != Family::None) {
+    if (family == Family::Safari || family == Family::Chromium) {
         const auto result = runScript(scriptFor(family, browserBundleId, true), browserBundleId,
                                       BrowserScripting::Action::CloseActiveTab);
         if (result)

@@ -11,9 +11,9 @@
 
 #include "platform/BrowserScripting.h"
 
-// Reads the address of a scriptable browser's active tab and closes tabs of blocked sites. A browser
-// that refuses a script is left alone for 30 seconds, since every script blocks the main thread
-// until the browser answers.
+// Reads the address of a browser's active tab and closes tabs of blocked sites. A browser that refuses
+// a script is left alone for 30 seconds, since every script blocks the main thread until the browser
+// answers.
 class BrowserURLReader final : public QObject
 {
     Q_OBJECT
@@ -28,9 +28,12 @@ public:
     static const QSet<QString> &safariLike();
     // The Chromium-family browsers that take scripts.
     static const QSet<QString> &chromiumLike();
+    // The Firefox-family browsers. They take no scripts, so their tabs close by keystroke, but a
+    // platform may still answer the address from elsewhere (Linux: the accessibility bus).
+    static const QSet<QString> &firefoxLike();
 
-    // The active tab's address, or none: the browser takes no scripts, is in its back-off after a
-    // refusal, or answers nothing that reads as an address.
+    // The active tab's address, or none: the browser is of no family above, is in its back-off after
+    // a refusal, or answers nothing that reads as an address.
     std::optional<QUrl> activeTabURL(const QString &browserBundleId);
     // Closes the browser's active tab: by script where the browser takes one, otherwise (or when the
     // script fails) by the close-tab keystroke, which is typed only while that browser is in front.

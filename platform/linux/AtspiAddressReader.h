@@ -98,8 +98,7 @@ private:
     std::optional<ObjectRef> showingDocument(const ObjectRef &frame, const QDeadlineTimer &deadline, Fault &fault);
     std::optional<QString> documentAddress(const ObjectRef &document, const QDeadlineTimer &deadline, Fault &fault);
     std::optional<ObjectRef> addressBar(const ObjectRef &frame, const QDeadlineTimer &deadline, Fault &fault);
-    bool isOutsidePages(const ObjectRef &object, const ObjectRef &frame, const QDeadlineTimer &deadline,
-                        Fault &fault);
+    bool isOutsidePages(const ObjectRef &object, const ObjectRef &frame, const QDeadlineTimer &deadline, Fault &fault);
     std::optional<QString> addressBarText(const ObjectRef &bar, const QDeadlineTimer &deadline, Fault &fault);
     void forgetApplication(const QString &service);
 

@@ -27,8 +27,8 @@ void AtspiMatchRule::registerType()
 QDBusArgument &operator<<(QDBusArgument &argument, const AtspiMatchRule &rule)
 {
     argument.beginStructure();
-    argument << rule.states << rule.stateMatch << rule.attributes << rule.attributeMatch << rule.roles
-             << rule.roleMatch << rule.interfaces << rule.interfaceMatch << rule.invert;
+    argument << rule.states << rule.stateMatch << rule.attributes << rule.attributeMatch << rule.roles << rule.roleMatch
+             << rule.interfaces << rule.interfaceMatch << rule.invert;
     argument.endStructure();
     return argument;
 }
@@ -36,8 +36,8 @@ QDBusArgument &operator<<(QDBusArgument &argument, const AtspiMatchRule &rule)
 const QDBusArgument &operator>>(const QDBusArgument &argument, AtspiMatchRule &rule)
 {
     argument.beginStructure();
-    argument >> rule.states >> rule.stateMatch >> rule.attributes >> rule.attributeMatch >> rule.roles
-        >> rule.roleMatch >> rule.interfaces >> rule.interfaceMatch >> rule.invert;
+    argument >> rule.states >> rule.stateMatch >> rule.attributes >> rule.attributeMatch >> rule.roles >> rule.roleMatch
+        >> rule.interfaces >> rule.interfaceMatch >> rule.invert;
     argument.endStructure();
     return argument;
 }

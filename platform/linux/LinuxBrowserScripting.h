@@ -1,13 +1,44 @@
 #pragma once
 
+#include <QDBusConnection>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
 #include "platform/BrowserScripting.h"
 
-// Linux browsers take no scripts. Reading the address answers Failed, so the engine reads the site from
-// the window title; closing the tab answers Failed too, so the engine falls back to the close-tab
-// keystroke. There is no consent to ask for.
+class Accessibility;
+class AtspiAddressReader;
+class Workspace;
+
+// Linux browsers take no scripts; Chromium- and Firefox-family browsers publish their windows on the
+// desktop's accessibility bus instead, while the desktop's accessibility switch is on. A read of the
+// active tab's address is answered from there (for the browser's process in front, else its first
+// one); a browser that is not on the bus or does not answer in time fails, as a refused script does,
+// so the engine backs off and reads the window title. Closing a tab is never done here (NotCompiled):
+// the engine types the close-tab keystroke instead.
+
 class LinuxBrowserScripting final : public BrowserScripting
 {
 public:
+    // workspace and accessibility tell which process of a browser is in front and its window title.
+    LinuxBrowserScripting(const Workspace *workspace, const Accessibility *accessibility,
+                          const QDBusConnection &sessionBus = QDBusConnection::sessionBus());
+    ~LinuxBrowserScripting() override;
+    LinuxBrowserScripting(const LinuxBrowserScripting &) = delete;
+    LinuxBrowserScripting &operator=(const LinuxBrowserScripting &) = delete;
+
+    // The browsers that publish their address on the accessibility bus, by the ids the system uses.
+    static const QSet<QString> &chromiumFamily();
+    static const QSet<QString> &firefoxFamily();
+
     Result run(const Script &script) override;
     Permission automationPermission(const QString &browserBundleId, bool askIfNeeded) override;
+
+private:
+    const Workspace *m_workspace;
+    const Accessibility *m_accessibility;
+    QDBusConnection m_sessionBus;
+    std::unique_ptr<AtspiAddressReader> m_reader;
 };

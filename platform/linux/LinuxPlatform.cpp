@@ -13,12 +13,12 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/XcbConnection.h"
 
-LinuxPlatform::LinuxPlatform()
+LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus)
     : m_connection(std::make_unique<XcbConnection>())
     , m_index(std::make_unique<DesktopEntryIndex>())
     , m_workspace(std::make_unique<LinuxWorkspace>(m_connection.get(), m_index.get()))
     , m_accessibility(std::make_unique<LinuxAccessibility>(m_connection.get(), m_workspace->activeWindows()))
-    , m_browserScripting(std::make_unique<LinuxBrowserScripting>())
+    , m_browserScripting(std::make_unique<LinuxBrowserScripting>(m_workspace.get(), m_accessibility.get(), sessionBus))
     , m_input(std::make_unique<LinuxInputMonitor>(m_connection.get()))
     , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get()))
     , m_notifications(std::make_unique<LinuxNotifications>())

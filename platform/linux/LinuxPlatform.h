@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDBusConnection>
+
 #include <memory>
 
 #include "platform/Platform.h"
@@ -19,7 +21,8 @@ class DesktopEntryIndex;
 class LinuxPlatform
 {
 public:
-    LinuxPlatform();
+    // sessionBus: where the desktop's services are found (the accessibility bus among them).
+    explicit LinuxPlatform(const QDBusConnection &sessionBus = QDBusConnection::sessionBus());
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform &) = delete;
     LinuxPlatform &operator=(const LinuxPlatform &) = delete;

@@ -70,10 +70,12 @@ TEST_F(BrowserSiteDetectionTest, TablesKeepTheirShape)
     // Every keyword site flagged social is spelled as in the social list.
     for (const QString &site : {u"youtube.com"_s, u"x.com"_s, u"web.telegram.org"_s, u"ok.ru"_s, u"vk.com"_s})
         EXPECT_TRUE(BrowserTracker::socialDomains().contains(site)) << site.toStdString();
-    // Only the scriptable families get scripts; every family member is a watched browser.
-    for (const QString &id : BrowserURLReader::chromiumLike() + BrowserURLReader::safariLike())
+    // Only the three families are asked for addresses; every family member is a watched browser.
+    for (const QString &id :
+         BrowserURLReader::chromiumLike() + BrowserURLReader::safariLike() + BrowserURLReader::firefoxLike())
         EXPECT_TRUE(BrowserTracker::browserBundleIds().contains(id)) << id.toStdString();
     EXPECT_EQ(BrowserURLReader::chromiumLike().size(), 9);
+    EXPECT_EQ(BrowserURLReader::firefoxLike().size(), 2);
 }
 
 TEST_F(BrowserSiteDetectionTest, HostOfAnAddress)
@@ -129,12 +131,21 @@ TEST_F(BrowserSiteDetectionTest, ScriptsByFamily)
 
     EXPECT_EQ(reader.activeTabURL(kChrome), QUrl(u"https://www.reddit.com/r/cpp"_s));
     EXPECT_EQ(reader.activeTabURL(kSafari), QUrl(u"https://github.com/"_s));
-    EXPECT_EQ(reader.activeTabURL(kFirefox), std::nullopt);
-    ASSERT_EQ(scripting.scripts().size(), 2);
+    EXPECT_EQ(reader.activeTabURL(u"com.nickvision.browser"_s), std::nullopt);
+    ASSERT_EQ(scripting.scripts().size(), 2) << "a browser of no family is never asked";
     EXPECT_EQ(scripting.scripts()[0].source,
               u"tell application id \"com.google.Chrome\" to return URL of active tab of front window"_s);
     EXPECT_EQ(scripting.scripts()[1].source,
               u"tell application id \"com.apple.Safari\" to return URL of current tab of front window"_s);
+
+    // Firefox has no script language, but a platform that knows its address from elsewhere answers
+    // the bare request.
+    scripting.setActiveTabUrl(kFirefox, u"https://vk.com/feed"_s);
+    EXPECT_EQ(reader.activeTabURL(kFirefox), QUrl(u"https://vk.com/feed"_s));
+    ASSERT_EQ(scripting.scripts().size(), 3);
+    EXPECT_EQ(scripting.scripts()[2].browserBundleId, kFirefox);
+    EXPECT_EQ(scripting.scripts()[2].action, Action::ReadActiveTabUrl);
+    EXPECT_TRUE(scripting.scripts()[2].source.isEmpty());
 }
 
 TEST_F(BrowserSiteDetectionTest, ARefusedBrowserIsAskedAgainOnlyAfterThirtySeconds)
@@ -196,8 +207,8 @@ TEST_F(BrowserSiteDetectionTest, CloseTabKeystrokeOnlyReachesTheBrowserInFront)
     EXPECT_EQ(platform().keystrokes.closeTabsSent(), QList<ProcessId> {firefox.processId});
     EXPECT_TRUE(platform().browserScripting.scripts().isEmpty()) << "Firefox takes no scripts";
 
-    // A scriptable browser whose close script is refused (as every script is on Linux) falls back to
-    // the keystroke, again only while it is in front.
+    // A scriptable browser whose close script does not work (on Linux none is even sent) falls back
+    // to the keystroke, again only while it is in front.
     workspace.activate(terminal);
     reader.closeActiveTab(kChrome);
     EXPECT_EQ(platform().keystrokes.closeTabRequests().size(), 1);

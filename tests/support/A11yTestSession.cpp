@@ -11,6 +11,13 @@ namespace {
 constexpr int kStartMs = 5000;
 constexpr int kCallMs = 3000;
 
+// The system's shared data (settings schemas, services, icons), which the tests' own XDG folders may
+// have hidden from this process; the desktop's services and the browsers cannot start without it.
+QString systemDataDirs()
+{
+    return QStringLiteral("/usr/local/share:/usr/share");
+}
+
 } // namespace
 
 A11yTestSession::A11yTestSession()
@@ -38,6 +45,7 @@ A11yTestSession::A11yTestSession()
     daemonEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     daemonEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     daemonEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    daemonEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), systemDataDirs());
     m_daemon.setProcessEnvironment(daemonEnvironment);
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.setStandardErrorFile(QProcess::nullDevice());
@@ -59,10 +67,10 @@ A11yTestSession::A11yTestSession()
         m_error = QStringLiteral("cannot connect to the private session bus");
         return;
     }
-    const QDBusMessage reply = bus().call(
-        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-        QDBus::Block, kCallMs);
+    const QDBusMessage reply
+        = bus().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                     QDBus::Block, kCallMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         m_error = QStringLiteral("no accessibility bus service: ") + reply.errorMessage();
         return;
@@ -97,6 +105,7 @@ QProcessEnvironment A11yTestSession::environment()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), systemDataDirs());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     // A browser may look for the accessibility bus on the X server first, where the shared test
     // session's service announces its own; this pins it to ours.
@@ -107,9 +116,10 @@ QProcessEnvironment A11yTestSession::environment()
 
 bool A11yTestSession::setAccessibility(bool on)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Set"));
-    message << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled") << QVariant::fromValue(QDBusVariant(on));
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    message << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+            << QVariant::fromValue(QDBusVariant(on));
     return bus().call(message, QDBus::Block, kCallMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -15,7 +15,7 @@ namespace {
 QString executableOf(TestBrowser::Kind kind)
 {
     return QStandardPaths::findExecutable(kind == TestBrowser::Kind::Chromium ? QStringLiteral("chromium")
-                                                                               : QStringLiteral("firefox-esr"));
+                                                                              : QStringLiteral("firefox-esr"));
 }
 
 // Quiet first start, nothing fetched from the network, no crash or session pages on a restart.

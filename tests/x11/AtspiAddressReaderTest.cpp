@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -14,6 +13,7 @@
 
 #include "A11yTestSession.h"
 #include "LocalPageServer.h"
+#include "PollUntil.h"
 #include "QtPrinters.h"
 #include "TestBrowser.h"
 #include "platform/linux/AccessibilitySwitch.h"
@@ -23,18 +23,6 @@ using namespace std::chrono_literals;
 using Outcome = AtspiAddressReader::Reading::Outcome;
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 const char *outcomeName(Outcome outcome)
 {
@@ -72,7 +60,7 @@ QString xdotool(const QStringList &arguments)
 QString windowOf(const TestBrowser &browser, std::chrono::milliseconds timeout)
 {
     QString window;
-    waitUntil(
+    pollUntil(
         [&] {
             window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                               QString::number(browser.processId())})
@@ -119,7 +107,7 @@ protected:
     {
         const QString expected = m_server.url(path).toString();
         AtspiAddressReader::Reading reading;
-        waitUntil(
+        pollUntil(
             [&] {
                 reading = m_reader->read(m_browser->processId());
                 return reading.outcome == Outcome::Address && reading.address == expected;
@@ -158,13 +146,15 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
     // Typing into the address bar changes nothing until the user goes there.
     const QString window = windowOf(browser, 5s);
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil(
-        [&] { return xdotool({QStringLiteral("getwindowname"), window}).startsWith(QLatin1String("Second page")); },
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return xdotool({QStringLiteral("getwindowname"), window}).startsWith(QLatin1String("Second page"));
+        },
         10s))
         << "the page did not load";
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+l")});
-    waitUntil([] { return false; }, 300ms);
+    pollUntil([] { return false; }, 300ms);
     const QUrl typed = m_server.url(QStringLiteral("/typed.html"));
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), typed.toString()});
     for (int i = 0; i < 5; ++i) {
@@ -183,7 +173,7 @@ TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
     TestBrowser &browser = startBrowser(QStringLiteral("/first.html"));
     ASSERT_FALSE(windowOf(browser, 15s).isEmpty());
     // Time enough for a browser that publishes to show up on the bus.
-    waitUntil([] { return false; }, 1500ms);
+    pollUntil([] { return false; }, 1500ms);
     AtspiAddressReader::Reading reading = m_reader->read(browser.processId());
     EXPECT_EQ(reading.outcome, Outcome::NotPublished) << describe(reading);
     EXPECT_FALSE(m_reader->isPublished(browser.processId()));
@@ -193,7 +183,7 @@ TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
     EXPECT_EQ(AccessibilitySwitch::isOn(m_session->bus()), true);
     if (GetParam() == TestBrowser::Kind::Chromium) {
         // Chromium looks at the switch only when it starts.
-        waitUntil([] { return false; }, 1500ms);
+        pollUntil([] { return false; }, 1500ms);
         EXPECT_FALSE(m_reader->isPublished(browser.processId()));
         browser.stop();
         ASSERT_TRUE(browser.start(m_server.url(QStringLiteral("/first.html"))));

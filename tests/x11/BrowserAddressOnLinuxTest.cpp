@@ -1,0 +1,154 @@
+// The engine on the real Linux layer with real browsers: their address read from the accessibility bus
+// (a session and accessibility bus of the case's own) and the usage tracker.
+// These wait for real browsers, bounded to some seconds each.
+#include <chrono>
+#include <memory>
+
+#include <xcb/xtest.h>
+
+#include "A11yTestSession.h"
+#include "LocalPageServer.h"
+#include "PollUntil.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TestBrowser.h"
+#include "X11Fixture.h"
+#include "platform/Platform.h"
+#include "platform/SharedInstances.h"
+#include "platform/Workspace.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/X11Input.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString bundleIdOf(TestBrowser::Kind kind)
+{
+    return kind == TestBrowser::Kind::Chromium ? QStringLiteral("org.chromium.Chromium")
+                                               : QStringLiteral("org.mozilla.firefox");
+}
+
+class BrowserOnLinux : public X11Test
+{
+protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_session = std::make_unique<A11yTestSession>();
+        ASSERT_TRUE(m_session->isValid()) << m_session->error().toStdString();
+        ASSERT_TRUE(m_server.isListening());
+    }
+
+    void TearDown() override
+    {
+        // The models go before the services they listen to, the services before the browsers.
+        resetSharedInstancesForTesting();
+        Platform::uninstall();
+        m_desktop.reset();
+        m_browser.reset();
+        m_session.reset();
+        X11Test::TearDown();
+    }
+
+    void installDesktop()
+    {
+        m_desktop = std::make_unique<LinuxPlatform>(m_session->bus());
+        Platform::install(m_desktop->services());
+    }
+
+    TestBrowser &startBrowser(TestBrowser::Kind kind, const QUrl &url, QStringList arguments = {})
+    {
+        m_browser = std::make_unique<TestBrowser>(kind, m_session->environment(), std::move(arguments));
+        EXPECT_TRUE(m_browser->start(url));
+        return *m_browser;
+    }
+
+    // Brings the browser's window to the front and waits until the workspace sees it there.
+    bool bringBrowserToFront(const QString &bundleId)
+    {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (!pollUntil(
+                [&] {
+                    const QList<xcb_window_t> windows = m_desktop->workspace().windowsOf(m_browser->processId());
+                    window = windows.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : windows.constLast();
+                    return window != XCB_WINDOW_NONE;
+                },
+                20s))
+            return false;
+        X11WindowActions::activate(x(), window);
+        return pollUntil(
+            [&] {
+                const auto front = Platform::workspace().frontmostApplication();
+                return front && front->bundleId == bundleId;
+            },
+            5s);
+    }
+
+    // Keys were pressed just now, so the tracker does not count the user as away.
+    void pressAKey()
+    {
+        const uint8_t shift = X11Input::keycodeFor(x(), 0xffe1);
+        xcb_test_fake_input(x()->connection(), XCB_KEY_PRESS, shift, XCB_CURRENT_TIME, x()->root(), 0, 0, 0);
+        xcb_test_fake_input(x()->connection(), XCB_KEY_RELEASE, shift, XCB_CURRENT_TIME, x()->root(), 0, 0, 0);
+        x()->flush();
+    }
+
+    std::unique_ptr<A11yTestSession> m_session;
+    LocalPageServer m_server;
+    std::unique_ptr<TestBrowser> m_browser;
+    std::unique_ptr<LinuxPlatform> m_desktop;
+};
+
+} // namespace
+
+// The usage tracker on the real layer, Chromium in front with a page that is www.youtube.com to it
+// (its resolver maps every name to 127.0.0.1) under a title that names no site: the address books the
+// time to the tracked site.
+TEST_F(BrowserOnLinux, TheTrackerBooksASiteReadFromTheAddress)
+{
+    if (!TestBrowser::isInstalled(TestBrowser::Kind::Chromium))
+        GTEST_SKIP() << "Chromium is not installed";
+    const QString id = bundleIdOf(TestBrowser::Kind::Chromium);
+    ASSERT_TRUE(m_session->setAccessibility(true));
+    m_server.setPage(QStringLiteral("/watch"), QStringLiteral("Cats compilation"), QStringLiteral("<p>Video</p>"));
+    startBrowser(TestBrowser::Kind::Chromium, m_server.url(QStringLiteral("/watch"), QStringLiteral("www.youtube.com")),
+                 {QStringLiteral("--host-resolver-rules=MAP * 127.0.0.1")});
+    TestWindowProcess other({QStringLiteral("--class"), QStringLiteral("TamsoTestOther")});
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(activate(other));
+    pressAKey();
+
+    installDesktop();
+    ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
+    ASSERT_TRUE(bringBrowserToFront(id));
+    ASSERT_TRUE(pollUntil([&] { return tracker->activeSession() && tracker->activeSession()->bundleId == id; }, 5s));
+    // The debounced poll, then heartbeats until the page is in the tree (the first reads may find the
+    // page still loading and fall back to its title).
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            pressAKey();
+            advance(ScreenTimeTracker::heartbeatInterval);
+            return tracker->currentBrowserDomain() == QStringLiteral("youtube.com");
+        },
+        20s, 500ms))
+        << tracker->currentBrowserDomain().value_or(QStringLiteral("(none)")).toStdString();
+
+    const auto seconds = [&](const QString &key) {
+        const auto entry = tracker->todayEntries().constFind(key);
+        return entry == tracker->todayEntries().cend() ? 0.0 : entry->totalSeconds;
+    };
+    const double browserBefore = seconds(id);
+    const double siteBefore = seconds(QStringLiteral("web:youtube.com"));
+    const double socialBefore = tracker->totalSocialSecondsToday();
+    for (int i = 0; i < 3; ++i) {
+        pressAKey();
+        advance(ScreenTimeTracker::heartbeatInterval);
+    }
+    EXPECT_NEAR(seconds(id) - browserBefore, 15.0, 0.5);
+    EXPECT_NEAR(seconds(QStringLiteral("web:youtube.com")) - siteBefore, 15.0, 0.5);
+    EXPECT_NEAR(tracker->totalSocialSecondsToday() - socialBefore, 15.0, 0.5)
+        << "youtube.com is tracked; the browser is not";
+}

@@ -12,7 +12,8 @@
 // refuses), so the engine stays the same everywhere. On Linux no browser takes scripts: the layer
 // reads the address from the accessibility bus where the browser publishes it and otherwise answers
 // Failed, which makes the engine fall back to the window title; it closes no tab (NotCompiled), which
-// leaves that to the engine's close-tab keystroke.
+// leaves that to the engine's close-tab keystroke. There the consent is the desktop's accessibility
+// switch, and asking for it switches it on.
 class BrowserScripting
 {
 public:
@@ -39,7 +40,13 @@ public:
         std::optional<QString> stringValue;
     };
 
-    enum class Permission { Granted, Denied, NotDetermined };
+    enum class Permission {
+        Granted,
+        Denied,
+        NotDetermined,
+        // Given, but the browser that runs takes it up only at its next start.
+        RestartRequired,
+    };
 
     virtual ~BrowserScripting() = default;
 
@@ -51,4 +58,7 @@ public:
     // request and this call waits for the user's answer, so it is then made off the main thread; the
     // implementation must allow that one call from a worker thread.
     virtual Permission automationPermission(const QString &browserBundleId, bool askIfNeeded) = 0;
+
+    // Whether the desktop asks the browser itself, so that the browser must run to be asked about.
+    virtual bool needsBrowserRunningToAsk() const { return true; }
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "TamsoMac/Core/BrowserTracker.h"
+#include "TamsoMac/Core/BrowserURLReader.h"
 #include "platform/Accessibility.h"
 #include "platform/BrowserScripting.h"
 #include "platform/Platform.h"
@@ -14,8 +16,14 @@
 
 QStringList PermissionsManager::scriptableBrowserIds()
 {
-    // Linux browsers take no scripts: there is nothing to ask for.
-    return {};
+    QStringList ids;
+    for (const QString &id : BrowserTracker::browserBundleIds()) {
+        if (BrowserURLReader::safariLike().contains(id) || BrowserURLReader::chromiumLike().contains(id)
+            || BrowserURLReader::firefoxLike().contains(id))
+            ids.append(id);
+    }
+    ids.sort();
+    return ids;
 }
 
 PermissionsManager::PermissionsManager(QStringList supportedBrowserIds, QObject *parent)
@@ -48,14 +56,20 @@ QSet<QString> PermissionsManager::installedScriptableBrowserIds() const
     return ids;
 }
 
-PermissionsManager::AutomationStatus PermissionsManager::automationStatus(const QString &bundleId, bool askIfNeeded)
+BrowserScripting::Permission PermissionsManager::automationStatus(const QString &bundleId, bool askIfNeeded)
 {
-    switch (Platform::browserScripting().automationPermission(bundleId, askIfNeeded)) {
+    return Platform::browserScripting().automationPermission(bundleId, askIfNeeded);
+}
+
+PermissionsManager::AutomationStatus PermissionsManager::statusOf(BrowserScripting::Permission permission)
+{
+    switch (permission) {
     case BrowserScripting::Permission::Granted:
         return AutomationStatus::granted;
     case BrowserScripting::Permission::Denied:
         return AutomationStatus::denied;
     case BrowserScripting::Permission::NotDetermined:
+    case BrowserScripting::Permission::RestartRequired:
         break;
     }
     return AutomationStatus::notDetermined;
@@ -95,7 +109,9 @@ void PermissionsManager::refresh()
         discoverBrowsers();
 
     for (BrowserPermission &browser : m_browsers) {
-        browser.status = automationStatus(browser.bundleId, false);
+        const BrowserScripting::Permission permission = automationStatus(browser.bundleId, false);
+        browser.status = statusOf(permission);
+        browser.restartRequired = permission == BrowserScripting::Permission::RestartRequired;
         emit browsersChanged();
     }
 }
@@ -121,8 +137,14 @@ void PermissionsManager::requestAccessibility()
 
 void PermissionsManager::requestAutomation(const QString &bundleId)
 {
-    if (automationStatus(bundleId, false) == AutomationStatus::denied) {
-        Platform::workspace().openSettingsPane(Workspace::SettingsPane::Automation);
+    // A refusal is the user's to undo in the desktop's settings; a desktop without such a page gets
+    // the question again instead, or the user could never change their mind here.
+    if (automationStatus(bundleId, false) == BrowserScripting::Permission::Denied
+        && Platform::workspace().openSettingsPane(Workspace::SettingsPane::Automation))
+        return;
+    // A desktop that does not ask the browser itself asks without starting it.
+    if (!Platform::browserScripting().needsBrowserRunningToAsk()) {
+        askInBackground(bundleId);
         return;
     }
     const QList<RunningApplication> running = Platform::workspace().runningApplications();

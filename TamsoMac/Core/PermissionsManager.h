@@ -9,14 +9,15 @@
 
 #include <chrono>
 
+#include "platform/BrowserScripting.h"
 #include "platform/Scheduler.h"
 
 // What the permission screens show: whether the desktop lets us read other applications' windows,
-// and, for each installed browser that takes scripts, whether we may script it. Each permissions view
+// and, for each installed browser whose address is read, whether we may read it. Each permissions view
 // owns one, polls it while it is shown, and asks it for what is missing.
 //
-// No Linux browser takes scripts, so on Linux the browser list stays empty and everything hangs on
-// the window access alone.
+// On Linux those browsers are the Chromium- and Firefox-family ones, which publish their address on
+// the desktop's accessibility bus; their consent is the desktop's accessibility switch.
 class PermissionsManager final : public QObject
 {
     Q_OBJECT
@@ -31,16 +32,20 @@ public:
         QString name;
         QIcon icon;
         AutomationStatus status = AutomationStatus::notDetermined;
+        // The consent is given, but the browser has been running since before and takes it up only
+        // when it is restarted: the row asks for that ("restart <browser> to finish"). The status
+        // stays notDetermined until then.
+        bool restartRequired = false;
     };
 
     static constexpr std::chrono::milliseconds kPollInterval { 1000 };
     // How long a browser opened in the background gets before it is asked.
     static constexpr std::chrono::milliseconds kOpenDelay { 1500 };
 
-    // The browsers that take scripts on this platform (none on Linux).
+    // The browsers whose active tab's address is read: the Safari, Chromium and Firefox families.
     static QStringList scriptableBrowserIds();
 
-    // Reads every state once. The supported browsers default to this platform's scriptable ones.
+    // Reads every state once. The supported browsers default to the scriptable ones.
     explicit PermissionsManager(QStringList supportedBrowserIds = scriptableBrowserIds(), QObject *parent = nullptr);
     ~PermissionsManager() override;
 
@@ -59,7 +64,8 @@ public:
 
     // Asks the desktop for window access, then opens its settings page where it has one.
     void requestAccessibility();
-    // Asks for the right to script the browser; opens the settings page when it was refused before.
+    // Asks for the right to read the browser; opens the settings page when it was refused before (or,
+    // on a desktop without one, asks again).
     void requestAutomation(const QString &bundleId);
 
 signals:
@@ -70,7 +76,8 @@ signals:
 private:
     void discoverBrowsers();
     QSet<QString> installedScriptableBrowserIds() const;
-    static AutomationStatus automationStatus(const QString &bundleId, bool askIfNeeded);
+    static BrowserScripting::Permission automationStatus(const QString &bundleId, bool askIfNeeded);
+    static AutomationStatus statusOf(BrowserScripting::Permission permission);
     void askInBackground(const QString &bundleId);
 
     QStringList m_supportedBrowserIds;

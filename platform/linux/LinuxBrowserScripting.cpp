@@ -1,11 +1,14 @@
 #include "platform/linux/LinuxBrowserScripting.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
 
 #include "platform/Accessibility.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/linux/AccessibilitySwitch.h"
 #include "platform/linux/AtspiAddressReader.h"
 
 LinuxBrowserScripting::LinuxBrowserScripting(const Workspace *workspace, const Accessibility *accessibility,
@@ -14,6 +17,7 @@ LinuxBrowserScripting::LinuxBrowserScripting(const Workspace *workspace, const A
     , m_accessibility(accessibility)
     , m_sessionBus(sessionBus)
     , m_reader(std::make_unique<AtspiAddressReader>(sessionBus))
+    , m_asked(UserDefaults::standard()->boolValue(askedKey()))
 {
 }
 
@@ -36,6 +40,12 @@ const QSet<QString> &LinuxBrowserScripting::firefoxFamily()
     static const QSet<QString> ids {QStringLiteral("org.mozilla.firefox"),
                                     QStringLiteral("org.mozilla.firefoxdeveloperedition")};
     return ids;
+}
+
+const QString &LinuxBrowserScripting::askedKey()
+{
+    static const QString key = QStringLiteral("linuxAccessibilityBusRequested");
+    return key;
 }
 
 BrowserScripting::Result LinuxBrowserScripting::run(const Script &script)
@@ -79,7 +89,45 @@ BrowserScripting::Result LinuxBrowserScripting::run(const Script &script)
 BrowserScripting::Permission LinuxBrowserScripting::automationPermission(const QString &browserBundleId,
                                                                          bool askIfNeeded)
 {
-    Q_UNUSED(browserBundleId);
-    Q_UNUSED(askIfNeeded);
-    return Permission::Granted;
+    if (!askIfNeeded)
+        return currentPermission(browserBundleId);
+    // Possibly on a worker thread: only the switch and the flag are touched here, never the reader or
+    // the workspace. The caller refreshes on the main thread for the real state.
+    rememberAsked();
+    return AccessibilitySwitch::turnOn(m_sessionBus) ? Permission::Granted : Permission::Denied;
+}
+
+BrowserScripting::Permission LinuxBrowserScripting::currentPermission(const QString &browserBundleId)
+{
+    const bool chromium = chromiumFamily().contains(browserBundleId);
+    if (!chromium && !firefoxFamily().contains(browserBundleId))
+        return Permission::NotDetermined;
+    // A desktop without an accessibility bus service counts as switched off.
+    if (!AccessibilitySwitch::isOn(m_sessionBus).value_or(false))
+        return m_asked ? Permission::Denied : Permission::NotDetermined;
+
+    bool running = false;
+    for (const RunningApplication &application : m_workspace->runningApplications()) {
+        if (application.bundleId != browserBundleId)
+            continue;
+        running = true;
+        if (m_reader->isPublished(application.processId))
+            return Permission::Granted;
+    }
+    if (!running)
+        return Permission::Granted;
+    // Firefox takes the switch up while it runs and shows up on the bus a moment later.
+    return chromium ? Permission::RestartRequired : Permission::NotDetermined;
+}
+
+void LinuxBrowserScripting::rememberAsked()
+{
+    if (m_asked.exchange(true))
+        return;
+    // The defaults belong to the main thread; the answer is refreshed there after this, in order.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application, [] { UserDefaults::standard()->set(askedKey(), true); }, Qt::AutoConnection);
 }

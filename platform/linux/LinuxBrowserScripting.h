@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 #include "platform/BrowserScripting.h"
@@ -18,7 +19,12 @@ class Workspace;
 // one); a browser that is not on the bus or does not answer in time fails, as a refused script does,
 // so the engine backs off and reads the window title. Closing a tab is never done here (NotCompiled):
 // the engine types the close-tab keystroke instead.
-
+//
+// The consent is the accessibility switch: granted while it is on and the browser is on the bus (or
+// not running: it publishes when it starts); denied while it is off after the user was asked; not
+// determined before. Asking switches it on, which the desktop keeps for later sessions; a Chromium-
+// family browser that was already running takes it up only at its next start (RestartRequired),
+// Firefox at once. Nothing here switches it on unasked.
 class LinuxBrowserScripting final : public BrowserScripting
 {
 public:
@@ -33,12 +39,20 @@ public:
     static const QSet<QString> &chromiumFamily();
     static const QSet<QString> &firefoxFamily();
 
+    // Where it is remembered that the user was asked (a truth value in the user defaults).
+    static const QString &askedKey();
+
     Result run(const Script &script) override;
     Permission automationPermission(const QString &browserBundleId, bool askIfNeeded) override;
+    bool needsBrowserRunningToAsk() const override { return false; }
 
 private:
+    Permission currentPermission(const QString &browserBundleId);
+    void rememberAsked();
+
     const Workspace *m_workspace;
     const Accessibility *m_accessibility;
     QDBusConnection m_sessionBus;
     std::unique_ptr<AtspiAddressReader> m_reader;
+    std::atomic<bool> m_asked = false;
 };

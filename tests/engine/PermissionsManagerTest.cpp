@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
+
 #include "TamsoMac/Core/PermissionsManager.h"
 #include "TestEnvironment.h"
 
@@ -10,6 +12,7 @@ namespace {
 const QString kChrome = QStringLiteral("com.google.Chrome");
 const QString kBrave = QStringLiteral("com.brave.Browser");
 const QString kSafari = QStringLiteral("com.apple.Safari");
+const QString kFirefox = QStringLiteral("org.mozilla.firefox");
 using Status = PermissionsManager::AutomationStatus;
 } // namespace
 
@@ -41,22 +44,58 @@ protected:
     }
 };
 
-TEST_F(PermissionsManagerTest, OnLinuxOnlyWindowAccessCounts)
+TEST_F(PermissionsManagerTest, TheBrowsersWhoseAddressIsReadGetRows)
 {
-    install({ { kChrome, QStringLiteral("Google Chrome") } });
-    EXPECT_TRUE(PermissionsManager::scriptableBrowserIds().isEmpty());
+    const QStringList ids = PermissionsManager::scriptableBrowserIds();
+    EXPECT_EQ(ids.size(), 12) << "Safari, nine of the Chromium family and two of the Firefox family";
+    EXPECT_TRUE(ids.contains(kFirefox));
+    EXPECT_FALSE(ids.contains(QStringLiteral("com.nickvision.browser"))) << "its address is never read";
 
-    platform().accessibility.setTrusted(false);
+    install({{kFirefox, QStringLiteral("Firefox ESR")},
+             {kChrome, QStringLiteral("Google Chrome")},
+             {QStringLiteral("org.gnome.Epiphany"), QStringLiteral("Web")}});
+    platform().accessibility.setTrusted(true);
+    platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
     PermissionsManager manager;
-    EXPECT_TRUE(manager.browsers().isEmpty());
-    EXPECT_FALSE(manager.accessibilityGranted());
+    EXPECT_EQ(names(manager), (QStringList {QStringLiteral("Firefox ESR"), QStringLiteral("Google Chrome")}));
+    EXPECT_FALSE(manager.allGranted()) << "Firefox is not granted yet";
+    platform().browserScripting.setPermission(kFirefox, BrowserScripting::Permission::Granted);
+    manager.refresh();
+    EXPECT_TRUE(manager.allGranted());
+}
+
+// A desktop like Linux's: the consent is one switch that needs no browser running, and there is no
+// settings page to send the user to.
+TEST_F(PermissionsManagerTest, ASwitchThatNeedsNoBrowserIsAskedWithoutStartingOne)
+{
+    install({{kChrome, QStringLiteral("Chrome")}});
+    platform().accessibility.setTrusted(true);
+    platform().workspace.setSettingsPanesExist(false);
+    FakeBrowserScripting &scripting = platform().browserScripting;
+    scripting.setNeedsBrowserRunningToAsk(false);
+    PermissionsManager manager({kChrome});
+    const auto asked = [&] {
+        return static_cast<int>(std::count(scripting.permissionQueries().begin(), scripting.permissionQueries().end(),
+                                           QPair<QString, bool>(kChrome, true)));
+    };
+
+    scripting.setPermission(kChrome, BrowserScripting::Permission::RestartRequired);
+    manager.refresh();
+    EXPECT_EQ(manager.browsers()[0].status, Status::notDetermined);
+    EXPECT_TRUE(manager.browsers()[0].restartRequired) << "the row asks for a restart";
     EXPECT_FALSE(manager.allGranted());
 
-    platform().accessibility.setTrusted(true);
+    // Switched off again after it was given: the grant button asks again, as there is no page to go to.
+    scripting.setPermission(kChrome, BrowserScripting::Permission::Denied);
     manager.refresh();
-    EXPECT_TRUE(manager.accessibilityGranted());
-    EXPECT_TRUE(manager.allGranted());
-    EXPECT_TRUE(platform().browserScripting.permissionQueries().isEmpty());
+    EXPECT_EQ(manager.browsers()[0].status, Status::denied);
+    EXPECT_FALSE(manager.browsers()[0].restartRequired);
+    scripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
+    manager.requestAutomation(kChrome);
+    waitForQueuedWork();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_TRUE(platform().workspace.openedApplications().isEmpty()) << "the browser is not started to be asked";
+    EXPECT_EQ(manager.browsers()[0].status, Status::granted);
 }
 
 TEST_F(PermissionsManagerTest, PollingKeepsOneTimerAndStopsWithItsView)

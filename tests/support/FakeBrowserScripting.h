@@ -26,12 +26,17 @@ public:
     // Each (browser, askIfNeeded) asked, in order.
     const QList<QPair<QString, bool>> &permissionQueries() const { return m_permissionQueries; }
 
+    // Whether asking needs the browser running (it does by default, as where the desktop asks it).
+    void setNeedsBrowserRunningToAsk(bool needs) { m_needsRunning = needs; }
+
     Result run(const Script &script) override;
     Permission automationPermission(const QString &browserBundleId, bool askIfNeeded) override;
+    bool needsBrowserRunningToAsk() const override { return m_needsRunning; }
 
 private:
     QHash<QPair<QString, int>, Result> m_answers;
     QList<Script> m_scripts;
     QHash<QString, Permission> m_permissions;
     QList<QPair<QString, bool>> m_permissionQueries;
+    bool m_needsRunning = true;
 };

@@ -91,6 +91,8 @@ void FakeWorkspace::openApplication(const InstalledApplication &application, boo
 
 bool FakeWorkspace::openSettingsPane(SettingsPane pane)
 {
+    if (!m_panesExist)
+        return false;
     m_openedPanes.append(pane);
     return true;
 }

@@ -39,6 +39,8 @@ public:
     void setInstalledApplications(const QList<InstalledApplication> &applications);
     // Whether openApplication() reports success to its completion (true by default).
     void setOpenApplicationSucceeds(bool succeeds) { m_openSucceeds = succeeds; }
+    // Whether the desktop has settings pages to open (a Linux desktop has none).
+    void setSettingsPanesExist(bool exist) { m_panesExist = exist; }
 
     const QList<RunningApplication> &hidden() const { return m_hidden; }
     const QList<RunningApplication> &terminated() const { return m_terminated; }
@@ -73,6 +75,7 @@ private:
     QList<OpenedApplication> m_openedApplications;
     QList<SettingsPane> m_openedPanes;
     bool m_openSucceeds = true;
+    bool m_panesExist = true;
     int m_thisApplicationActivations = 0;
     ProcessId m_nextProcessId = 1000;
 };

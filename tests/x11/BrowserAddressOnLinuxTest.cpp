@@ -1,5 +1,5 @@
 // The engine on the real Linux layer with real browsers: their address read from the accessibility bus
-// (a session and accessibility bus of the case's own) and the usage tracker.
+// (a session and accessibility bus of the case's own), the permission rows, and the usage tracker.
 // These wait for real browsers, bounded to some seconds each.
 #include <chrono>
 #include <memory>
@@ -9,17 +9,23 @@
 #include "A11yTestSession.h"
 #include "LocalPageServer.h"
 #include "PollUntil.h"
+#include "TamsoMac/Core/BrowserTracker.h"
+#include "TamsoMac/Core/BrowserURLReader.h"
+#include "TamsoMac/Core/PermissionsManager.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TestBrowser.h"
 #include "X11Fixture.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/linux/LinuxBrowserScripting.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/X11Input.h"
 
 using namespace std::chrono_literals;
+using Status = PermissionsManager::AutomationStatus;
 
 namespace {
 
@@ -40,6 +46,13 @@ protected:
         m_session = std::make_unique<A11yTestSession>();
         ASSERT_TRUE(m_session->isValid()) << m_session->error().toStdString();
         ASSERT_TRUE(m_server.isListening());
+        // The browsers as Debian installs them, for the permission rows.
+        writeDesktopEntry(QStringLiteral("chromium"),
+                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Chromium\n"
+                                         "Exec=chromium %U\nStartupWMClass=chromium\n"));
+        writeDesktopEntry(QStringLiteral("firefox-esr"),
+                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Firefox ESR\n"
+                                         "Exec=/usr/lib/firefox-esr/firefox-esr %u\nStartupWMClass=firefox-esr\n"));
     }
 
     void TearDown() override
@@ -102,7 +115,88 @@ protected:
     std::unique_ptr<LinuxPlatform> m_desktop;
 };
 
+class BrowserPermissionOnLinux : public BrowserOnLinux, public ::testing::WithParamInterface<TestBrowser::Kind>
+{
+};
+
+std::string kindName(const ::testing::TestParamInfo<TestBrowser::Kind> &info)
+{
+    return TestBrowser::name(info.param).toStdString();
+}
+
 } // namespace
+
+// Accessibility is off, as on most desktops: the title names the site, the row waits for the user.
+// The request switches it on: Firefox publishes at once, Chromium after its next start, and from then
+// on the address counts, not the title.
+TEST_P(BrowserPermissionOnLinux, TheRequestTurnsTheTitleGuessIntoTheAddress)
+{
+    const TestBrowser::Kind kind = GetParam();
+    if (!TestBrowser::isInstalled(kind))
+        GTEST_SKIP() << TestBrowser::name(kind).toStdString() << " is not installed";
+    const QString id = bundleIdOf(kind);
+    m_server.setPage(QStringLiteral("/feed.html"), QStringLiteral("Reddit feed"), QStringLiteral("<p>Posts</p>"));
+    const QUrl page = m_server.url(QStringLiteral("/feed.html"));
+    TestBrowser &browser = startBrowser(kind, page);
+    installDesktop();
+    ASSERT_TRUE(bringBrowserToFront(id));
+
+    BrowserURLReader reader;
+    EXPECT_EQ(reader.activeTabURL(id), std::nullopt) << "nothing is published while accessibility is off";
+    ASSERT_TRUE(pollUntil(
+        [] {
+            return BrowserTracker::getActiveWindowTitle().value_or(QString()).startsWith(QLatin1String("Reddit feed"));
+        },
+        10s));
+    EXPECT_EQ(BrowserTracker::extractSite(*BrowserTracker::getActiveWindowTitle(), id), QStringLiteral("reddit.com"))
+        << "the title still names the site";
+
+    PermissionsManager manager({id});
+    ASSERT_EQ(manager.browsers().size(), 1);
+    EXPECT_EQ(manager.browsers()[0].status, Status::notDetermined) << "the user was not asked yet";
+
+    manager.requestAutomation(id);
+    const auto granted = [&] {
+        manager.refresh();
+        return manager.browsers()[0].status == Status::granted;
+    };
+    if (kind == TestBrowser::Kind::Chromium) {
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                manager.refresh();
+                return manager.browsers()[0].restartRequired;
+            },
+            5s))
+            << "a running Chromium takes the switch up only when it starts";
+        EXPECT_FALSE(manager.allGranted());
+        browser.stop();
+        ASSERT_TRUE(browser.start(page));
+        ASSERT_TRUE(bringBrowserToFront(id));
+    }
+    ASSERT_TRUE(pollUntil(granted, 20s));
+    EXPECT_FALSE(manager.browsers()[0].restartRequired);
+    // Remembered (on the main thread, shortly after the question) for the next start.
+    EXPECT_TRUE(pollUntil([] { return UserDefaults::standard()->boolValue(LinuxBrowserScripting::askedKey()); }, 2s));
+
+    // The refused read's back-off runs out; from then on the address is read.
+    std::optional<QUrl> address;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            advance(BrowserURLReader::failureBackoff);
+            address = reader.activeTabURL(id);
+            return address == page;
+        },
+        20s, 500ms))
+        << (address ? address->toString().toStdString() : "no address");
+
+    // Switched off again in the desktop's settings, after the user said yes: denied.
+    ASSERT_TRUE(m_session->setAccessibility(false));
+    manager.refresh();
+    EXPECT_EQ(manager.browsers()[0].status, Status::denied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, BrowserPermissionOnLinux,
+                         ::testing::Values(TestBrowser::Kind::Chromium, TestBrowser::Kind::Firefox), kindName);
 
 // The usage tracker on the real layer, Chromium in front with a page that is www.youtube.com to it
 // (its resolver maps every name to 127.0.0.1) under a title that names no site: the address books the

@@ -2,6 +2,7 @@
 // (a session and accessibility bus of the case's own), the permission rows, and the usage tracker.
 // These wait for real browsers, bounded to some seconds each.
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <xcb/xtest.h>
@@ -9,10 +10,13 @@
 #include "A11yTestSession.h"
 #include "LocalPageServer.h"
 #include "PollUntil.h"
+#include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/BrowserURLReader.h"
 #include "TamsoMac/Core/PermissionsManager.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "TestBrowser.h"
 #include "X11Fixture.h"
 #include "platform/Platform.h"
@@ -198,51 +202,99 @@ TEST_P(BrowserPermissionOnLinux, TheRequestTurnsTheTitleGuessIntoTheAddress)
 INSTANTIATE_TEST_SUITE_P(Browsers, BrowserPermissionOnLinux,
                          ::testing::Values(TestBrowser::Kind::Chromium, TestBrowser::Kind::Firefox), kindName);
 
-// The usage tracker on the real layer, Chromium in front with a page that is www.youtube.com to it
-// (its resolver maps every name to 127.0.0.1) under a title that names no site: the address books the
-// time to the tracked site.
-TEST_F(BrowserOnLinux, TheTrackerBooksASiteReadFromTheAddress)
+// Chromium in front with a page that is www.youtube.com to it (its resolver maps every name to
+// 127.0.0.1) under a title that names no site, so only the address can tell the site.
+class YouTubeInChromium : public BrowserOnLinux
 {
-    if (!TestBrowser::isInstalled(TestBrowser::Kind::Chromium))
-        GTEST_SKIP() << "Chromium is not installed";
-    const QString id = bundleIdOf(TestBrowser::Kind::Chromium);
-    ASSERT_TRUE(m_session->setAccessibility(true));
-    m_server.setPage(QStringLiteral("/watch"), QStringLiteral("Cats compilation"), QStringLiteral("<p>Video</p>"));
-    startBrowser(TestBrowser::Kind::Chromium, m_server.url(QStringLiteral("/watch"), QStringLiteral("www.youtube.com")),
-                 {QStringLiteral("--host-resolver-rules=MAP * 127.0.0.1")});
-    TestWindowProcess other({QStringLiteral("--class"), QStringLiteral("TamsoTestOther")});
-    ASSERT_TRUE(other.start());
-    ASSERT_TRUE(activate(other));
-    pressAKey();
+protected:
+    static inline const QString kChromium = QStringLiteral("org.chromium.Chromium");
 
-    installDesktop();
+    void SetUp() override
+    {
+        BrowserOnLinux::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!TestBrowser::isInstalled(TestBrowser::Kind::Chromium))
+            GTEST_SKIP() << "Chromium is not installed";
+        ASSERT_TRUE(m_session->setAccessibility(true));
+        m_server.setPage(QStringLiteral("/watch"), QStringLiteral("Cats compilation"), QStringLiteral("<p>Video</p>"));
+        startBrowser(TestBrowser::Kind::Chromium,
+                     m_server.url(QStringLiteral("/watch"), QStringLiteral("www.youtube.com")),
+                     {QStringLiteral("--host-resolver-rules=MAP * 127.0.0.1")});
+        m_other = std::make_unique<TestWindowProcess>(
+            QStringList {QStringLiteral("--class"), QStringLiteral("TamsoTestOther")});
+        ASSERT_TRUE(m_other->start());
+        ASSERT_TRUE(activate(*m_other));
+        pressAKey();
+        installDesktop();
+    }
+
+    void TearDown() override
+    {
+        BrowserOnLinux::TearDown();
+        m_other.reset();
+    }
+
+    // The tracker sees Chromium come to the front and polls it, heartbeat after heartbeat, until the
+    // condition holds (the first reads may find the page still loading and fall back to its title).
+    bool bringChromiumForwardUntil(const std::function<bool()> &condition)
+    {
+        ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
+        if (!bringBrowserToFront(kChromium)
+            || !pollUntil([&] { return tracker->activeSession() && tracker->activeSession()->bundleId == kChromium; },
+                          5s))
+            return false;
+        return pollUntil(
+            [&] {
+                pressAKey();
+                advance(ScreenTimeTracker::heartbeatInterval);
+                return condition();
+            },
+            20s, 500ms);
+    }
+
+    std::unique_ptr<TestWindowProcess> m_other;
+};
+
+TEST_F(YouTubeInChromium, TheTrackerBooksTheSiteOfTheAddress)
+{
     ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
-    ASSERT_TRUE(bringBrowserToFront(id));
-    ASSERT_TRUE(pollUntil([&] { return tracker->activeSession() && tracker->activeSession()->bundleId == id; }, 5s));
-    // The debounced poll, then heartbeats until the page is in the tree (the first reads may find the
-    // page still loading and fall back to its title).
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            pressAKey();
-            advance(ScreenTimeTracker::heartbeatInterval);
-            return tracker->currentBrowserDomain() == QStringLiteral("youtube.com");
-        },
-        20s, 500ms))
-        << tracker->currentBrowserDomain().value_or(QStringLiteral("(none)")).toStdString();
+    ASSERT_TRUE(bringChromiumForwardUntil([&] {
+        return tracker->currentBrowserDomain() == QStringLiteral("youtube.com");
+    })) << tracker->currentBrowserDomain().value_or(QStringLiteral("(none)")).toStdString();
 
     const auto seconds = [&](const QString &key) {
         const auto entry = tracker->todayEntries().constFind(key);
         return entry == tracker->todayEntries().cend() ? 0.0 : entry->totalSeconds;
     };
-    const double browserBefore = seconds(id);
+    const double browserBefore = seconds(kChromium);
     const double siteBefore = seconds(QStringLiteral("web:youtube.com"));
     const double socialBefore = tracker->totalSocialSecondsToday();
     for (int i = 0; i < 3; ++i) {
         pressAKey();
         advance(ScreenTimeTracker::heartbeatInterval);
     }
-    EXPECT_NEAR(seconds(id) - browserBefore, 15.0, 0.5);
+    EXPECT_NEAR(seconds(kChromium) - browserBefore, 15.0, 0.5);
     EXPECT_NEAR(seconds(QStringLiteral("web:youtube.com")) - siteBefore, 15.0, 0.5);
     EXPECT_NEAR(tracker->totalSocialSecondsToday() - socialBefore, 15.0, 0.5)
         << "youtube.com is tracked; the browser is not";
+}
+
+TEST_F(YouTubeInChromium, ABlockedSiteRaisesTheShield)
+{
+    ShieldOverlayWindow::install(ShieldWindowManager::shared());
+    AppBlocker *blocker = AppBlocker::shared();
+    SoftBlockConfig config = blocker->softConfig();
+    config.blockedDomains = {QStringLiteral("youtube.com")};
+    blocker->setSoftConfig(config);
+    blocker->setTokenBalance(1000);
+    blocker->activateSoft();
+
+    ShieldWindowManager *shield = ShieldWindowManager::shared();
+    ASSERT_TRUE(bringChromiumForwardUntil([&] {
+        scheduler().runPending();
+        return shield->isShowing();
+    }));
+    EXPECT_EQ(blocker->blockedAttempts(), 1);
+    EXPECT_TRUE(shield->hasStayCondition()) << "it stays while the tab shows the site";
 }

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/ProcessIdentity.h"
 #include "platform/linux/ProcessLock.h"
 
 namespace {
@@ -109,7 +109,8 @@ void SingleInstance::releaseOnPurpose()
 bool SingleInstance::isRunning(const QString &name)
 {
     const std::optional<pid_t> holder = ProcessLock::holder(lockPath(name));
-    return holder && ProcessInfo::runsOurExecutable(*holder);
+    const std::optional<ProcessIdentity> process = holder ? ProcessIdentity::of(*holder) : std::nullopt;
+    return process && process->runsOwnExecutable();
 }
 
 bool SingleInstance::endedWithoutRelease(const QString &name)

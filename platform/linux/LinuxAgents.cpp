@@ -12,7 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/ChildProcess.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/ProcessIdentity.h"
 #include "platform/linux/ProcessLock.h"
 
 namespace {
@@ -126,7 +126,7 @@ void LinuxAgents::stopAndRemove(const QString &label)
 
 QString LinuxAgents::executablePath() const
 {
-    return ProcessInfo::executablePath();
+    return ProcessIdentity::ownExecutablePath();
 }
 
 bool LinuxAgents::isMainApplicationRunning() const
@@ -219,8 +219,8 @@ void LinuxAgents::stopDetached(const QString &label, const QString &program)
     // holder of another program is left alone.
     if (!holder || *holder == ::getpid())
         return;
-    if (!ProcessInfo::runsOurExecutable(*holder)
-        && (program.isEmpty() || !ProcessInfo::runsExecutable(*holder, program)))
+    const std::optional<ProcessIdentity> process = ProcessIdentity::of(*holder);
+    if (!process || (!process->runsOwnExecutable() && (program.isEmpty() || !process->runsExecutable(program))))
         return;
     ::kill(*holder, SIGTERM);
     if (waitForRelease(lockPath, 2000))
@@ -246,7 +246,7 @@ void LinuxAgents::restartKilledAgents()
             continue;
         const std::optional<AgentFiles::AutostartProgram> program = readEntry(label);
         // Only our own executable, and only where we asked for it, is brought back.
-        if (!program || !program->restartAfterFailure || !ProcessInfo::isOurExecutable(program->program.front()))
+        if (!program || !program->restartAfterFailure || !ProcessIdentity::isOwnExecutable(program->program.front()))
             continue;
         m_commands.startDetached(program->program.front(), program->program.mid(1));
     }

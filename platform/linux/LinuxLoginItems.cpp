@@ -5,7 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/linux/AgentFiles.h"
 #include "platform/linux/LinuxAgents.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/ProcessIdentity.h"
 
 LinuxLoginItems::LinuxLoginItems(QString label)
     : m_label(std::move(label))
@@ -19,7 +19,7 @@ QString LinuxLoginItems::entryPath() const
 
 std::optional<QString> LinuxLoginItems::registerApplication()
 {
-    const QString executable = ProcessInfo::executablePath();
+    const QString executable = ProcessIdentity::ownExecutablePath();
     if (executable.isEmpty())
         return QStringLiteral("the executable's path cannot be read");
     const std::optional<QString> text = AgentFiles::autostartEntry(QStringLiteral("tamso"), { executable });

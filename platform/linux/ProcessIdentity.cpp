@@ -3,9 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The kernel marks the link of a running file that has since been replaced or deleted.
+const QLatin1String kDeletedSuffix(" (deleted)");
+const QLatin1String kOwnExecutableLink("/proc/self/exe");
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 QByteArray readSmallFile(const QString &path, qint64 limit = 64 * 1024)
 {
@@ -62,6 +72,22 @@ std::optional<ProcessIdentity> ProcessIdentity::of(pid_t pid)
     return ProcessIdentity(pid, *uid, startTime, QFileInfo(base + QStringLiteral("exe")).symLinkTarget());
 }
 
+QString ProcessIdentity::ownExecutablePath()
+{
+    QString path = QFile::symLinkTarget(kOwnExecutableLink);
+    if (path.endsWith(kDeletedSuffix))
+        path.chop(kDeletedSuffix.size());
+    return path;
+}
+
+bool ProcessIdentity::isOwnExecutable(const QString &path)
+{
+    struct stat theirs = {};
+    struct stat ours = {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &theirs) == 0
+        && ::stat(QFile::encodeName(kOwnExecutableLink).constData(), &ours) == 0 && sameFile(theirs, ours);
+}
+
 QString ProcessIdentity::flatpakAppId() const
 {
     const QByteArray info = readSmallFile(QStringLiteral("/proc/%1/root/.flatpak-info").arg(m_pid));
@@ -88,4 +114,32 @@ bool ProcessIdentity::isSameProcess(const ProcessIdentity &other) const
     if (m_pid != other.m_pid || m_startTime != other.m_startTime || m_uid != other.m_uid)
         return false;
     return m_executable.isEmpty() || other.m_executable.isEmpty() || m_executable == other.m_executable;
+}
+
+bool ProcessIdentity::runsExecutable(const QString &path) const
+{
+    if (!isOwnedByCurrentUser())
+        return false;
+    // Asked of the link now, not of what was read before: the file may have been replaced since.
+    // The link resolves to the running file itself, so a moved executable still compares by what
+    // actually runs, not by its name. (A finished process's link resolves to nothing.)
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(m_pid);
+    struct stat theirs = {};
+    struct stat wanted = {};
+    if (::stat(QFile::encodeName(exe).constData(), &theirs) != 0)
+        return false;
+    if (::stat(QFile::encodeName(path).constData(), &wanted) == 0 && sameFile(theirs, wanted))
+        return true;
+    // A process started before an upgrade runs the replaced file, which the kernel marks as deleted;
+    // it is still the same program.
+    const QString running = QFile::symLinkTarget(exe);
+    if (!running.endsWith(kDeletedSuffix))
+        return false;
+    const QString current = path == kOwnExecutableLink ? ownExecutablePath() : QFileInfo(path).canonicalFilePath();
+    return !current.isEmpty() && running.chopped(kDeletedSuffix.size()) == current;
+}
+
+bool ProcessIdentity::runsOwnExecutable() const
+{
+    return runsExecutable(kOwnExecutableLink);
 }

@@ -6,7 +6,8 @@
 #include <sys/types.h>
 
 // What tells one process from another that later gets the same id: its owner, the moment it started
-// (in clock ticks since boot) and its executable. Read from /proc.
+// (in clock ticks since boot) and its executable. Read from /proc, never from what a process says of itself:
+// a process id alone can be reused, and a name or a first command-line argument can be set by anyone.
 class ProcessIdentity
 {
 public:
@@ -15,6 +16,11 @@ public:
 
     // Absent when the process does not exist (or /proc does not show it).
     static std::optional<ProcessIdentity> of(pid_t pid);
+
+    // The file this process runs, as the kernel knows it. Empty if it cannot be read.
+    static QString ownExecutablePath();
+    // Whether the file at that path is the executable this process runs.
+    static bool isOwnExecutable(const QString &path);
 
     pid_t pid() const { return m_pid; }
     uid_t uid() const { return m_uid; }
@@ -29,6 +35,12 @@ public:
     // The same process as this one: same id, same start, same owner and, when both were readable, the
     // same executable.
     bool isSameProcess(const ProcessIdentity &other) const;
+
+    // Whether this process, live and of this user, runs the file at that path now, or ran it before an
+    // upgrade put a new file there.
+    bool runsExecutable(const QString &path) const;
+    // The same for the executable this process runs.
+    bool runsOwnExecutable() const;
 
 private:
     pid_t m_pid = 0;

@@ -6,7 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/linux/AgentFiles.h"
 #include "platform/linux/LinuxLoginItems.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/ProcessIdentity.h"
 
 class LaunchAtLoginTest : public TamsoTest
 {
@@ -90,7 +90,7 @@ TEST_F(LaunchAtLoginTest, LoginEntryRunsOurExecutableAtTheNextLogin)
 
     const auto program = AgentFiles::readAutostartEntry(first);
     ASSERT_TRUE(program.has_value());
-    EXPECT_EQ(program->program, QStringList { ProcessInfo::executablePath() });
+    EXPECT_EQ(program->program, QStringList { ProcessIdentity::ownExecutablePath() });
     EXPECT_FALSE(program->restartAfterFailure);
 
     EXPECT_EQ(items.unregisterApplication(), std::nullopt);

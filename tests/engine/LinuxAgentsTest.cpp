@@ -7,7 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/linux/AgentFiles.h"
 #include "platform/linux/LinuxAgents.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/ProcessIdentity.h"
 
 using namespace std::chrono_literals;
 
@@ -288,7 +288,7 @@ TEST_F(LinuxAgentsTest, RefusedPathWritesNothingAndStartsNothing)
 
 TEST_F(LinuxAgentsTest, ApplicationRestartsOnlyAKilledAgentOfOurOwnExecutable)
 {
-    const QString ours = ProcessInfo::executablePath();
+    const QString ours = ProcessIdentity::ownExecutablePath();
     ASSERT_FALSE(ours.isEmpty());
     LinuxAgents agents(recording());
     const auto writeEntry = [](const QString &label, const QStringList &program, bool restart) {
@@ -335,7 +335,7 @@ TEST_F(LinuxAgentsTest, RelaunchStartsOurExecutableWithoutArguments)
     LinuxAgents agents(recording());
     agents.relaunchMainApplication();
     ASSERT_EQ(detachedStarts().size(), 1);
-    EXPECT_EQ(detachedStarts()[0].program, ProcessInfo::executablePath());
+    EXPECT_EQ(detachedStarts()[0].program, ProcessIdentity::ownExecutablePath());
     EXPECT_TRUE(detachedStarts()[0].arguments.isEmpty());
-    EXPECT_EQ(agents.executablePath(), ProcessInfo::executablePath());
+    EXPECT_EQ(agents.executablePath(), ProcessIdentity::ownExecutablePath());
 }

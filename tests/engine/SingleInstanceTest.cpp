@@ -10,7 +10,7 @@
 
 #include "TestEnvironment.h"
 #include "platform/SingleInstance.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/ProcessIdentity.h"
 #include "platform/linux/ProcessLock.h"
 
 namespace {
@@ -137,14 +137,16 @@ TEST_F(SingleInstanceTest, ProcessOfAReplacedExecutableStillRunsIt)
     const QByteArray programPath = QFile::encodeName(program);
     LockHoldingChild child(SingleInstance::lockPath(m_name), programPath.constData());
     ASSERT_TRUE(child.isReady());
-    EXPECT_TRUE(ProcessInfo::runsExecutable(child.pid(), program));
+    const std::optional<ProcessIdentity> process = ProcessIdentity::of(child.pid());
+    ASSERT_TRUE(process.has_value());
+    EXPECT_TRUE(process->runsExecutable(program));
 
     // An upgrade puts a new file where the old one was.
     ASSERT_TRUE(QFile::remove(program));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
-    EXPECT_TRUE(ProcessInfo::runsExecutable(child.pid(), program));
-    EXPECT_FALSE(ProcessInfo::runsExecutable(child.pid(), other));
-    EXPECT_FALSE(ProcessInfo::runsOurExecutable(child.pid()));
+    EXPECT_TRUE(process->runsExecutable(program));
+    EXPECT_FALSE(process->runsExecutable(other));
+    EXPECT_FALSE(process->runsOwnExecutable());
 }
 
 TEST_F(SingleInstanceTest, PidWrittenIntoTheFileIsNotTrusted)

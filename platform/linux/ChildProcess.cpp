@@ -3,14 +3,25 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-int ChildProcess::run(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout)
+namespace {
+
+// A child never reads our input nor writes into our output: a detached one would otherwise hold on
+// to our channels after we are gone.
+void prepare(QProcess &process, const QString &program, const QStringList &arguments)
 {
-    QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+} // namespace
+
+int ChildProcess::run(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout)
+{
+    QProcess process;
+    prepare(process, program, arguments);
     process.start();
     if (!process.waitForStarted(static_cast<int>(timeout.count())))
         return -1;
@@ -25,13 +36,9 @@ int ChildProcess::run(const QString &program, const QStringList &arguments, std:
 std::optional<qint64> ChildProcess::startDetached(const QString &program, const QStringList &arguments)
 {
     // Qt starts a detached program in a new session, so the end of our session or process group does
-    // not take it along; its standard channels must not hold on to ours either.
+    // not take it along.
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    prepare(process, program, arguments);
     qint64 pid = 0;
     if (!process.startDetached(&pid))
         return std::nullopt;

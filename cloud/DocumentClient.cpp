@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <algorithm>
 #include <memory>
 
 #include "cloud/AuthClient.h"
@@ -67,6 +68,22 @@ CloudError unexpectedBody(const QByteArray &body)
         .withHttpStatus(200);
 }
 
+// What the caller gets for a request: a failed send as it is, a response as `read` makes of it, and
+// nothing at all once the caller (`context`) is gone.
+template<typename T, typename Read>
+HttpClient::Callback answering(const QObject *context, std::function<void(CloudResult<T>)> done, Read read)
+{
+    return [guard = QPointer<const QObject>(context), done = std::move(done),
+            read = std::move(read)](const CloudResult<HttpResponse> &result) {
+        if (!guard)
+            return;
+        if (!result)
+            done(result.error());
+        else
+            done(read(result.value()));
+    };
+}
+
 } // namespace
 
 CloudError documentError(const HttpResponse &response)
@@ -109,10 +126,12 @@ QUrl DocumentClient::documentUrl(const DocumentPath &path, const QByteArray &suf
     return rootUrl('/' + path.encoded() + suffix);
 }
 
-std::optional<CloudError> DocumentClient::checkConfigured() const
+std::optional<CloudError> DocumentClient::requestError(bool wellFormed) const
 {
     if (m_config.projectId.isEmpty() || m_config.documentsEndpoint.isEmpty())
         return CloudError(CloudError::Kind::notConfigured);
+    if (!wellFormed)
+        return CloudError(CloudError::Kind::badURL);
     return std::nullopt;
 }
 
@@ -171,54 +190,32 @@ void DocumentClient::sendAuthorized(HttpRequest request, CloudCall call, bool re
 CloudCall DocumentClient::getDocument(const DocumentPath &path, const QObject *context, DocumentCallback done)
 {
     CloudCall call;
-    if (const auto error = checkConfigured()) {
+    if (const auto error = requestError(path.isDocument())) {
         failLater(context, call, [done, error] { done(*error); });
-        return call;
-    }
-    if (!path.isDocument()) {
-        failLater(context, call, [done] { done(CloudError(CloudError::Kind::badURL)); });
         return call;
     }
     HttpRequest request;
     request.url = documentUrl(path);
-    QPointer<const QObject> guard(context);
-    sendAuthorized(request, call, false,
-                   [guard, path, projectId = m_config.projectId, done](const CloudResult<HttpResponse> &result) {
-                       if (!guard)
-                           return;
-                       if (!result) {
-                           done(result.error());
-                           return;
-                       }
-                       const HttpResponse &response = result.value();
-                       if (response.status == 404) {
-                           done(DocumentSnapshot::missing(path));
-                           return;
-                       }
-                       if (response.status != 200) {
-                           done(documentError(response));
-                           return;
-                       }
-                       const auto snapshot
-                           = DocumentSnapshot::fromRest(QJsonDocument::fromJson(response.body).object(), projectId);
-                       if (!snapshot || snapshot->path != path) {
-                           done(unexpectedBody(response.body));
-                           return;
-                       }
-                       done(*snapshot);
-                   });
+    const auto read
+        = [path, projectId = m_config.projectId](const HttpResponse &response) -> CloudResult<DocumentSnapshot> {
+        if (response.status == 404)
+            return DocumentSnapshot::missing(path);
+        if (response.status != 200)
+            return documentError(response);
+        const auto snapshot = DocumentSnapshot::fromRest(QJsonDocument::fromJson(response.body).object(), projectId);
+        if (!snapshot || snapshot->path != path)
+            return unexpectedBody(response.body);
+        return *snapshot;
+    };
+    sendAuthorized(request, call, false, answering(context, std::move(done), read));
     return call;
 }
 
 CloudCall DocumentClient::runQuery(const DocumentQuery &query, const QObject *context, QueryCallback done)
 {
     CloudCall call;
-    if (const auto error = checkConfigured()) {
+    if (const auto error = requestError(query.isValid())) {
         failLater(context, call, [done, error] { done(*error); });
-        return call;
-    }
-    if (!query.isValid()) {
-        failLater(context, call, [done] { done(CloudError(CloudError::Kind::badURL)); });
         return call;
     }
     const DocumentPath parent = query.collection().parent();
@@ -228,50 +225,34 @@ CloudCall DocumentClient::runQuery(const DocumentQuery &query, const QObject *co
     request.contentType = "application/json";
     request.body = QJsonDocument(QJsonObject {{QStringLiteral("structuredQuery"), query.structuredQuery()}})
                        .toJson(QJsonDocument::Compact);
-    QPointer<const QObject> guard(context);
-    sendAuthorized(request, call, false,
-                   [guard, projectId = m_config.projectId, done](const CloudResult<HttpResponse> &result) {
-                       if (!guard)
-                           return;
-                       if (!result) {
-                           done(result.error());
-                           return;
-                       }
-                       const HttpResponse &response = result.value();
-                       if (response.status != 200) {
-                           done(documentError(response));
-                           return;
-                       }
-                       const QJsonDocument json = QJsonDocument::fromJson(response.body);
-                       if (!json.isArray()) {
-                           done(unexpectedBody(response.body));
-                           return;
-                       }
-                       QuerySnapshot snapshot;
-                       for (const QJsonValue &element : json.array()) {
-                           const QJsonObject document = element.toObject().value(QLatin1String("document")).toObject();
-                           if (document.isEmpty())
-                               continue;
-                           if (const auto parsed = DocumentSnapshot::fromRest(document, projectId))
-                               snapshot.documents.append(*parsed);
-                       }
-                       done(snapshot);
-                   });
+    const auto read = [projectId = m_config.projectId](const HttpResponse &response) -> CloudResult<QuerySnapshot> {
+        if (response.status != 200)
+            return documentError(response);
+        const QJsonDocument json = QJsonDocument::fromJson(response.body);
+        if (!json.isArray())
+            return unexpectedBody(response.body);
+        QuerySnapshot snapshot;
+        for (const QJsonValue &element : json.array()) {
+            const QJsonObject document = element.toObject().value(QLatin1String("document")).toObject();
+            if (document.isEmpty())
+                continue;
+            if (const auto parsed = DocumentSnapshot::fromRest(document, projectId))
+                snapshot.documents.append(*parsed);
+        }
+        return snapshot;
+    };
+    sendAuthorized(request, call, false, answering(context, std::move(done), read));
     return call;
 }
 
 CloudCall DocumentClient::getDocuments(const QList<DocumentPath> &paths, const QObject *context, DocumentsCallback done)
 {
     CloudCall call;
-    if (const auto error = checkConfigured()) {
+    const bool allDocuments
+        = std::all_of(paths.begin(), paths.end(), [](const DocumentPath &path) { return path.isDocument(); });
+    if (const auto error = requestError(allDocuments)) {
         failLater(context, call, [done, error] { done(*error); });
         return call;
-    }
-    for (const DocumentPath &path : paths) {
-        if (!path.isDocument()) {
-            failLater(context, call, [done] { done(CloudError(CloudError::Kind::badURL)); });
-            return call;
-        }
     }
     if (paths.isEmpty()) {
         failLater(context, call, [done] { done(QList<DocumentSnapshot>()); });
@@ -375,55 +356,37 @@ void DocumentClient::getEach(const QList<DocumentPath> &paths, CloudCall call, c
 CloudCall DocumentClient::deleteDocument(const DocumentPath &path, const QObject *context, DoneCallback done)
 {
     CloudCall call;
-    if (const auto error = checkConfigured()) {
+    if (const auto error = requestError(path.isDocument())) {
         failLater(context, call, [done, error] { done(*error); });
-        return call;
-    }
-    if (!path.isDocument()) {
-        failLater(context, call, [done] { done(CloudError(CloudError::Kind::badURL)); });
         return call;
     }
     HttpRequest request;
     request.method = "DELETE";
     request.url = documentUrl(path);
-    QPointer<const QObject> guard(context);
-    sendAuthorized(request, call, false, [guard, done](const CloudResult<HttpResponse> &result) {
-        if (!guard)
-            return;
-        if (!result)
-            done(result.error());
-        else if (result.value().status == 200 || result.value().status == 404)
-            done(CloudDone {});
-        else
-            done(documentError(result.value()));
-    });
+    sendAuthorized(request, call, false,
+                   answering(context, std::move(done), [](const HttpResponse &response) -> CloudResult<CloudDone> {
+                       if (response.status == 200 || response.status == 404)
+                           return CloudDone {};
+                       return documentError(response);
+                   }));
     return call;
 }
 
 CloudCall DocumentClient::getPublicDocument(const DocumentPath &path, const QObject *context, BodyCallback done)
 {
     CloudCall call;
-    if (const auto error = checkConfigured()) {
+    if (const auto error = requestError(path.isDocument())) {
         failLater(context, call, [done, error] { done(*error); });
-        return call;
-    }
-    if (!path.isDocument()) {
-        failLater(context, call, [done] { done(CloudError(CloudError::Kind::badURL)); });
         return call;
     }
     HttpRequest request;
     request.url = documentUrl(path);
-    QPointer<const QObject> guard(context);
-    m_http->send(request, call, this, [guard, done](const CloudResult<HttpResponse> &result) {
-        if (!guard)
-            return;
-        if (!result)
-            done(result.error());
-        else if (result.value().status != 200)
-            done(CloudError(CloudError::Kind::badServerResponse).withHttpStatus(result.value().status));
-        else
-            done(result.value().body);
-    });
+    m_http->send(request, call, this,
+                 answering(context, std::move(done), [](const HttpResponse &response) -> CloudResult<QByteArray> {
+                     if (response.status != 200)
+                         return CloudError(CloudError::Kind::badServerResponse).withHttpStatus(response.status);
+                     return response.body;
+                 }));
     return call;
 }
 
@@ -445,38 +408,45 @@ DocumentPoller *DocumentClient::pollerFor(const QString &key, std::chrono::milli
     return poller;
 }
 
-ListenerRegistration DocumentClient::addDocumentListener(const DocumentPath &path, const QObject *context,
-                                                         DocumentCallback done)
+template<typename Snapshot>
+ListenerRegistration DocumentClient::listen(const QString &key, std::chrono::milliseconds interval,
+                                            ReadFunction<Snapshot> read, const QObject *context,
+                                            std::function<void(CloudResult<Snapshot>)> done)
 {
     DocumentPoller *poller = pollerFor(
-        QStringLiteral("document:") + QString::fromLatin1(path.encoded()), m_config.documentPollInterval,
-        [this, path](const QObject *pollContext, std::function<void(const DocumentPoller::Result &)> finish) {
-            return getDocument(path, pollContext, [finish](const CloudResult<DocumentSnapshot> &result) {
+        key, interval,
+        [read = std::move(read)](const QObject *pollContext,
+                                 std::function<void(const DocumentPoller::Result &)> finish) {
+            return read(pollContext, [finish](const CloudResult<Snapshot> &result) {
                 finish(result ? DocumentPoller::Result(PollSnapshot(result.value()))
                               : DocumentPoller::Result(result.error()));
             });
         });
-    const quint64 id = poller->addListener(context, [done](const DocumentPoller::Result &result) {
-        done(result ? CloudResult<DocumentSnapshot>(std::get<DocumentSnapshot>(result.value()))
-                    : CloudResult<DocumentSnapshot>(result.error()));
+    const quint64 id = poller->addListener(context, [done = std::move(done)](const DocumentPoller::Result &result) {
+        done(result ? CloudResult<Snapshot>(std::get<Snapshot>(result.value()))
+                    : CloudResult<Snapshot>(result.error()));
     });
     return ListenerRegistration(poller, id);
+}
+
+ListenerRegistration DocumentClient::addDocumentListener(const DocumentPath &path, const QObject *context,
+                                                         DocumentCallback done)
+{
+    return listen<DocumentSnapshot>(
+        QStringLiteral("document:") + QString::fromLatin1(path.encoded()), m_config.documentPollInterval,
+        [this, path](const QObject *pollContext, DocumentCallback finish) {
+            return getDocument(path, pollContext, std::move(finish));
+        },
+        context, std::move(done));
 }
 
 ListenerRegistration DocumentClient::addQueryListener(const DocumentQuery &query, const QObject *context,
                                                       QueryCallback done)
 {
-    DocumentPoller *poller = pollerFor(
+    return listen<QuerySnapshot>(
         QStringLiteral("query:") + query.key(), m_config.queryPollInterval,
-        [this, query](const QObject *pollContext, std::function<void(const DocumentPoller::Result &)> finish) {
-            return runQuery(query, pollContext, [finish](const CloudResult<QuerySnapshot> &result) {
-                finish(result ? DocumentPoller::Result(PollSnapshot(result.value()))
-                              : DocumentPoller::Result(result.error()));
-            });
-        });
-    const quint64 id = poller->addListener(context, [done](const DocumentPoller::Result &result) {
-        done(result ? CloudResult<QuerySnapshot>(std::get<QuerySnapshot>(result.value()))
-                    : CloudResult<QuerySnapshot>(result.error()));
-    });
-    return ListenerRegistration(poller, id);
+        [this, query](const QObject *pollContext, QueryCallback finish) {
+            return runQuery(query, pollContext, std::move(finish));
+        },
+        context, std::move(done));
 }

@@ -61,13 +61,20 @@ private:
 
     QUrl documentUrl(const DocumentPath &path, const QByteArray &suffix = {}) const;
     QUrl rootUrl(const QByteArray &suffix) const;
-    std::optional<CloudError> checkConfigured() const;
+    // Why a request cannot even be sent: no project configured, or a malformed path or query.
+    std::optional<CloudError> requestError(bool wellFormed) const;
     void failLater(const QObject *context, CloudCall call, std::function<void()> fail);
     // Sends with the user's token; renews it and resends once when the service says unauthenticated.
     void sendAuthorized(HttpRequest request, CloudCall call, bool retried, ResponseCallback done);
     void batchGet(const QList<DocumentPath> &paths, CloudCall call, const QObject *context, DocumentsCallback done);
     void getEach(const QList<DocumentPath> &paths, CloudCall call, const QObject *context, DocumentsCallback done);
     DocumentPoller *pollerFor(const QString &key, std::chrono::milliseconds interval, DocumentPoller::Fetch fetch);
+    // One read of what a listener watches, for the given context.
+    template<typename Snapshot>
+    using ReadFunction = std::function<CloudCall(const QObject *, std::function<void(CloudResult<Snapshot>)>)>;
+    template<typename Snapshot>
+    ListenerRegistration listen(const QString &key, std::chrono::milliseconds interval, ReadFunction<Snapshot> read,
+                                const QObject *context, std::function<void(CloudResult<Snapshot>)> done);
 
     CloudConfig m_config;
     HttpClient *m_http;

@@ -168,8 +168,6 @@ private:
                        std::function<void()> onUnlock, std::function<void()> onDismiss);
     void quitBlockedApplication(const RunningApplication &application);
 
-    // A Qt timer holds at most about 24 days; longer waits are taken in steps of this size.
-    static constexpr std::chrono::milliseconds longestTimerStep = std::chrono::hours(24);
     // Keeps every moment representable, whatever a stored length says.
     static QDateTime addSecondsClamped(const QDateTime &moment, qint64 seconds);
 

@@ -200,10 +200,6 @@ void AppBlocker::armHardTimer()
         return;
     const auto remaining
         = std::chrono::milliseconds(std::max<qint64>(0, Clock::current().now().msecsTo(m_hardSession->endDate)));
-    if (remaining > longestTimerStep) {
-        m_hardTimer = Scheduler::current().after(longestTimerStep, this, [this] { armHardTimer(); });
-        return;
-    }
     m_hardTimer = Scheduler::current().after(remaining, this, [this] { completeHard(); });
 }
 

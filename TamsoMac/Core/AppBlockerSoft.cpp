@@ -140,12 +140,6 @@ void AppBlocker::armUnlockExpiry(const QString &key, const QDateTime &expiresAt)
     // A newer unlock of the same key replaces the older one, and with it the older one's expiry.
     m_unlockExpiries.value(key).cancel();
     const auto remaining = std::chrono::milliseconds(std::max<qint64>(0, Clock::current().now().msecsTo(expiresAt)));
-    if (remaining > longestTimerStep) {
-        m_unlockExpiries.insert(key, Scheduler::current().after(longestTimerStep, this, [this, key, expiresAt] {
-            armUnlockExpiry(key, expiresAt);
-        }));
-        return;
-    }
     m_unlockExpiries.insert(key, Scheduler::current().after(remaining, this, [this, key] { unlockExpired(key); }));
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 // One parsed placeholder: '%' [0] [width] [.precision] [l | ll] (d | f), or "%@".
-struct Spec
+struct Placeholder
 {
     qsizetype length = 0; // characters of the format it spans, '%' included
     QChar conversion;
@@ -17,9 +17,9 @@ struct Spec
     int precision = -1;
 };
 
-std::optional<Spec> parseSpec(QStringView text)
+std::optional<Placeholder> parsePlaceholder(QStringView text)
 {
-    Spec spec;
+    Placeholder placeholder;
     qsizetype i = 1;
     const auto at = [&](qsizetype n) { return n < text.size() ? text[n] : QChar(); };
     const auto readNumber = [&] {
@@ -30,37 +30,37 @@ std::optional<Spec> parseSpec(QStringView text)
         return value;
     };
     if (at(i) == u'@') {
-        spec.conversion = u'@';
-        spec.length = 2;
-        return spec;
+        placeholder.conversion = u'@';
+        placeholder.length = 2;
+        return placeholder;
     }
     if (at(i) == u'0') {
-        spec.zeroPad = true;
+        placeholder.zeroPad = true;
         ++i;
     }
-    spec.width = readNumber();
+    placeholder.width = readNumber();
     if (at(i) == u'.') {
         ++i;
-        spec.precision = readNumber();
+        placeholder.precision = readNumber();
     }
     if (at(i) == u'l')
         i += at(i + 1) == u'l' ? 2 : 1;
     const QChar conversion = at(i);
     if (conversion != u'd' && conversion != u'f')
         return std::nullopt;
-    if (conversion == u'd' && spec.precision >= 0)
+    if (conversion == u'd' && placeholder.precision >= 0)
         return std::nullopt;
-    spec.conversion = conversion;
-    spec.length = i + 1;
-    return spec;
+    placeholder.conversion = conversion;
+    placeholder.length = i + 1;
+    return placeholder;
 }
 
-QString padded(QString digits, const Spec &spec)
+QString padded(QString digits, const Placeholder &placeholder)
 {
-    if (digits.size() >= spec.width)
+    if (digits.size() >= placeholder.width)
         return digits;
-    const qsizetype fill = spec.width - digits.size();
-    if (!spec.zeroPad)
+    const qsizetype fill = placeholder.width - digits.size();
+    if (!placeholder.zeroPad)
         return QString(fill, u' ') + digits;
     const qsizetype signLength = digits.startsWith(u'-') ? 1 : 0;
     return digits.insert(signLength, QString(fill, u'0'));
@@ -77,23 +77,25 @@ QString fixed(double value, int precision)
 }
 
 // The text for one placeholder, or nothing when the argument does not fit it.
-std::optional<QString> render(const Spec &spec, const FormatArg &arg)
+std::optional<QString> render(const Placeholder &placeholder, const FormatArg &arg)
 {
     const auto &value = arg.value();
-    if (spec.conversion == u'@') {
+    if (placeholder.conversion == u'@') {
         if (const auto *text = std::get_if<QString>(&value))
             return *text;
         if (const auto *integer = std::get_if<qint64>(&value))
             return QString::number(*integer);
         return QString::number(std::get<double>(value), 'g', QLocale::FloatingPointShortest);
     }
+    // As printf: six decimals unless the placeholder says otherwise.
+    const int precision = placeholder.precision < 0 ? 6 : placeholder.precision;
     if (const auto *integer = std::get_if<qint64>(&value)) {
-        if (spec.conversion == u'd')
-            return padded(QString::number(*integer), spec);
-        return padded(fixed(static_cast<double>(*integer), spec.precision < 0 ? 6 : spec.precision), spec);
+        if (placeholder.conversion == u'd')
+            return padded(QString::number(*integer), placeholder);
+        return padded(fixed(static_cast<double>(*integer), precision), placeholder);
     }
-    if (const auto *real = std::get_if<double>(&value); real && spec.conversion == u'f')
-        return padded(fixed(*real, spec.precision < 0 ? 6 : spec.precision), spec);
+    if (const auto *real = std::get_if<double>(&value); real && placeholder.conversion == u'f')
+        return padded(fixed(*real, precision), placeholder);
     return std::nullopt;
 }
 
@@ -114,19 +116,18 @@ QString fillFormat(const QString &format, const QList<FormatArg> &args)
             start = i = i + 2;
             continue;
         }
-        const auto spec = parseSpec(rest);
-        if (!spec) {
+        const auto placeholder = parsePlaceholder(rest);
+        if (!placeholder) {
             result.append(u'%');
             start = i = i + 1;
             continue;
         }
-        const QStringView placeholder = rest.first(spec->length);
-        const auto filled = next < args.size() ? render(*spec, args[next++]) : std::nullopt;
+        const auto filled = next < args.size() ? render(*placeholder, args[next++]) : std::nullopt;
         if (filled)
             result.append(*filled);
         else
-            result.append(placeholder);
-        start = i = i + spec->length;
+            result.append(rest.first(placeholder->length));
+        start = i = i + placeholder->length;
     }
     result.append(text.sliced(start));
     return result;

@@ -21,8 +21,8 @@ pid_t X11Window::pid() const
         return 0;
     xcb_connection_t *c = m_connection->connection();
     if (m_connection->hasExtension(&xcb_res_id)) {
-        xcb_res_client_id_spec_t spec {m_window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        const auto cookie = xcb_res_query_client_ids(c, 1, &spec);
+        xcb_res_client_id_spec_t wanted {m_window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        const auto cookie = xcb_res_query_client_ids(c, 1, &wanted);
         std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
             xcb_res_query_client_ids_reply(c, cookie, nullptr), &std::free);
         if (reply) {

@@ -24,10 +24,13 @@ public:
     double velocity(double now) const;
     bool isSettled(double now) const;
 
-    // Displacement from rest and its velocity after t seconds, starting from displacement x0 with
-    // velocity v0.
-    double displacement(double x0, double v0, double t) const;
-    double displacementVelocity(double x0, double v0, double t) const;
+    struct Motion
+    {
+        double displacement = 0; // from rest
+        double velocity = 0;
+    };
+    // Where the motion is after t seconds, starting from displacement x0 with velocity v0.
+    Motion motion(double x0, double v0, double t) const;
 
 private:
     double elapsed(double now) const;

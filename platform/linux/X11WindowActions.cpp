@@ -6,8 +6,10 @@
 
 namespace {
 
-void sendToRoot(XcbConnection *connection, xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1 = 0,
-                uint32_t d2 = 0)
+// A message about `window` with up to three 32-bit values, sent to `destination` for those who listen
+// with `mask`.
+void sendMessage(XcbConnection *connection, xcb_window_t destination, uint32_t mask, xcb_window_t window,
+                 xcb_atom_t type, uint32_t d0, uint32_t d1 = 0, uint32_t d2 = 0)
 {
     xcb_client_message_event_t message;
     std::memset(&message, 0, sizeof message);
@@ -18,9 +20,14 @@ void sendToRoot(XcbConnection *connection, xcb_window_t window, xcb_atom_t type,
     message.data.data32[0] = d0;
     message.data.data32[1] = d1;
     message.data.data32[2] = d2;
-    xcb_send_event(connection->connection(), 0, connection->root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
+    xcb_send_event(connection->connection(), 0, destination, mask, reinterpret_cast<const char *>(&message));
+}
+
+// A request to the window manager, which listens on the root window.
+void sendToRoot(XcbConnection *connection, xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1 = 0)
+{
+    sendMessage(connection, connection->root(),
+                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window, type, d0, d1);
 }
 
 bool windowManagerSupports(XcbConnection *connection, xcb_atom_t hint)
@@ -54,16 +61,7 @@ bool X11WindowActions::requestClose(XcbConnection *connection, xcb_window_t wind
     const xcb_atom_t deleteWindow = connection->atom("WM_DELETE_WINDOW");
     if (!connection->property32(window, protocols, XCB_ATOM_ATOM).contains(deleteWindow))
         return false;
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = protocols;
-    message.data.data32[0] = deleteWindow;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection->connection(), 0, window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char *>(&message));
+    sendMessage(connection, window, XCB_EVENT_MASK_NO_EVENT, window, protocols, deleteWindow, XCB_CURRENT_TIME);
     connection->flush();
     return true;
 }

@@ -1,7 +1,5 @@
 // The real executable in its two roles, as separate processes on the test display. These tests wait
 // for real, bounded to a few watchdog periods.
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +10,7 @@
 #include <csignal>
 #include <sys/stat.h>
 
+#include "PollUntil.h"
 #include "TamsoMac/App/WatchdogMode.h"
 #include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TestEnvironment.h"
@@ -24,18 +23,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kBinary = QStringLiteral(TAMSO_BINARY_DIR "/tamso");
-
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // Whether the process runs the real executable under test.
 bool runsTamso(pid_t pid)
@@ -126,13 +113,13 @@ TEST_F(WatchdogProcessTest, WatchdogReopensAKilledAppUntilTheSessionEnds)
 
     writeFutureEnd();
     QProcess *watchdog = start(kBinary, { QStringLiteral("--watchdog") });
-    ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 4s))
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 4s))
         << "the first pass opens the application at once";
     const pid_t first = *holderOf(SingleInstance::application());
     EXPECT_EQ(watchdog->state(), QProcess::Running);
 
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(pollUntil(
         [first] {
             const auto pid = holderOf(SingleInstance::application());
             return pid && *pid != first;
@@ -151,18 +138,18 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
 {
     writeFutureEnd();
     start(kBinary);
-    ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
 
     // Installed as the blocker does, from a process of its own (this test) where no user manager runs.
     LinuxAgents agents;
     const Agents::Definition definition { HardModeWatchdog::agentLabel(), { kBinary, QStringLiteral("--watchdog") },
         true };
     agents.installAndStart(definition);
-    ASSERT_TRUE(waitUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 4s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 4s));
     const pid_t first = *holderOf(HardModeWatchdog::agentLabel());
 
     agents.installAndStart(definition);
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(pollUntil(
         [first] {
             const auto pid = holderOf(HardModeWatchdog::agentLabel());
             return pid && *pid != first;
@@ -173,7 +160,7 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
     EXPECT_TRUE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
 
     ::kill(second, SIGKILL);
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(pollUntil(
         [second] {
             const auto pid = holderOf(HardModeWatchdog::agentLabel());
             return pid && *pid != second;
@@ -193,11 +180,11 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
 TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)
 {
     QProcess *first = start(kBinary);
-    ASSERT_TRUE(waitUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
     const QString pid = QString::number(first->processId());
     QString window;
     // The application's managed window: its tray icon shows too, but is no client of the window manager.
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(pollUntil(
         [&] {
             const QString clients
                 = output(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST") });
@@ -221,12 +208,12 @@ TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)
             .contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
     };
     output(QStringLiteral("xdotool"), { QStringLiteral("windowminimize"), window });
-    ASSERT_TRUE(waitUntil(minimised, 3s));
+    ASSERT_TRUE(pollUntil(minimised, 3s));
 
     QProcess *second = start(kBinary);
     ASSERT_TRUE(second->waitForFinished(5000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_TRUE(waitUntil([&] { return !minimised(); }, 3s)) << "the first window came back to the front";
+    EXPECT_TRUE(pollUntil([&] { return !minimised(); }, 3s)) << "the first window came back to the front";
 }

@@ -113,7 +113,13 @@ bool ProcessIdentity::isSameProcess(const ProcessIdentity &other) const
 {
     if (m_pid != other.m_pid || m_startTime != other.m_startTime || m_uid != other.m_uid)
         return false;
-    return m_executable.isEmpty() || other.m_executable.isEmpty() || m_executable == other.m_executable;
+    if (m_executable.isEmpty() || other.m_executable.isEmpty())
+        return true;
+    // An app upgraded while it runs keeps running its old, now deleted, file: still the same process.
+    const auto withoutDeletedMark = [](const QString &path) {
+        return path.endsWith(kDeletedSuffix) ? path.chopped(kDeletedSuffix.size()) : path;
+    };
+    return withoutDeletedMark(m_executable) == withoutDeletedMark(other.m_executable);
 }
 
 bool ProcessIdentity::runsExecutable(const QString &path) const

@@ -35,6 +35,12 @@ TEST(ProcessIdentity, TellsAProcessFromAnotherWithTheSameId)
         EXPECT_FALSE(self->isSameProcess(c.other));
     }
     EXPECT_FALSE(ProcessIdentity::of(0).has_value());
+
+    // Upgraded while running: the kernel marks the old file deleted, the process is the same.
+    const ProcessIdentity upgraded(self->pid(), self->uid(), self->startTime(),
+                                   self->executable() + QStringLiteral(" (deleted)"));
+    EXPECT_TRUE(self->isSameProcess(upgraded));
+    EXPECT_TRUE(upgraded.isSameProcess(*self));
 }
 
 class SleepWakeMonitorTest : public TamsoTest

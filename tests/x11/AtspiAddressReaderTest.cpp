@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -164,6 +166,18 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
     }
     // The typing went into the address bar: going there is what changes the address.
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+    reading = readUntil(QStringLiteral("/typed.html"), 10s);
+    EXPECT_EQ(reading.address, url(QStringLiteral("/typed.html"))) << describe(reading);
+
+    // A browser that stops answering costs one short wait, not a hang; it is read again once it is back.
+    ASSERT_EQ(::kill(pid_t(browser.processId()), SIGSTOP), 0);
+    QElapsedTimer waited;
+    waited.start();
+    reading = m_reader->read(browser.processId());
+    const qint64 elapsed = waited.elapsed();
+    ::kill(pid_t(browser.processId()), SIGCONT);
+    EXPECT_EQ(reading.outcome, Outcome::NoAnswer) << describe(reading);
+    EXPECT_LT(elapsed, 2 * AtspiAddressReader::kReadTimeout.count());
     reading = readUntil(QStringLiteral("/typed.html"), 10s);
     EXPECT_EQ(reading.address, url(QStringLiteral("/typed.html"))) << describe(reading);
 }

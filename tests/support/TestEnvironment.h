@@ -3,42 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
-#include "FakePlatform.h"
-#include "ManualClock.h"
-#include "ManualScheduler.h"
-#include "MemorySecretStore.h"
 #include "QtPrinters.h"
+#include "TestSandbox.h"
 
-// The base of every test case: private XDG folders in a temporary directory, a manual clock and
-// scheduler installed as the current ones, the fake platform installed, log lines captured, and
-// every shared instance reset afterwards, so each case starts from a fresh process state.
+// The base of every test case: each case runs in its own sandbox (private XDG folders, manual clock
+// and scheduler, the fake platform, captured log lines), so each starts from a fresh process state.
 class TamsoTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    QString tempPath() const { return m_temp->path(); }
-    QString dataHome() const;
-    QString configHome() const;
-    QString runtimeDir() const;
+    QString tempPath() const { return m_sandbox->path(); }
+    QString dataHome() const { return m_sandbox->dataHome(); }
+    QString configHome() const { return m_sandbox->configHome(); }
+    QString runtimeDir() const { return m_sandbox->runtimeDir(); }
 
     // Every line logged so far, system and console alike.
-    const QStringList &logLines() const { return m_logLines; }
-    bool logged(const QString &line) const { return m_logLines.contains(line); }
+    const QStringList &logLines() const { return m_sandbox->logLines(); }
+    bool logged(const QString &line) const { return logLines().contains(line); }
 
     // Advances virtual time; timers due run in order.
-    void advance(std::chrono::milliseconds delta) { m_scheduler->advance(delta); }
+    void advance(std::chrono::milliseconds delta) { scheduler().advance(delta); }
 
-    ManualClock &clock() { return *m_clock; }
-    ManualScheduler &scheduler() { return *m_scheduler; }
+    ManualClock &clock() { return m_sandbox->clock(); }
+    ManualScheduler &scheduler() { return m_sandbox->scheduler(); }
     // The desktop, windows, input and services the code under test sees.
-    FakePlatform &platform() { return *m_platform; }
+    FakePlatform &platform() { return m_sandbox->platform(); }
 
     // Runs the event loop (real network answers) and what is due on the scheduler, without moving
     // virtual time, until the condition holds or `limit` of real time has passed.
@@ -47,15 +42,9 @@ protected:
     void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(100));
 
     // The keyring every cloud client of this case uses (no real keyring is ever touched).
-    MemorySecretStore &secretStore() { return *m_secretStore; }
-    const std::shared_ptr<MemorySecretStore> &secretStorePointer() const { return m_secretStore; }
+    MemorySecretStore &secretStore() { return m_sandbox->secretStore(); }
+    const std::shared_ptr<MemorySecretStore> &secretStorePointer() const { return m_sandbox->secretStorePointer(); }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_temp;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<ManualScheduler> m_scheduler;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::shared_ptr<MemorySecretStore> m_secretStore;
-    QStringList m_logLines;
-    QList<QPair<QByteArray, QByteArray>> m_savedEnv;
+    std::unique_ptr<TestSandbox> m_sandbox;
 };

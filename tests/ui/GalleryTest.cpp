@@ -1,0 +1,86 @@
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "TestEnvironment.h"
+
+namespace {
+
+struct GalleryRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+GalleryRun runGallery(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAMSO_GALLERY), arguments);
+    GalleryRun run;
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return run;
+}
+
+// More than one colour in a grid of samples: a picture of nothing is one flat colour.
+bool isBlank(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class GalleryTest : public TamsoTest
+{
+};
+
+TEST_F(GalleryTest, WritesEveryScreenStateAtBothScalesAndNoneIsBlank)
+{
+    const GalleryRun list = runGallery({QStringLiteral("--list")});
+    ASSERT_EQ(list.exitCode, 0);
+    const QStringList names = list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QSet<QString> unique(names.cbegin(), names.cend());
+    EXPECT_EQ(unique.size(), names.size()) << "two shots would overwrite each other's file";
+    for (const QString &name : names)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$")).match(name).hasMatch())
+            << name.toStdString();
+    // One of each area, so an area that drops out of the list is noticed.
+    for (const char *known :
+         {"shield-soft-app", "shield-hard-app", "main-dashboard", "sheet-summary-hard", "tray-panel-hard", "tray-label",
+          "header-linked", "pill-soft", "tutorial-mood-demo", "window-onboarding", "avatar-busts"})
+        EXPECT_TRUE(unique.contains(QString::fromLatin1(known))) << known;
+
+    const QString folder = tempPath() + QStringLiteral("/gallery");
+    ASSERT_EQ(runGallery({folder}).exitCode, 0);
+
+    QSet<QString> expected;
+    for (const QString &name : names)
+        expected << name + QStringLiteral(".png") << name + QStringLiteral("@2x.png");
+    const QStringList written = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(QSet<QString>(written.cbegin(), written.cend()), expected);
+
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage single(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        const QImage twice(folder + QLatin1Char('/') + name + QStringLiteral("@2x.png"));
+        ASSERT_FALSE(single.isNull());
+        ASSERT_FALSE(twice.isNull());
+        EXPECT_EQ(twice.size(), single.size() * 2) << "the 2x picture is the same screen at twice the pixels";
+        EXPECT_FALSE(isBlank(single));
+        EXPECT_FALSE(isBlank(twice));
+    }
+}

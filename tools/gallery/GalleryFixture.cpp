@@ -1,0 +1,314 @@
+#include "GalleryFixture.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTimeZone>
+
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Core/MacAvatarStore.h"
+#include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/SocialSelection.h"
+#include "TamsoMac/Core/UsageStore.h"
+#include "VirtualAnimationDriver.h"
+#include "platform/InstalledApplication.h"
+#include "platform/UserDefaults.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One frame at 60 a second: timers and Qt's animations interleave as they do on screen.
+constexpr std::chrono::milliseconds kStep {16};
+
+const QString kHasSeenTutorialKey = QStringLiteral("TamsoMac_HasSeenWelcomeDialog");
+
+struct FixtureApp
+{
+    QString bundleId;
+    QString name;
+    QColor color;
+};
+
+const QList<FixtureApp> &fixtureApps()
+{
+    static const QList<FixtureApp> apps {
+        {GalleryFixture::telegram, QStringLiteral("Telegram"), QColor(0x2A, 0xA1, 0xDA)},
+        {GalleryFixture::discord, QStringLiteral("Discord"), QColor(0x58, 0x65, 0xF2)},
+        {GalleryFixture::browser, QStringLiteral("Firefox"), QColor(0xE6, 0x6A, 0x1F)},
+        {QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), QColor(0x3C, 0x8C, 0x5A)},
+    };
+    return apps;
+}
+
+// Every stored write is flushed to disk, which on a busy disk makes the profile slow to set up; in
+// memory a flush costs nothing. Empty: the system's temporary folder.
+QString scratchFolder()
+{
+    const QFileInfo shared(QStringLiteral("/dev/shm"));
+    return shared.isDir() && shared.isWritable() ? shared.filePath() : QString();
+}
+
+} // namespace
+
+QDateTime GalleryFixture::fixedNow()
+{
+    return QDateTime(QDate(2026, 3, 10), QTime(14, 30), QTimeZone::systemTimeZone());
+}
+
+GalleryFixture::GalleryFixture(VirtualAnimationDriver &animations)
+    : m_sandbox(std::make_unique<TestSandbox>(scratchFolder()))
+    , m_animations(animations)
+{
+    if (!m_sandbox->isValid())
+        return;
+    m_sandbox->clock().setNow(fixedNow());
+    seedProfile();
+}
+
+GalleryFixture::~GalleryFixture()
+{
+    // Widgets deleted late still run their destructors inside the sandbox.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void GalleryFixture::seedProfile()
+{
+    QList<InstalledApplication> installed;
+    for (const FixtureApp &app : fixtureApps()) {
+        installed.append(InstalledApplication {app.bundleId, app.name, appIcon(app.bundleId),
+                                               QStringLiteral("/usr/share/applications/") + app.bundleId
+                                                   + QStringLiteral(".desktop")});
+    }
+    m_sandbox->platform().workspace.setInstalledApplications(installed);
+
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->set(kHasSeenTutorialKey, true);
+    defaults->set(MacWelcomeDialogManager::firstUseDateKey, fixedNow().addDays(-streakDays));
+    // The balance as the blocker finds it at start, which books it in the ledger as it does for a
+    // balance earned before the ledger existed.
+    defaults->set(AppBlocker::balanceKey, balance);
+    defaults->set(AppBlocker::hasClaimedEverKey, true);
+    SocialSelection::shared()->setOnboardingCompleted(true);
+    // The avatar picked during onboarding, so the busts show their expressions.
+    MacAvatarStore *avatars = MacAvatarStore::shared();
+    if (!avatars->presetIds().isEmpty())
+        avatars->setSelectedPresetId(avatars->presetIds().constFirst());
+
+    MacDayStreakManager *streak = MacDayStreakManager::shared();
+    for (qint64 daysAgo = streakDays - 1; daysAgo >= 0; --daysAgo)
+        streak->recordClaim(fixedNow().addDays(-daysAgo));
+
+    seedUsage();
+    AppBlocker::shared();
+    ScreenTimeTracker::shared();
+    runPending();
+}
+
+void GalleryFixture::seedUsage()
+{
+    const auto entry = [](const QString &bundleId, const QString &name, double seconds, const QString &day) {
+        return AppUsageEntry {bundleId, name, seconds, day};
+    };
+    UsageStore store;
+    const QString today = ScreenTimeTracker::dateString(0);
+    store.save({entry(telegram, QStringLiteral("Telegram"), 41 * 60 + 12, today),
+                entry(discord, QStringLiteral("Discord"), 23 * 60 + 40, today),
+                entry(QStringLiteral("web:") + instagram, instagram, 17 * 60 + 5, today),
+                entry(QStringLiteral("web:") + youtube, youtube, 9 * 60 + 30, today),
+                entry(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 95 * 60, today)},
+               today);
+    const QString yesterday = ScreenTimeTracker::dateString(1);
+    store.save({entry(telegram, QStringLiteral("Telegram"), 64 * 60, yesterday),
+                entry(QStringLiteral("web:") + youtube, youtube, 38 * 60, yesterday)},
+               yesterday);
+}
+
+void GalleryFixture::advance(std::chrono::milliseconds duration)
+{
+    for (std::chrono::milliseconds passed {0}; passed < duration; passed += kStep) {
+        m_sandbox->scheduler().advance(kStep);
+        m_animations.advanceBy(kStep);
+        QCoreApplication::processEvents();
+    }
+    runPending();
+}
+
+void GalleryFixture::runPending()
+{
+    m_sandbox->scheduler().runPending();
+    QCoreApplication::processEvents();
+    m_sandbox->scheduler().runPending();
+}
+
+RunningApplication GalleryFixture::runningApp(const QString &bundleId)
+{
+    RunningApplication application = m_sandbox->platform().workspace.makeApplication(bundleId, appName(bundleId));
+    application.icon = appIcon(bundleId);
+    return application;
+}
+
+QString GalleryFixture::appName(const QString &bundleId)
+{
+    for (const FixtureApp &app : fixtureApps()) {
+        if (app.bundleId == bundleId)
+            return app.name;
+    }
+    return bundleId;
+}
+
+QIcon GalleryFixture::appIcon(const QString &bundleId)
+{
+    // A plain tile with the app's initial: made here, so no picture of a real product is involved.
+    QColor color(0x80, 0x80, 0x90);
+    for (const FixtureApp &app : fixtureApps()) {
+        if (app.bundleId == bundleId)
+            color = app.color;
+    }
+    constexpr int side = 256;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(8, 8, side - 16, side - 16), 56, 56);
+    painter.fillPath(tile, color);
+    QFont font;
+    font.setPixelSize(140);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, appName(bundleId).left(1));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+void GalleryFixture::chooseBlockedAppsAndSites()
+{
+    AppBlocker *blocker = AppBlocker::shared();
+    SoftBlockConfig config = blocker->softConfig();
+    for (const QString &id : {telegram, discord}) {
+        config.blockedBundleIds.insert(id);
+        config.blockedAppNames.insert(id, appName(id));
+    }
+    config.blockedDomains = {instagram, youtube};
+    blocker->setSoftConfig(config);
+    blocker->saveState();
+}
+
+void GalleryFixture::startSoftSession()
+{
+    chooseBlockedAppsAndSites();
+    AppBlocker *blocker = AppBlocker::shared();
+    blocker->activateSoft();
+    blocker->softUnlock(discord);
+    runPending();
+}
+
+void GalleryFixture::spendSoftUnlocksBeyondBalance()
+{
+    AppBlocker *blocker = AppBlocker::shared();
+    SoftBlockConfig config = blocker->softConfig();
+    while (config.nextOpenCost() <= blocker->effectiveBalance())
+        ++config.openCount;
+    blocker->setSoftConfig(config);
+    blocker->saveState();
+    runPending();
+}
+
+void GalleryFixture::startHardSession()
+{
+    // Started a while ago: the clock goes back for the start and then runs forward to the fixed
+    // moment, so every timer of the session sees the time pass.
+    chooseBlockedAppsAndSites();
+    m_sandbox->clock().setNow(fixedNow().addSecs(-hardElapsed.count()));
+    AppBlocker::shared()->activateHard(
+        {telegram, discord}, {{telegram, appName(telegram)}, {discord, appName(discord)}}, hardStake, hardMinutes);
+    m_sandbox->scheduler().advance(hardElapsed);
+    runPending();
+}
+
+void GalleryFixture::linkAccount()
+{
+    MacAccountManager *account = MacAccountManager::shared();
+    account->setLinkedUid(QStringLiteral("gallery-uid"));
+    MacAccountManager::MirroredAccount mirror;
+    mirror.streak = streakDays;
+    mirror.tokenBalance = balance;
+    mirror.displayName = QStringLiteral("Mira Solberg");
+    mirror.nickname = QStringLiteral("mira");
+    account->setMirror(mirror);
+    runPending();
+}
+
+void GalleryFixture::linkAccountAwaitingBalance()
+{
+    MacAccountManager::shared()->setLinkedUid(QStringLiteral("gallery-uid"));
+    runPending();
+}
+
+void GalleryFixture::beginFirstDay()
+{
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->set(kHasSeenTutorialKey, false);
+    defaults->set(MacWelcomeDialogManager::firstUseDateKey, fixedNow().addSecs(-10 * 60));
+}
+
+void GalleryFixture::walkTutorialTo(MacWelcomeDialogManager::Step step)
+{
+    using Step = MacWelcomeDialogManager::Step;
+    MacWelcomeDialogManager *tutorial = MacWelcomeDialogManager::shared();
+    while (tutorial->isActive() && tutorial->currentStep() != step) {
+        if (tutorial->currentStep() == Step::moodDemo) {
+            for (MacAvatarFrame mood : allMacAvatarFrames())
+                tutorial->setDemoMood(mood);
+        }
+        if (tutorial->currentStep() == Step::swipePrompt)
+            tutorial->didSwipeToYesterday();
+        else if (tutorial->currentStep() == Step::claimPrompt)
+            tutorial->didCompleteClaim();
+        else
+            tutorial->advance();
+    }
+    runPending();
+}
+
+void GalleryFixture::resetOnboarding()
+{
+    SocialSelection::shared()->setOnboardingCompleted(false);
+}
+
+SoftSessionSummary GalleryFixture::softSummary()
+{
+    SoftSessionSummary summary;
+    summary.opensToday = 3;
+    summary.baseCost = 200;
+    summary.tokensSpent = SoftSessionSummary::tokensSpentFor(summary.baseCost, summary.opensToday);
+    summary.nextCost = 200;
+    summary.sessionMinutes = 135;
+    return summary;
+}
+
+HardCompleteSummary GalleryFixture::hardSummary()
+{
+    HardCompleteSummary summary;
+    summary.stake = hardStake;
+    summary.bonusPercent = 20;
+    summary.earned = hardStake + hardStake * summary.bonusPercent / 100;
+    summary.duration = double(hardMinutes * 60);
+    return summary;
+}
+
+HardSurrenderSummary GalleryFixture::surrenderSummary()
+{
+    HardSurrenderSummary summary;
+    summary.stakedLost = hardStake;
+    summary.heldFor = double(hardElapsed.count());
+    summary.totalDuration = double(hardMinutes * 60);
+    return summary;
+}

@@ -1,6 +1,7 @@
 #include "cloud/AuthClient.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -48,6 +49,31 @@ QUrl serviceUrl(const QString &endpoint, const QString &path, const QString &api
     query.addQueryItem(QStringLiteral("key"), QString::fromLatin1(QUrl::toPercentEncoding(apiKey)));
     url.setQuery(query);
     return url;
+}
+
+// The reason a refused renewal names for ending the sign-in; none when it names none.
+std::optional<AuthClient::Rejection> rejectionIn(const QByteArray &refusalBody)
+{
+    using Rejection = AuthClient::Rejection;
+    const QJsonObject body = QJsonDocument::fromJson(refusalBody).object();
+    const QJsonValue error = body.value(QLatin1String("error"));
+    // The OAuth form of the token endpoint: {"error": "invalid_grant", "error_description": "…"}.
+    if (error.isString())
+        return error.toString() == QLatin1String("invalid_grant") ? std::optional(Rejection::invalidGrant)
+                                                                  : std::nullopt;
+    // The usual form: {"error": {"message": "USER_DISABLED"}}, sometimes followed by " : " and an
+    // explanation. Only the whole first word counts ("INVALID_GRANT_TYPE" is our request's fault).
+    const QString message = error.toObject().value(QLatin1String("message")).toString();
+    const QString word = message.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0);
+    static const QHash<QString, Rejection> reasons {
+        {QStringLiteral("TOKEN_EXPIRED"), Rejection::tokenExpired},
+        {QStringLiteral("INVALID_REFRESH_TOKEN"), Rejection::invalidRefreshToken},
+        {QStringLiteral("USER_DISABLED"), Rejection::userDisabled},
+        {QStringLiteral("USER_NOT_FOUND"), Rejection::userNotFound},
+        {QStringLiteral("INVALID_GRANT"), Rejection::invalidGrant},
+    };
+    const auto it = reasons.constFind(word);
+    return it == reasons.constEnd() ? std::nullopt : std::optional(*it);
 }
 
 } // namespace
@@ -186,6 +212,8 @@ CloudCall AuthClient::signInWithCustomToken(const QString &customToken, const QO
         m_refreshCall.cancel();
         m_refreshing = false;
         m_secretTimeout.cancel();
+        m_loggedRefreshTrouble = false;
+        m_lastRejection.reset();
         m_uid = uid;
         m_refreshToken = refreshToken;
         m_idToken = idToken;
@@ -280,17 +308,22 @@ void AuthClient::finishRefresh(quint64 generation, const CloudResult<HttpRespons
         return;
     m_refreshing = false;
     if (!result) {
-        resolveWaiters(result.error());
+        failRefresh(result.error());
         return;
     }
     const HttpResponse &response = result.value();
-    if (response.status == 400 || response.status == 401 || response.status == 403) {
-        // TOKEN_EXPIRED, USER_DISABLED, USER_NOT_FOUND, INVALID_REFRESH_TOKEN...: this sign-in is over.
-        rejectSignIn();
+    if (response.status >= 400 && response.status < 500) {
+        if (const std::optional<Rejection> reason = rejectionIn(response.body)) {
+            rejectSignIn(*reason);
+            return;
+        }
+        // A missing or wrong API key, a key restriction, a rule of the service: the configuration's
+        // trouble, not the user's.
+        failRefresh(CloudError(CloudError::Kind::authRefreshFailed).withHttpStatus(response.status));
         return;
     }
     if (response.status != 200) {
-        resolveWaiters(CloudError(CloudError::Kind::badServerResponse).withHttpStatus(response.status));
+        failRefresh(CloudError(CloudError::Kind::badServerResponse).withHttpStatus(response.status));
         return;
     }
     const QJsonObject body = QJsonDocument::fromJson(response.body).object();
@@ -298,13 +331,15 @@ void AuthClient::finishRefresh(quint64 generation, const CloudResult<HttpRespons
     const QString refreshToken = body.value(QLatin1String("refresh_token")).toString();
     const std::optional<QString> uid = uidFromIdToken(idToken);
     if (!uid) {
-        resolveWaiters(CloudError(CloudError::Kind::badServerResponse).withHttpStatus(response.status));
+        failRefresh(CloudError(CloudError::Kind::badServerResponse).withHttpStatus(response.status));
         return;
     }
     if (uid != m_uid) {
-        rejectSignIn();
+        // The kept refresh token speaks for somebody else: it must not be used for this user.
+        rejectSignIn(Rejection::invalidRefreshToken);
         return;
     }
+    m_loggedRefreshTrouble = false;
     m_idToken = idToken;
     m_idTokenExpiry = Clock::current().now().addSecs(lifetimeSeconds(body.value(QLatin1String("expires_in"))));
     if (!refreshToken.isEmpty() && refreshToken != m_refreshToken) {
@@ -314,11 +349,23 @@ void AuthClient::finishRefresh(quint64 generation, const CloudResult<HttpRespons
     resolveWaiters(m_idToken);
 }
 
-void AuthClient::rejectSignIn()
+void AuthClient::failRefresh(const CloudError &error)
+{
+    if (!m_loggedRefreshTrouble) {
+        m_loggedRefreshTrouble = true;
+        const QString status = error.httpStatus() ? QStringLiteral(" (status %1)").arg(error.httpStatus()) : QString();
+        Log::system(QStringLiteral("TamsoMac: the sign-in could not be renewed: ") + error.description() + status
+                    + QStringLiteral(" — kept, trying again later"));
+    }
+    resolveWaiters(error);
+}
+
+void AuthClient::rejectSignIn(Rejection reason)
 {
     Log::system(QStringLiteral("TamsoMac: the server no longer accepts the sign-in — signed out"));
     QList<Waiter> waiters = std::exchange(m_waiters, {});
     signOut();
+    m_lastRejection = reason;
     for (const Waiter &waiter : waiters) {
         if (waiter.context)
             waiter.done(CloudError(CloudError::Kind::authRejected));
@@ -348,6 +395,8 @@ void AuthClient::signOut()
     m_idToken.clear();
     m_idTokenExpiry = {};
     m_secretState = SecretState::none;
+    m_loggedRefreshTrouble = false;
+    m_lastRejection.reset();
     resolveWaiters(CloudError(CloudError::Kind::userAuthenticationRequired));
     emit authStateChanged();
 }

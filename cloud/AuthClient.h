@@ -32,6 +32,9 @@ class AuthClient final : public QObject
 public:
     using TokenCallback = std::function<void(CloudResult<QString>)>;
 
+    // Why the service ended the sign-in: the refresh token or the user is no longer valid.
+    enum class Rejection { tokenExpired, invalidRefreshToken, userDisabled, userNotFound, invalidGrant };
+
     AuthClient(const CloudConfig &config, HttpClient *http, std::shared_ptr<SecretStore> secrets,
                QObject *parent = nullptr);
     ~AuthClient() override;
@@ -48,11 +51,17 @@ public:
 
     // The current user's ID token: the cached one while it has more than kRefreshMargin to live,
     // else a renewed one. Fails with userAuthenticationRequired when nobody is signed in, and with
-    // authRejected (after signing the user out) when the service no longer accepts the sign-in.
+    // authRejected (after signing the user out) when the service says the sign-in is over. Any other
+    // failure to renew (a refusal for another reason, a server error, no network) keeps the user and
+    // fails with an error worth retrying; the next request tries again.
     void idToken(const QObject *context, TokenCallback done, bool forceRefresh = false);
 
     // Forgets the user here and in the keyring. Signing out nobody does nothing.
     void signOut();
+
+    // Why the service ended the last sign-in, so that a screen can say "account disabled"; none after
+    // a sign-out of our own and once a new user signs in.
+    std::optional<Rejection> lastRejection() const { return m_lastRejection; }
 
     static constexpr std::chrono::minutes kRefreshMargin {5};
     // How long a keyring read may take before waiting callers are told it is unavailable.
@@ -82,7 +91,8 @@ private:
     void startRefresh();
     void finishRefresh(quint64 generation, const CloudResult<HttpResponse> &result);
     void resolveWaiters(const CloudResult<QString> &result);
-    void rejectSignIn();
+    void rejectSignIn(Rejection reason);
+    void failRefresh(const CloudError &error);
     bool hasFreshToken() const;
 
     CloudConfig m_config;
@@ -95,6 +105,10 @@ private:
     QDateTime m_idTokenExpiry;
     SecretState m_secretState = SecretState::none;
     bool m_loggedKeyringProblem = false;
+    // Set by the first failed renewal since the last good one, so an outage logs one line, not one
+    // per listener poll.
+    bool m_loggedRefreshTrouble = false;
+    std::optional<Rejection> m_lastRejection;
     // Bumped by every sign-in and sign-out, so an answer for an earlier user is dropped.
     quint64 m_generation = 0;
 

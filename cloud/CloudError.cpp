@@ -43,6 +43,8 @@ QString CloudError::description() const
         return QStringLiteral("no cloud backend is configured");
     case Kind::authRejected:
         return QStringLiteral("the sign-in was refused");
+    case Kind::authRefreshFailed:
+        return QStringLiteral("the service refused to renew the sign-in");
     case Kind::secretStoreUnavailable:
         return QStringLiteral("the keyring could not be read");
     case Kind::document:
@@ -57,6 +59,7 @@ bool CloudError::isTransient() const
     case Kind::networkError:
     case Kind::timedOut:
     case Kind::secretStoreUnavailable:
+    case Kind::authRefreshFailed:
         return true;
     case Kind::invalidJson:
         return true;
@@ -101,6 +104,8 @@ const char *toString(CloudError::Kind kind)
         return "notConfigured";
     case CloudError::Kind::authRejected:
         return "authRejected";
+    case CloudError::Kind::authRefreshFailed:
+        return "authRefreshFailed";
     case CloudError::Kind::secretStoreUnavailable:
         return "secretStoreUnavailable";
     case CloudError::Kind::document:

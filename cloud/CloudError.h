@@ -27,6 +27,9 @@ public:
         // The authentication service refused the credentials (bad custom token, revoked refresh
         // token, disabled user); with a refresh token this also ends the sign-in.
         authRejected,
+        // The sign-in could not be renewed just now (a refusal that says nothing about the user, such
+        // as a wrong API key): the user stays signed in and a later request tries again.
+        authRefreshFailed,
         // The sign-in could not be read from the keyring in this run.
         secretStoreUnavailable,
         // A document request that the service answered with an error; code() holds its status code.

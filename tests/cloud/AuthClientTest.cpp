@@ -59,22 +59,44 @@ TEST_F(AuthClientTest, ExpiredTokenIsRenewedOnceForAllCallers)
     EXPECT_TRUE(call->ok());
 }
 
-TEST_F(AuthClientTest, RevokedOrDisabledSignInSignsTheUserOut)
+TEST_F(AuthClientTest, SignInThatTheServiceEndedSignsTheUserOutWithItsReason)
 {
+    using Rejection = AuthClient::Rejection;
+    const auto refusal = [](const char *message) {
+        return TestBackend::Answer::json(
+            400,
+            QJsonObject {{u"error"_s, QJsonObject {{u"code"_s, 400}, {u"message"_s, QString::fromLatin1(message)}}}});
+    };
     struct Case
     {
         const char *name;
         std::function<void(TestBackend &)> end;
+        Rejection reason;
     };
     const Case cases[] = {
-        {"the refresh token was revoked", [](TestBackend &b) { b.revokeRefreshTokens(u"u1"_s); }},
-        {"the user was disabled", [](TestBackend &b) { b.setUserDisabled(u"u1"_s, true); }},
+        {"the refresh token was revoked", [](TestBackend &b) { b.revokeRefreshTokens(u"u1"_s); },
+         Rejection::tokenExpired},
+        {"the user was disabled", [](TestBackend &b) { b.setUserDisabled(u"u1"_s, true); }, Rejection::userDisabled},
+        {"the refresh token is unknown",
+         [&](TestBackend &b) { b.scriptOnce(u"refresh"_s, refusal("INVALID_REFRESH_TOKEN")); },
+         Rejection::invalidRefreshToken},
+        {"the user was deleted, with the service's explanation",
+         [&](TestBackend &b) { b.scriptOnce(u"refresh"_s, refusal("USER_NOT_FOUND : There is no user record.")); },
+         Rejection::userNotFound},
+        {"the grant is invalid",
+         [](TestBackend &b) {
+             b.scriptOnce(u"refresh"_s,
+                          TestBackend::Answer::json(
+                              400, {{u"error"_s, u"invalid_grant"_s}, {u"error_description"_s, u"Bad Request"_s}}));
+         },
+         Rejection::invalidGrant},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         backend.setUserDisabled(u"u1"_s, false);
         signIn(u"u1"_s);
         ASSERT_TRUE(waitFor([&] { return secretStore().entries().size() == 1; }));
+        EXPECT_EQ(auth()->lastRejection(), std::nullopt) << "a new sign-in forgets why the last one ended";
         QSignalSpy changes(auth(), &AuthClient::authStateChanged);
         c.end(backend);
         advance(std::chrono::hours(1));
@@ -83,10 +105,61 @@ TEST_F(AuthClientTest, RevokedOrDisabledSignInSignsTheUserOut)
         ASSERT_FALSE(token.ok());
         EXPECT_EQ(token.error().kind(), CloudError::Kind::authRejected);
         EXPECT_EQ(auth()->currentUid(), std::nullopt);
+        EXPECT_EQ(auth()->lastRejection(), c.reason);
         EXPECT_EQ(changes.count(), 1);
         EXPECT_TRUE(secretStore().entries().isEmpty());
         EXPECT_FALSE(QFile::exists(AuthClient::sessionFilePath()));
         EXPECT_TRUE(logged(u"TamsoMac: the server no longer accepts the sign-in — signed out"_s));
+        backend.clearScripts();
+    }
+}
+
+// A wrong or blocked API key, a rule of the service or an outage says nothing about the user: signing
+// out for it would unlink every user after one bad configuration.
+TEST_F(AuthClientTest, RefreshRefusedForAnyOtherReasonKeepsTheUser)
+{
+    struct Case
+    {
+        const char *name;
+        TestBackend::Answer answer;
+    };
+    const Case cases[] = {
+        {"an API key the service does not know",
+         TestBackend::Answer::raw(
+             400,
+             R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key.","status":"INVALID_ARGUMENT"}})")},
+        {"a key that may not call the token service",
+         TestBackend::Answer::raw(
+             403,
+             R"({"error":{"code":403,"message":"Requests to this API are blocked.","status":"PERMISSION_DENIED"}})")},
+        {"a request the service cannot read",
+         TestBackend::Answer::raw(400, R"({"error":{"code":400,"message":"INVALID_GRANT_TYPE"}})")},
+        {"an unauthorised answer without a reason", TestBackend::Answer::raw(401, "")},
+        {"a server error", TestBackend::Answer::raw(503, "unavailable")},
+        {"no network", TestBackend::Answer::dropped()},
+    };
+    signIn(u"u1"_s);
+    ASSERT_TRUE(waitFor([&] { return secretStore().entries().size() == 1; }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changes(auth(), &AuthClient::authStateChanged);
+        const qsizetype linesBefore = logLines().size();
+        backend.scriptAlways(u"refresh"_s, c.answer);
+        advance(std::chrono::hours(1));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto token = idToken();
+            ASSERT_FALSE(token.ok());
+            EXPECT_TRUE(token.error().isTransient()) << "listeners and the outbox try again later";
+        }
+        EXPECT_EQ(auth()->currentUid(), u"u1"_s);
+        EXPECT_EQ(auth()->lastRejection(), std::nullopt);
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(secretStore().entries().size(), 1);
+        EXPECT_TRUE(QFile::exists(AuthClient::sessionFilePath()));
+        EXPECT_EQ(logLines().size(), linesBefore + 1) << "one line for the trouble, not one per attempt";
+
+        backend.clearScripts();
+        EXPECT_TRUE(idToken().ok()) << "the next attempt after the trouble renews the token";
     }
 }
 

@@ -88,19 +88,15 @@ void FunctionsClient::call(const QString &name, const QJsonObject &payload, cons
     request.body = QJsonDocument(QJsonObject {{QStringLiteral("data"), payload}}).toJson(QJsonDocument::Compact);
 
     m_http->send(request, handle, context, [done = std::move(done)](const CloudResult<HttpResponse> &result) {
-        if (!result) {
-            done(result.error());
-            return;
-        }
-        const HttpResponse &response = result.value();
         // Every error answer of a function, and any other success status, is the same failure; its
         // body is not read.
-        if (response.status != 200) {
-            done(CloudError(CloudError::Kind::badServerResponse).withHttpStatus(response.status));
+        const CloudResult<QByteArray> body = successBody(result);
+        if (!body) {
+            done(body.error());
             return;
         }
         QJsonParseError parseError;
-        const QJsonDocument json = QJsonDocument::fromJson(response.body, &parseError);
+        const QJsonDocument json = QJsonDocument::fromJson(body.value(), &parseError);
         if (parseError.error != QJsonParseError::NoError) {
             done(CloudError(CloudError::Kind::invalidJson, parseError.error).withHttpStatus(200));
             return;

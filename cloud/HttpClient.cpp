@@ -22,6 +22,15 @@ void deliverLater(const QObject *context, HttpClient::Callback done, CloudResult
 
 } // namespace
 
+CloudResult<QByteArray> successBody(const CloudResult<HttpResponse> &result)
+{
+    if (!result)
+        return result.error();
+    if (result.value().status != 200)
+        return CloudError(CloudError::Kind::badServerResponse).withHttpStatus(result.value().status);
+    return result.value().body;
+}
+
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
@@ -91,8 +100,10 @@ void HttpClient::send(const HttpRequest &request, CloudCall call, const QObject 
     });
     call.attach(reply, timeout);
 
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
-        if (received > kMaxResponseBytes && !*tooLarge) {
+    const qint64 maxBytes = request.maxResponseBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge, maxBytes](qint64 received, qint64 total) {
+        // A declared length over the limit ends the download before its body arrives.
+        if ((received > maxBytes || total > maxBytes) && !*tooLarge) {
             *tooLarge = true;
             reply->abort();
         }

@@ -23,6 +23,8 @@ struct HttpRequest
     // Sent as "Authorization: Bearer <token>"; no header at all when absent.
     std::optional<QString> bearerToken;
     std::chrono::milliseconds timeout {std::chrono::seconds(15)};
+    // A longer answer is cut off and fails as badServerResponse.
+    qint64 maxResponseBytes = 32 * 1024 * 1024;
 };
 
 struct HttpResponse
@@ -30,6 +32,10 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
 };
+
+// The body of an answer with status 200; the transport's error as it is, and badServerResponse (with
+// the status, the body unread) for any other answer.
+CloudResult<QByteArray> successBody(const CloudResult<HttpResponse> &result);
 
 // The one way the cloud clients go on the wire. Certificates are always verified; only https leaves
 // this machine (plain http is allowed to the loopback address alone, for the local test backend);
@@ -56,9 +62,6 @@ public:
 
     // Whether a request to this address may leave (https, or http to the loopback address).
     static bool isAllowedUrl(const QUrl &url);
-
-    // Answers larger than this are cut off as bad.
-    static constexpr qint64 kMaxResponseBytes = 32 * 1024 * 1024;
 
 private:
     QNetworkAccessManager *m_network;

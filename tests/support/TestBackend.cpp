@@ -270,6 +270,9 @@ TestBackend::LoggedRequest TestBackend::classify(const TestHttpServer::Request &
         logged.route = QStringLiteral("refresh");
     } else if (path.startsWith(QLatin1String("/functions/"))) {
         logged.route = QUrl::fromPercentEncoding(request.path.mid(11));
+    } else if (path.startsWith(QLatin1String("/files/"))) {
+        logged.route = QStringLiteral("file");
+        logged.detail = QUrl::fromPercentEncoding(request.path.mid(7));
     } else {
         const QString prefix = QStringLiteral("/v1/projects/") + m_projectId + kDocumentsPrefix;
         if (!path.startsWith(prefix)) {
@@ -365,7 +368,21 @@ TestBackend::Reply TestBackend::serve(const LoggedRequest &request)
         return serveDocuments(request);
     if (request.path.startsWith("/functions/"))
         return serveFunction(request);
+    if (request.route == QLatin1String("file") && request.method == "GET" && m_files.contains(request.detail))
+        return {200, m_files.value(request.detail)};
     return {404, apiError(404, QStringLiteral("Not Found"), QStringLiteral("NOT_FOUND"))};
+}
+
+// ---- files ----
+
+void TestBackend::setFile(const QString &name, const QByteArray &bytes)
+{
+    m_files.insert(name, bytes);
+}
+
+QString TestBackend::fileUrl(const QString &name) const
+{
+    return origin() + QStringLiteral("/files/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
 // ---- authentication ----
@@ -780,7 +797,8 @@ QJsonObject TestBackend::createLoginRequest(const QJsonObject &data)
     const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
     PairingRequest request;
     request.rid = randomId();
-    request.code = randomText(4, alphabet) + QLatin1Char('-') + randomText(4, alphabet);
+    // Eight characters; the Mac shows them as two groups of four.
+    request.code = randomText(8, alphabet);
     request.secret = randomId(32);
     request.deviceId = deviceId;
     request.deviceName = deviceName;
@@ -816,9 +834,10 @@ QJsonObject TestBackend::redeemLoginRequest(const QJsonObject &data)
 
 bool TestBackend::confirmPairing(const QString &ridOrCode, const QString &uid)
 {
+    const QString typed = ridOrCode.toUpper().remove(QLatin1Char('-'));
     for (PairingRequest &request : m_pairing) {
-        if ((request.rid != ridOrCode && request.code != ridOrCode.toUpper())
-            || request.state != QLatin1String("pending") || now() >= request.expiresAt)
+        if ((request.rid != ridOrCode && request.code != typed) || request.state != QLatin1String("pending")
+            || now() >= request.expiresAt)
             continue;
         request.state = QStringLiteral("confirmed");
         request.uid = uid;

@@ -24,8 +24,9 @@
 // the tests token lifetimes and delays follow virtual time.
 //
 // Routes (the key of scripts and log entries): "signIn", "refresh", "get", "runQuery", "batchGet",
-// "delete", and each function by its name ("spendTokensFromMac"). Document routes also match
-// "get:users/u1" (a route and its document or collection path), which a script may name instead.
+// "delete", "file" (downloads of the files it serves) and each function by its name
+// ("spendTokensFromMac"). Document routes also match "get:users/u1" (a route and its document or
+// collection path) and downloads "file:frame.png", which a script may name instead.
 class TestBackend final : public QObject
 {
     Q_OBJECT
@@ -111,8 +112,13 @@ public:
     std::optional<QVariantMap> document(const QString &path) const;
     QStringList documentPaths(const QString &prefix = {}) const;
 
-    // Pairing: confirms an open request (by request id or typed code) for a user, as the phone does,
-    // and records the Mac's device document. False when no open request matches.
+    // Files served as they are (pictures that documents point at), by name; fileUrl() is where.
+    void setFile(const QString &name, const QByteArray &bytes);
+    QString fileUrl(const QString &name) const;
+
+    // Pairing: confirms an open request (by request id or typed code, with or without its hyphen, in
+    // either case) for a user, as the phone does, and records the Mac's device document. False when
+    // no open request matches.
     bool confirmPairing(const QString &ridOrCode, const QString &uid);
     // The most recent pairing request ({rid, code, deviceId, deviceName, state}).
     QJsonObject lastPairingRequest() const;
@@ -222,6 +228,7 @@ private:
     QSet<QString> m_customTokens;
     QSet<QString> m_disabledUsers;
     QList<PairingRequest> m_pairing;
+    QHash<QString, QByteArray> m_files;
     QHash<QString, QJsonObject> m_spends;
     QHash<QString, QJsonObject> m_sessions;
     QHash<QString, double> m_lastInstantRelease;

@@ -1,10 +1,10 @@
 #include "CloudTestFixture.h"
-#include "platform/UserDefaults.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/SessionSummaryWindowManager.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Helpers/JsonCoding.h"
+#include "platform/UserDefaults.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +25,13 @@ protected:
     void SetUp() override
     {
         CloudTest::SetUp();
+        // The account's document: without one the account mirror would end the link.
+        backend.setDocument(u"users/phone-user"_s, {{u"progressTokenBalance"_s, 1'000}});
         const QString uid = signIn(QStringLiteral("phone-user"));
-        MacAccountManager::shared()->setLinkedUid(uid);
+        MacAccountManager::shared()->setLinkedUidForTesting(uid);
         MacAccountManager::MirroredAccount mirror;
         mirror.tokenBalance = 1'000;
-        MacAccountManager::shared()->setMirror(mirror);
+        MacAccountManager::shared()->setMirrorForTesting(mirror);
     }
 
     AppBlocker &blocker() { return *AppBlocker::shared(); }

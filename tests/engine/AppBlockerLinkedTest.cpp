@@ -22,9 +22,9 @@ class AppBlockerLinkedTest : public BlockerTest
 protected:
     void link(std::optional<qint64> mirroredBalance)
     {
-        MacAccountManager::shared()->setLinkedUid(kUid);
+        MacAccountManager::shared()->setLinkedUidForTesting(kUid);
         if (mirroredBalance)
-            MacAccountManager::shared()->setMirror(
+            MacAccountManager::shared()->setMirrorForTesting(
                 MacAccountManager::MirroredAccount {.tokenBalance = *mirroredBalance});
     }
 
@@ -105,7 +105,7 @@ TEST_F(AppBlockerLinkedTest, ASpendWhileLinkedGoesToTheOutbox)
                            TxType::spent}));
 
     // Before the mirror arrives nothing can be afforded.
-    MacAccountManager::shared()->setMirror(std::nullopt);
+    MacAccountManager::shared()->setMirrorForTesting(std::nullopt);
     EXPECT_FALSE(blocker().softUnlock(kTelegram));
 }
 
@@ -130,7 +130,7 @@ TEST_F(AppBlockerLinkedTest, ASessionStartedWhileLinkedIsSettledThroughTheOutbox
     EXPECT_FALSE(blocker().cancelHardWithinGrace()) << "the server's grace is 50 seconds";
 
     // Settled as it started, even after unlinking.
-    MacAccountManager::shared()->setLinkedUid(std::nullopt);
+    MacAccountManager::shared()->setLinkedUidForTesting(std::nullopt);
     advance(120min);
     EXPECT_EQ(blocker().tokenBalance(), 0);
     ASSERT_EQ(queued().size(), 2);

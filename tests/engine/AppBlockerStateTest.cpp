@@ -153,10 +153,10 @@ TEST_F(AppBlockerStateTest, ViewsHearOfEveryChangeOfTheAccountLink)
 {
     int changes = 0;
     QObject::connect(&blocker(), &AppBlocker::changed, &blocker(), [&] { ++changes; });
-    MacAccountManager::shared()->setLinkedUid(QStringLiteral("user-1"));
+    MacAccountManager::shared()->setLinkedUidForTesting(QStringLiteral("user-1"));
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(blocker().isBalanceSyncing());
-    MacAccountManager::shared()->setMirror(MacAccountManager::MirroredAccount {.tokenBalance = 40});
+    MacAccountManager::shared()->setMirrorForTesting(MacAccountManager::MirroredAccount {.tokenBalance = 40});
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(blocker().isBalanceSyncing());
     EXPECT_EQ(blocker().effectiveBalance(), 40);

@@ -342,16 +342,16 @@ TEST_F(DayStreakTest, MirroredStreakWinsAsSoonAsItsDocumentIsPresent)
     QSignalSpy announced(manager, &MacDayStreakManager::currentStreakChanged);
     EXPECT_EQ(manager->currentStreak(), 9);
 
-    account->setLinkedUid(QStringLiteral("uid-1"));
+    account->setLinkedUidForTesting(QStringLiteral("uid-1"));
     EXPECT_EQ(manager->currentStreak(), 9) << "linked, but no document yet";
 
     MacAccountManager::MirroredAccount mirror;
     mirror.streak = 4;
-    account->setMirror(mirror);
+    account->setMirrorForTesting(mirror);
     EXPECT_EQ(manager->currentStreak(), 4);
 
-    account->setMirror(std::nullopt);
-    account->setLinkedUid(std::nullopt);
+    account->setMirrorForTesting(std::nullopt);
+    account->setLinkedUidForTesting(std::nullopt);
     EXPECT_EQ(manager->currentStreak(), 9) << "the local record rests untouched while linked";
     EXPECT_EQ(announced.count(), 4);
 }

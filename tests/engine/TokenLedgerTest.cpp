@@ -107,7 +107,7 @@ TEST_F(TokenLedgerTest, RecordsCarryTheLinkedAccountOnlyWhileLinked)
     EXPECT_FALSE(UserDefaults::standard()->contains(kKey)) << "an amount of 0 stores nothing";
 
     ledger->record(-200, QStringLiteral("Hard Block commitment"), QStringLiteral("hardBlock"), TxType::spent);
-    MacAccountManager::shared()->setLinkedUid(QStringLiteral("user-7"));
+    MacAccountManager::shared()->setLinkedUidForTesting(QStringLiteral("user-7"));
     ledger->record(300, QStringLiteral("Hard Block reward"), QStringLiteral("hardBlock"), TxType::earned);
     EXPECT_EQ(changed.size(), 2);
 

@@ -49,7 +49,7 @@ protected:
     {
         MacAccountManager::MirroredAccount mirror;
         mirror.streak = streak;
-        MacAccountManager::shared()->setMirror(mirror);
+        MacAccountManager::shared()->setMirrorForTesting(mirror);
     }
 
     std::unique_ptr<MainWindow> m_window;
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, SocialSectionsFollowTheLink)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(rawValue(c.item).toStdString());
-        MacAccountManager::shared()->setLinkedUid(std::nullopt);
+        MacAccountManager::shared()->setLinkedUidForTesting(std::nullopt);
         click(c.item);
         auto *card = qobject_cast<MacLinkAccountView *>(window()->currentPage());
         ASSERT_TRUE(card);
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, SocialSectionsFollowTheLink)
         EXPECT_TRUE(window()->showQRPairing());
 
         // The pairing signs in; the open section turns into its page without being chosen again.
-        MacAccountManager::shared()->setLinkedUid(QStringLiteral("uid-1"));
+        MacAccountManager::shared()->setLinkedUidForTesting(QStringLiteral("uid-1"));
         EXPECT_EQ(pageName(), c.linkedPage);
         currentSheet()->dismiss();
         EXPECT_FALSE(window()->showQRPairing());

@@ -69,7 +69,7 @@ TEST_F(TamsoHeaderTest, NamesShowWhatTheMirrorHasInLowerCase)
         EXPECT_EQ(lines.displayName, c.displayName);
         EXPECT_EQ(lines.nickname, c.nickname);
         // The header follows the account manager's mirror.
-        MacAccountManager::shared()->setMirror(c.mirror);
+        MacAccountManager::shared()->setMirrorForTesting(c.mirror);
         EXPECT_EQ(header.names().displayName, c.displayName);
         EXPECT_EQ(header.names().nickname, c.nickname);
     }
@@ -121,7 +121,7 @@ TEST_F(TamsoHeaderTest, FiguresSitAtTheTrailingEdgeAndAnswerClicks)
     // With or without names, the figures end 20 points from the trailing edge, each at least 44 high.
     for (const auto &mirror :
         { std::optional<MacAccountManager::MirroredAccount>(), std::optional(account(QStringLiteral("Ada"), {})) }) {
-        MacAccountManager::shared()->setMirror(mirror);
+        MacAccountManager::shared()->setMirrorForTesting(mirror);
         EXPECT_DOUBLE_EQ(header.balanceFrame().right(), 480);
         EXPECT_DOUBLE_EQ(header.streakFrame().right(), header.balanceFrame().left());
         EXPECT_GE(header.streakFrame().height(), 44);

@@ -52,7 +52,7 @@ TEST_F(WelcomeTutorialTest, FirstShowingStartsAtWelcomeAndRecordsToday)
 
 TEST_F(WelcomeTutorialTest, AnAccountLinkedBeforehandKeepsItFromEverStarting)
 {
-    MacAccountManager::shared()->setLinkedUid(QStringLiteral("uid-1"));
+    MacAccountManager::shared()->setLinkedUidForTesting(QStringLiteral("uid-1"));
     EXPECT_FALSE(tutorial()->isActive());
     EXPECT_TRUE(defaults()->boolValue(QStringLiteral("TamsoMac_HasSeenWelcomeDialog")));
 }
@@ -267,13 +267,13 @@ TEST_F(WelcomeTutorialTest, LinkingAnAccountEndsItForGood)
     MacWelcomeDialogManager *t = tutorial();
     walkTo(Step::swipePrompt);
     t->setTemporaryMessage(QStringLiteral("reply"));
-    MacAccountManager::shared()->setLinkedUid(QStringLiteral("uid-1"));
+    MacAccountManager::shared()->setLinkedUidForTesting(QStringLiteral("uid-1"));
     scheduler().runPending();
     EXPECT_FALSE(t->isActive());
     EXPECT_EQ(t->temporaryMessage(), std::nullopt);
     EXPECT_FALSE(defaults()->contains(QStringLiteral("TamsoMac_WelcomeDialogStep")));
 
-    MacAccountManager::shared()->setLinkedUid(std::nullopt);
+    MacAccountManager::shared()->setLinkedUidForTesting(std::nullopt);
     scheduler().runPending();
     resetSharedInstancesForTesting();
     EXPECT_FALSE(tutorial()->isActive()) << "unlinking later does not bring it back";

@@ -236,19 +236,19 @@ void GalleryFixture::startHardSession()
 void GalleryFixture::linkAccount()
 {
     MacAccountManager *account = MacAccountManager::shared();
-    account->setLinkedUid(QStringLiteral("gallery-uid"));
+    account->setLinkedUidForTesting(QStringLiteral("gallery-uid"));
     MacAccountManager::MirroredAccount mirror;
     mirror.streak = streakDays;
     mirror.tokenBalance = balance;
     mirror.displayName = QStringLiteral("Mira Solberg");
     mirror.nickname = QStringLiteral("mira");
-    account->setMirror(mirror);
+    account->setMirrorForTesting(mirror);
     runPending();
 }
 
 void GalleryFixture::linkAccountAwaitingBalance()
 {
-    MacAccountManager::shared()->setLinkedUid(QStringLiteral("gallery-uid"));
+    MacAccountManager::shared()->setLinkedUidForTesting(QStringLiteral("gallery-uid"));
     runPending();
 }
 

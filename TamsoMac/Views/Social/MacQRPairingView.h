@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class MacAccountManager;
+class QLabel;
 
-// Stands in for the QR pairing view until it is built: an empty page that names itself.
+// Stands in for the QR pairing view until it is built: it runs the account's pairing loop while it is
+// shown, as the real view will, and names the open request's code as plain text, so a link can be
+// tried against the development backend.
 class MacQRPairingView final : public QWidget
 {
     Q_OBJECT
@@ -12,4 +16,15 @@ class MacQRPairingView final : public QWidget
 
 public:
     explicit MacQRPairingView(MacAccountManager *account, QWidget *parent = nullptr);
+    ~MacQRPairingView() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void refresh();
+
+    QPointer<MacAccountManager> m_account;
+    QLabel *m_label;
 };

@@ -94,7 +94,8 @@ void runCommand(TestBackend &backend, const QString &line)
     } else if (command == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else {
-        print(QStringLiteral("commands: confirm <code> <uid> | user <uid> <balance> | pairing | docs | log | quit"));
+        print(QStringLiteral(
+            "commands: confirm <code or rid> <uid> | user <uid> <balance> | pairing | docs | log | quit"));
     }
 }
 

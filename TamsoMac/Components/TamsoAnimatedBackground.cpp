@@ -1,11 +1,13 @@
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TamsoMac/Helpers/AppColors.h"
 
@@ -34,6 +36,10 @@ constexpr BlobSpec kSpecs[TamsoAnimatedBackground::blobCount] = {
     { 0.4, 0.95, 0.12, 0.06, 1.27202, 0.786151, 4.189, 3.142, 0.08, 1.05, 0.55 },
 };
 
+// The sampling grid: at most this many rows (so no fill is handed to worker threads) and columns.
+constexpr int kMaxSampleRows = 64;
+constexpr int kMaxSampleColumns = 112;
+
 const QColor kTop = QColor::fromRgb(26, 31, 46);
 const QColor kBottom = QColor::fromRgb(41, 50, 74);
 
@@ -56,18 +62,25 @@ TamsoAnimatedBackground::TamsoAnimatedBackground(
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
     setFocusPolicy(Qt::NoFocus);
+    // Each frame only samples the clock's picture; the widget repaints when that is visibly new.
+    m_ticker.setTick([this] {
+        if (takeSamples())
+            update();
+    });
     m_ticker.setRunning(true);
 }
 
 void TamsoAnimatedBackground::setColors(const QList<QColor> &colors)
 {
     m_colors = colors;
+    invalidate();
     update();
 }
 
 void TamsoAnimatedBackground::setSpeedMultiplier(qreal speedMultiplier)
 {
     m_speedMultiplier = speedMultiplier;
+    invalidate();
     update();
 }
 
@@ -75,6 +88,7 @@ void TamsoAnimatedBackground::setTranslucent(bool translucent)
 {
     m_translucent = translucent;
     setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
+    invalidate();
     update();
 }
 
@@ -109,12 +123,17 @@ void TamsoAnimatedBackground::paint(
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(rect.topLeft());
-    const QSizeF canvas = rect.size();
+    paintLayers(painter, rect.size(), QRectF(QPointF(), rect.size()), colors, t, translucent);
+    painter->restore();
+}
 
+void TamsoAnimatedBackground::paintLayers(QPainter *painter, const QSizeF &canvas, const QRectF &area,
+                                          const QList<QColor> &colors, double t, bool translucent)
+{
     QLinearGradient backdrop(0, 0, 0, canvas.height());
     backdrop.setColorAt(0, withOpacity(kTop, gradientOpacity(translucent)));
     backdrop.setColorAt(1, withOpacity(kBottom, gradientOpacity(translucent)));
-    painter->fillRect(QRectF(QPointF(), canvas), backdrop);
+    painter->fillRect(area, backdrop);
 
     painter->setPen(Qt::NoPen);
     for (int i = 0; i < blobCount; ++i) {
@@ -143,16 +162,164 @@ void TamsoAnimatedBackground::paint(
         vignette.setColorAt(1, withOpacity(Qt::black, vignetteOpacity(translucent)));
         // Beyond the radius (the corners of a wide window) the last stop holds.
         vignette.setSpread(QGradient::PadSpread);
+        // Multiplying by black on this layer and then laying the layer over what is beneath gives
+        // what multiplying the whole would: the layer can be drawn on its own and kept.
         painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-        painter->fillRect(QRectF(QPointF(), canvas), vignette);
+        painter->fillRect(area, vignette);
     }
-    painter->restore();
 }
 
-void TamsoAnimatedBackground::paintEvent(QPaintEvent *)
+int TamsoAnimatedBackground::sampleStep(const QSize &pixels)
 {
+    if (pixels.isEmpty())
+        return 1;
+    const auto stepFor = [](int length, int samples) { return (length - 1 + samples - 2) / (samples - 1); };
+    return std::max({1, stepFor(pixels.height(), kMaxSampleRows), stepFor(pixels.width(), kMaxSampleColumns)});
+}
+
+QImage TamsoAnimatedBackground::samples(const QSize &pixels, int step, const QList<QColor> &colors, double t,
+                                        bool translucent)
+{
+    if (pixels.isEmpty() || step < 1)
+        return {};
+    const QSize grid((pixels.width() - 1 + step - 1) / step + 1, (pixels.height() - 1 + step - 1) / step + 1);
+    QImage image(grid, QImage::Format_RGBA64_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // Sample (i, j) is what the pixel (i * step, j * step) shows: the pixel's centre lands on the
+    // sample's. No antialiasing: every edge drawn here is a gradient's transparent end.
+    const qreal shift = (0.5 * step - 0.5) / step;
+    painter.translate(shift, shift);
+    painter.scale(1.0 / step, 1.0 / step);
+    // The grid's last row and column may lie past the canvas; they carry the gradients on, so the
+    // pixels before them blend towards the right colours.
+    const QRectF area(-step, -step, pixels.width() + 2.0 * step, pixels.height() + 2.0 * step);
+    paintLayers(&painter, QSizeF(pixels), area, colors, t, translucent);
+    return image;
+}
+
+QImage TamsoAnimatedBackground::enlarge(const QImage &samples, int step, const QSize &pixels)
+{
+    QImage image;
+    enlargeInto(samples, step, pixels, &image);
+    return image;
+}
+
+bool TamsoAnimatedBackground::enlargeInto(const QImage &samples, int step, const QSize &pixels, QImage *image)
+{
+    if (samples.isNull() || pixels.isEmpty() || step < 1 || samples.format() != QImage::Format_RGBA64_Premultiplied
+        || (samples.width() - 1) * step < pixels.width() - 1 || (samples.height() - 1) * step < pixels.height() - 1)
+        return false;
+    // The picture's memory is used again: a new window-sized image costs its first touch of every page.
+    if (image->size() != pixels || image->format() != QImage::Format_ARGB32_Premultiplied)
+        *image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const int columns = samples.width();
+    // Channels are worked in 8 bits with 16 fraction bits. A column's vertical blend is a sum of
+    // 16-bit channels weighted by step in all; one multiply and shift takes it to that form.
+    const quint64 toFixed = quint64(std::llround(255.0 * 65536.0 / 65535.0 * 4294967296.0 / step));
+    std::vector<qint32> column(size_t(columns) * 4);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const int j = y / step;
+        const quint32 below = quint32(y % step);
+        const quint32 above = quint32(step) - below;
+        const auto *upper = reinterpret_cast<const QRgba64 *>(samples.constScanLine(j));
+        const auto *lower = below ? reinterpret_cast<const QRgba64 *>(samples.constScanLine(j + 1)) : upper;
+        const auto fixed
+            = [&](quint16 up, quint16 down) { return qint32((quint64(up * above + down * below) * toFixed) >> 32); };
+        for (int i = 0; i < columns; ++i) {
+            qint32 *c = column.data() + size_t(i) * 4;
+            c[0] = fixed(upper[i].alpha(), lower[i].alpha());
+            c[1] = fixed(upper[i].red(), lower[i].red());
+            c[2] = fixed(upper[i].green(), lower[i].green());
+            c[3] = fixed(upper[i].blue(), lower[i].blue());
+        }
+        // Across the row each channel moves by a constant amount from one column to the next.
+        auto *line = reinterpret_cast<quint32 *>(image->scanLine(y));
+        int x = 0;
+        for (int i = 0; x < pixels.width(); ++i) {
+            const qint32 *p = column.data() + size_t(i) * 4;
+            const qint32 *q = i + 1 < columns ? p + 4 : p;
+            qint32 a = p[0] + 32768, r = p[1] + 32768, g = p[2] + 32768, b = p[3] + 32768;
+            const qint32 da = (q[0] - p[0]) / step, dr = (q[1] - p[1]) / step, dg = (q[2] - p[2]) / step,
+                         db = (q[3] - p[3]) / step;
+            for (const int end = std::min(pixels.width(), x + step); x < end; ++x) {
+                // A premultiplied channel never exceeds its alpha, whatever the rounding did.
+                const quint32 alpha = quint32(a >> 16);
+                line[x] = (alpha << 24) | (std::min(alpha, quint32(r >> 16)) << 16)
+                    | (std::min(alpha, quint32(g >> 16)) << 8) | std::min(alpha, quint32(b >> 16));
+                a += da;
+                r += dr;
+                g += dg;
+                b += db;
+            }
+        }
+    }
+    return true;
+}
+
+int TamsoAnimatedBackground::difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != QImage::Format_RGBA64_Premultiplied || a.format() != b.format())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgba64 *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgba64 *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max(
+                {largest, std::abs(int(p[x].red()) - int(q[x].red())), std::abs(int(p[x].green()) - int(q[x].green())),
+                 std::abs(int(p[x].blue()) - int(q[x].blue())), std::abs(int(p[x].alpha()) - int(q[x].alpha()))});
+        }
+    }
+    return largest / 257;
+}
+
+QSize TamsoAnimatedBackground::devicePixels() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+}
+
+bool TamsoAnimatedBackground::takeSamples()
+{
+    const QSize pixels = devicePixels();
+    if (pixels.isEmpty())
+        return false;
+    if (pixels != m_pixels) {
+        invalidate();
+        m_pixels = pixels;
+        m_step = sampleStep(pixels);
+    }
+    QImage now = samples(pixels, m_step, m_colors, m_speedMultiplier * FrameTicker::timelineSeconds(), m_translucent);
+    if (m_samplesValid && difference(now, m_samples) < visibleChange)
+        return false;
+    m_samples = std::move(now);
+    m_samplesValid = true;
+    m_pictureCurrent = false;
+    return true;
+}
+
+void TamsoAnimatedBackground::invalidate()
+{
+    m_samplesValid = false;
+    m_pictureCurrent = false;
+}
+
+void TamsoAnimatedBackground::paintEvent(QPaintEvent *event)
+{
+    // A whole repaint for any reason (shown, resized, rendered) shows the clock's picture. A partial
+    // one (something above changed) keeps the picture on screen, so no seam shows between old and new.
+    if (!m_samplesValid || QRegion(rect()).subtracted(event->region()).isEmpty())
+        takeSamples();
+    if (!m_pictureCurrent && m_samplesValid) {
+        m_pictureCurrent = enlargeInto(m_samples, m_step, m_pixels, &m_picture);
+        m_picture.setDevicePixelRatio(devicePixelRatioF());
+        ++m_picturesMade;
+    }
+    if (!m_pictureCurrent)
+        return;
     QPainter painter(this);
-    paint(&painter, rect(), m_colors, m_speedMultiplier * FrameTicker::timelineSeconds(), m_translucent);
+    painter.drawImage(QPointF(0, 0), m_picture);
 }
 
 void TamsoAnimatedBackground::showEvent(QShowEvent *event)
@@ -165,4 +332,7 @@ void TamsoAnimatedBackground::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_ticker.setShown(false);
+    // A hidden backdrop keeps only its samples, not a window-sized picture.
+    m_picture = QImage();
+    m_pictureCurrent = false;
 }

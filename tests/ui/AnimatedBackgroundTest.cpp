@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -16,6 +18,37 @@ QImage render(TamsoAnimatedBackground &background, const QSize &size)
     image.fill(Qt::transparent);
     background.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// How far two pictures of one size are apart: the mean and the largest difference of a channel, and
+// the share of pixels more than two levels off.
+struct Difference
+{
+    double mean = 0;
+    int largest = 0;
+    double shareOverTwo = 0;
+};
+
+Difference compare(const QImage &a, const QImage &b)
+{
+    Difference d;
+    qint64 sum = 0;
+    qint64 overTwo = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int off = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            sum += off;
+            overTwo += off > 2 ? 1 : 0;
+            d.largest = std::max(d.largest, off);
+        }
+    }
+    const double pixels = double(a.width()) * a.height();
+    d.mean = double(sum) / pixels;
+    d.shareOverTwo = double(overTwo) / pixels;
+    return d;
 }
 
 } // namespace
@@ -133,4 +166,76 @@ TEST_F(AnimatedBackgroundTest, FramesComeOnlyWhileShown)
     EXPECT_FALSE(background->isTicking());
     window.show();
     EXPECT_TRUE(background->isTicking());
+}
+
+TEST_F(AnimatedBackgroundTest, TheSampledPictureLooksLikeTheFullDrawing)
+{
+    const QList<QColor> colors {QColor(120, 80, 255), QColor(255, 90, 160), QColor(60, 200, 255)};
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        bool translucent;
+        double t;
+    };
+    const Case cases[] = {
+        {"the main window's detail column", QSize(750, 640), true, 12345.6},
+        {"a sheet", QSize(460, 720), false, 777.7},
+        {"a wide full-screen window", QSize(1920, 1080), true, 5e8},
+        {"a small canvas", QSize(120, 80), false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clock().setNow(JsonCoding::decodeDate(c.t));
+        TamsoAnimatedBackground background(colors, 1, c.translucent);
+        const QImage sampled = render(background, c.size);
+        QImage full(c.size, QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        {
+            QPainter painter(&full);
+            TamsoAnimatedBackground::paint(&painter, QRectF(QPointF(), QSizeF(c.size)), colors, c.t, c.translucent);
+        }
+        const Difference d = compare(sampled, full);
+        EXPECT_LT(d.mean, 1.0);
+        EXPECT_LT(d.shareOverTwo, 0.005);
+        EXPECT_LE(d.largest, 12);
+        // The grid stays small whatever the size, so sampling costs next to nothing.
+        const int step = TamsoAnimatedBackground::sampleStep(c.size);
+        const QImage grid = TamsoAnimatedBackground::samples(c.size, step, colors, c.t, c.translucent);
+        EXPECT_LE(grid.height(), 64);
+        EXPECT_LE(grid.width(), 112);
+    }
+}
+
+TEST_F(AnimatedBackgroundTest, RepaintsOnlyWhenThePictureVisiblyChanges)
+{
+    QWidget window;
+    window.resize(750, 640);
+    auto *background = new TamsoAnimatedBackground({Qt::red, Qt::green, Qt::blue}, 1, true, &window);
+    background->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+    const int first = background->picturesMade();
+    EXPECT_EQ(first, 1);
+
+    // Ten seconds of frames: the blobs keep moving, but most frames would show nothing new.
+    const int frames = 150;
+    for (int i = 0; i < frames; ++i) {
+        advance(TamsoAnimatedBackground::frameInterval);
+        QCoreApplication::processEvents();
+    }
+    const int moving = background->picturesMade() - first;
+    EXPECT_GT(moving, 5);
+    EXPECT_LT(moving, frames / 2);
+
+    // A new colour shows at once.
+    const int before = background->picturesMade();
+    background->setColors({Qt::yellow});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(background->picturesMade(), before + 1);
+    // Hidden, nothing is sampled or made.
+    window.hide();
+    advance(std::chrono::seconds(10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(background->picturesMade(), before + 1);
 }

@@ -119,8 +119,8 @@ size_t hashPath(const QPainterPath &path, const QPointF &origin)
     size_t seed = qHash(path.fillRule());
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
-        seed = qHashMulti(
-            seed, int(element.type), qRound((element.x - origin.x()) * 64), qRound((element.y - origin.y()) * 64));
+        seed = qHashMulti(seed, int(element.type), qRound64((element.x - origin.x()) * 64),
+                          qRound64((element.y - origin.y()) * 64));
     }
     return seed;
 }
@@ -306,7 +306,8 @@ void drawShadow(QPainter *painter, const QPainterPath &shape, const Shadow &shad
     if (bounds.isEmpty() || shadow.color.alpha() == 0)
         return;
     const qreal ratio = deviceScale(painter);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+    // The size in 64ths of a point, width and height apart: a shape of any width has its own entry.
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9x%10")
                             .arg(hashPath(shape, bounds.topLeft()))
                             .arg(shadow.color.rgba64(), 0, 16)
                             .arg(shadow.radius)
@@ -315,7 +316,8 @@ void drawShadow(QPainter *painter, const QPainterPath &shape, const Shadow &shad
                             .arg(shadow.strokeWidth)
                             .arg(shadow.outsideOnly)
                             .arg(ratio)
-                            .arg(qRound(bounds.width() * 64) * 100000 + qRound(bounds.height() * 64));
+                            .arg(qRound64(bounds.width() * 64))
+                            .arg(qRound64(bounds.height() * 64));
     CachedShadow *cached = shadowCache().object(key);
     if (!cached) {
         QPointF origin;

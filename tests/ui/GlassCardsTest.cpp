@@ -201,3 +201,35 @@ TEST_F(GlassCardsTest, ContinuousCornersStayInsideTheRectangle)
         EXPECT_TRUE(path.contains(QPointF(c.rect.left() + 0.5, c.rect.center().y())));
     }
 }
+
+TEST_F(GlassCardsTest, ShadowsOfWideShapesComeFromTheirOwnCacheEntries)
+{
+    // The focus pill spans a whole page: shapes far wider than 335 points are drawn on every paint.
+    // Each must find its own cached blur, drawn where the uncached one would be.
+    GlassPainting::Shadow shadow;
+    shadow.color = GlassPainting::black(0.4);
+    shadow.radius = 8;
+    shadow.offset = QPointF(0, 2);
+    for (const qreal width : {336.0, 728.0, 1400.0, 2900.0}) {
+        SCOPED_TRACE(width);
+        const QPainterPath pill = GlassPainting::continuousRoundedRect(QRectF(20, 20, width, 52), 22);
+        const QSize canvas(int(width) + 60, 100);
+        QImage cached(canvas, QImage::Format_ARGB32_Premultiplied);
+        cached.fill(Qt::transparent);
+        {
+            QPainter painter(&cached);
+            GlassPainting::drawShadow(&painter, pill, shadow);
+            GlassPainting::drawShadow(&painter, pill, shadow);
+        }
+        QPointF origin;
+        const QImage blur = GlassPainting::blurredShape(pill, shadow, 1.0, &origin);
+        QImage fresh(canvas, QImage::Format_ARGB32_Premultiplied);
+        fresh.fill(Qt::transparent);
+        {
+            QPainter painter(&fresh);
+            painter.drawImage(origin, blur);
+            painter.drawImage(origin, blur);
+        }
+        EXPECT_EQ(cached, fresh);
+    }
+}

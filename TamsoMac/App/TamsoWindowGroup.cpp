@@ -49,8 +49,13 @@ void TamsoWindowGroup::buildContent()
     const bool wantsMainWindow = SocialSelection::shared()->onboardingCompleted();
     if (m_content && wantsMainWindow == m_contentIsMainWindow)
         return;
-    if (m_content)
-        delete m_content;
+    // The onboarding view asks for the swap from inside its own button: it leaves the window now and
+    // is deleted once that click has returned.
+    if (m_content) {
+        m_content->hide();
+        layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
     m_contentIsMainWindow = wantsMainWindow;
     if (wantsMainWindow)
         m_content = new MainWindow(this);

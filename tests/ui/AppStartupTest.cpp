@@ -104,11 +104,18 @@ TEST_F(AppStartupTest, FirstLaunchShowsOnboardingAndTheTrayThenSwapsInTheMainWin
     EXPECT_TRUE(app.menuBarExtra()->isInserted()) << "the tray item is on by default";
     EXPECT_EQ(app.menuBarExtra()->labelText(), QStringLiteral("0m"));
 
-    QTest::mouseClick(qobject_cast<MacOnboardingView *>(window->content())->continueButton(), Qt::LeftButton);
+    // The swap comes from inside the onboarding view's own button.
+    QPointer<QWidget> onboarding = window->content();
+    QTest::mouseClick(qobject_cast<MacOnboardingView *>(onboarding.data())->continueButton(), Qt::LeftButton);
     EXPECT_EQ(app.window(), window) << "the same window";
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(qobject_cast<MainWindow *>(window->content()));
     EXPECT_TRUE(window->content()->isVisible());
+    // The onboarding view outlives its button's click, out of sight, and goes on the next turn.
+    ASSERT_TRUE(onboarding);
+    EXPECT_FALSE(onboarding->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(onboarding);
 }
 
 TEST_F(AppStartupTest, TheTraySettingsApplyAtOnce)

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,10 +100,17 @@ TEST_F(MainWindowTest, TheTutorialLockHoldsUntilTheClaimStep)
 TEST_F(MainWindowTest, TheDashboardsOpenUsageSelectsTheStatistics)
 {
     finishTutorial();
-    auto *dashboard = qobject_cast<DashboardView *>(window()->currentPage());
-    ASSERT_TRUE(dashboard);
-    dashboard->onOpenUsage()();
+    QPointer<QWidget> dashboard = window()->currentPage();
+    ASSERT_TRUE(qobject_cast<DashboardView *>(dashboard.data()));
+    // The page asks from inside itself, as its button would.
+    qobject_cast<DashboardView *>(dashboard.data())->onOpenUsage()();
     EXPECT_EQ(window()->selectedItem(), SidebarItem::charts);
+    EXPECT_EQ(pageName(), QStringLiteral("ChartsView"));
+    // The page that asked outlives its own callback, out of sight, and goes on the next turn.
+    ASSERT_TRUE(dashboard);
+    EXPECT_FALSE(dashboard->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dashboard);
 }
 
 TEST_F(MainWindowTest, SocialSectionsFollowTheLink)

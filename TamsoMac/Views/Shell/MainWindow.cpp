@@ -213,8 +213,13 @@ void MainWindow::setShowAuraInfo(bool show)
 
 void MainWindow::showPage()
 {
-    if (m_page)
-        delete m_page;
+    // The old page may be the one asking for the change, from inside its own callback: it leaves the
+    // screen now and is deleted once that callback has returned.
+    if (m_page) {
+        m_page->hide();
+        m_pageHost->layout()->removeWidget(m_page);
+        m_page->deleteLater();
+    }
     m_pageItem = m_selectedItem;
     m_pageLinked = isLinked();
     m_page = makePage(m_selectedItem);

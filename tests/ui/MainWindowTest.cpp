@@ -97,15 +97,19 @@ TEST_F(MainWindowTest, TheTutorialLockHoldsUntilTheClaimStep)
     EXPECT_EQ(pageName(), QStringLiteral("ChartsView"));
 }
 
-TEST_F(MainWindowTest, TheDashboardsOpenUsageSelectsTheStatistics)
+TEST_F(MainWindowTest, TheDashboardsOpenUsageSelectsTheStatisticsEvenDuringTheTutorial)
 {
-    finishTutorial();
+    // The sidebar is locked, but the dashboard's own action is not: the dashboard withholds it
+    // itself while the tutorial wants the user there.
+    MacWelcomeDialogManager *tutorial = MacWelcomeDialogManager::shared();
+    ASSERT_TRUE(window()->isWelcomeTutorialLock());
     QPointer<QWidget> dashboard = window()->currentPage();
     ASSERT_TRUE(qobject_cast<DashboardView *>(dashboard.data()));
     // The page asks from inside itself, as its button would.
     qobject_cast<DashboardView *>(dashboard.data())->onOpenUsage()();
     EXPECT_EQ(window()->selectedItem(), SidebarItem::charts);
     EXPECT_EQ(pageName(), QStringLiteral("ChartsView"));
+    EXPECT_EQ(tutorial->blockedTapCount(), 0);
     // The page that asked outlives its own callback, out of sight, and goes on the next turn.
     ASSERT_TRUE(dashboard);
     EXPECT_FALSE(dashboard->isVisible());

@@ -152,6 +152,13 @@ void MainWindow::setSidebarSelection(SidebarItem item)
         tutorial->setTemporaryMessage(tutorial->blockedTapPhrase());
         return;
     }
+    select(item);
+}
+
+void MainWindow::select(SidebarItem item)
+{
+    if (item == m_selectedItem)
+        return;
     m_selectedItem = item;
     m_sidebar->setSelectedItem(item);
     showPage();
@@ -234,8 +241,9 @@ QWidget *MainWindow::makePage(SidebarItem item)
     };
     switch (item) {
     case SidebarItem::dashboard:
+        // Not through the tutorial lock: the dashboard withholds the action itself while it must.
         return new DashboardView(ScreenTimeTracker::shared(), AppBlocker::shared(),
-                                 [this] { setSidebarSelection(SidebarItem::charts); });
+                                 [this] { select(SidebarItem::charts); });
     case SidebarItem::charts:
         return new ChartsView();
     case SidebarItem::challenges:

@@ -62,6 +62,8 @@ public:
 private:
     enum class SheetKind { soft, hard, surrender, pairing, aura };
 
+    // Selects a section whatever the tutorial says.
+    void select(SidebarItem item);
     void showPage();
     QWidget *makePage(SidebarItem item);
     bool pageNeedsRebuild() const;

@@ -113,12 +113,16 @@ void SegmentedProgressRing::paintEvent(QPaintEvent *)
         painter.restore();
     }
 
-    // The arc: its centre line runs through the middle of the marks and covers them, starting at twelve
-    // o'clock (Qt counts angles anticlockwise from three o'clock, so clockwise is negative).
+    // The arc: its centre line runs through the middle of the marks and covers them. It is the circle
+    // trimmed clockwise from three o'clock (Qt counts angles anticlockwise, so clockwise is negative)
+    // with its gradient from the top-left to the bottom-right, all turned a quarter anticlockwise so
+    // that it starts at twelve: the gradient turns with it.
     const qreal sweep = arcSweepDegrees(m_progress);
     if (sweep > 0) {
         const qreal side = m_size - 40;
         const QRectF circle(-side / 2, -side / 2, side, side);
+        painter.save();
+        painter.rotate(-90);
         QLinearGradient gradient(circle.topLeft(), circle.bottomRight());
         const auto scaled = [this](qreal factor) {
             return QColor::fromRgbF(static_cast<float>(m_auraColor.redF() * factor),
@@ -134,7 +138,8 @@ void SegmentedProgressRing::paintEvent(QPaintEvent *)
         if (sweep >= 360)
             painter.drawEllipse(circle);
         else
-            painter.drawArc(circle, 90 * 16, -qRound(sweep * 16));
+            painter.drawArc(circle, 0, -qRound(sweep * 16));
+        painter.restore();
     }
 
     // The title over the caption, centred as one block.

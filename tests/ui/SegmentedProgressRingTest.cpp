@@ -106,8 +106,6 @@ TEST_F(SegmentedProgressRingTest, ArcStartsAtTwelveAndGrowsClockwise)
         SCOPED_TRACE(at);
         EXPECT_LT(onArc(quarter, 180, at).red(), 80);
     }
-    // The gradient darkens towards the bottom right: the arc's start is its brightest part.
-    EXPECT_GT(onArc(quarter, 180, 2).red(), onArc(quarter, 180, 88).red());
 
     ring.setProgress(0);
     const QImage empty = render(ring);
@@ -120,5 +118,35 @@ TEST_F(SegmentedProgressRingTest, ArcStartsAtTwelveAndGrowsClockwise)
     for (qreal at : { 0.0, 90.0, 180.0, 270.0, 355.0 }) {
         SCOPED_TRACE(at);
         EXPECT_GT(onArc(full, 180, at).red(), 100);
+    }
+}
+
+TEST_F(SegmentedProgressRingTest, TheArcsGradientTurnsWithTheArc)
+{
+    // The gradient runs from the circle's top-left to its bottom-right before the arc is turned a
+    // quarter anticlockwise to start at twelve: on screen it is brightest at the bottom left and
+    // darkest at the top right, and alike at points mirrored across that diagonal.
+    SegmentedProgressRing ring;
+    ring.setAuraColor(1, 0, 0);
+    ring.setProgress(1);
+    const QImage full = render(ring);
+    const auto red = [&](qreal degrees) { return onArc(full, 180, degrees).red(); };
+    EXPECT_GT(red(225), red(45) + 50);
+    EXPECT_GT(red(225), red(315) + 15) << "brightest at the bottom left";
+    EXPECT_GT(red(0), red(45) + 8) << "darkest at the top right";
+    struct Pair
+    {
+        const char *name;
+        qreal one;
+        qreal other;
+    };
+    const Pair evenPairs[] = {
+        {"twelve and three", 0, 90},
+        {"six and nine", 180, 270},
+        {"the top left and the bottom right", 315, 135},
+    };
+    for (const Pair &p : evenPairs) {
+        SCOPED_TRACE(p.name);
+        EXPECT_NEAR(red(p.one), red(p.other), 3);
     }
 }

@@ -1,3 +1,5 @@
+#include <QPainter>
+
 #include "TamsoMac/Views/Shell/MenuBarLabel.h"
 #include "TamsoMac/Core/QuitGuard.h"
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
@@ -72,5 +74,45 @@ TEST_F(MenuBarLabelTest, QuitGuardRefusesOnlyPastGraceBeforeTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QuitGuard::refusesQuit(c.session, c.now), c.refused);
+    }
+}
+
+TEST_F(MenuBarLabelTest, TheIconReadsOnLightAndDarkTrays)
+{
+    // The tray's own colour shows through the icon: the white shapes need a dark edge on a light tray.
+    const auto over = [](const QImage &icon, const QColor &tray) {
+        QImage composed(icon.size(), QImage::Format_RGB32);
+        composed.fill(tray);
+        QPainter painter(&composed);
+        painter.drawImage(QPointF(0, 0), icon);
+        painter.end();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < composed.height(); ++y) {
+            for (int x = 0; x < composed.width(); ++x) {
+                const int value = composed.pixelColor(x, y).value();
+                darkest = std::min(darkest, value);
+                lightest = std::max(lightest, value);
+            }
+        }
+        return std::pair {darkest, lightest};
+    };
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"the minutes", QStringLiteral("42m")},
+        {"hours over minutes", QStringLiteral("1h 30m")},
+        {"the symbol alone", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage icon = MenuBarLabel::image(c.text, 22, 1);
+        const auto [darkestOnLight, lightestOnLight] = over(icon, QColor(235, 235, 235));
+        EXPECT_LT(darkestOnLight, 110) << "an edge darker than a light tray";
+        EXPECT_GT(lightestOnLight, 225) << "the white still shows";
+        EXPECT_GT(over(icon, QColor(30, 30, 34)).second, 200) << "white on a dark tray";
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -40,22 +41,32 @@ QImage MenuBarLabel::image(const std::optional<QString> &text, int side, qreal d
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, side, side);
+    // Trays come light and dark and the icon is white: every shape first gets a dark halo, which
+    // vanishes on a dark tray and outlines the white on a light one.
+    const qreal halo = std::max(1.5, side * 0.1);
+    const auto haloPen = [halo](qreal width, qreal alpha) {
+        return QPen(QColor::fromRgbF(0, 0, 0, float(0.7 * alpha)), width + halo, Qt::SolidLine, Qt::RoundCap,
+                    Qt::RoundJoin);
+    };
 
     // The pause circle: a ring with two bars, dimmed behind the time when there is one.
     const qreal alpha = text ? 0.35 : 1.0;
     const qreal stroke = side * 0.09;
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, alpha), stroke));
-    painter.setBrush(Qt::NoBrush);
     const QRectF ring = box.adjusted(stroke, stroke, -stroke, -stroke);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(haloPen(stroke, alpha));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, float(alpha)), stroke));
     painter.drawEllipse(ring);
     if (!text) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, alpha));
         const qreal barWidth = side * 0.1;
         const qreal barHeight = side * 0.36;
         const QPointF c = box.center();
-        painter.drawRoundedRect(QRectF(c.x() - barWidth * 1.6, c.y() - barHeight / 2, barWidth, barHeight), 1, 1);
-        painter.drawRoundedRect(QRectF(c.x() + barWidth * 0.6, c.y() - barHeight / 2, barWidth, barHeight), 1, 1);
+        QPainterPath bars;
+        bars.addRoundedRect(QRectF(c.x() - barWidth * 1.6, c.y() - barHeight / 2, barWidth, barHeight), 1, 1);
+        bars.addRoundedRect(QRectF(c.x() + barWidth * 0.6, c.y() - barHeight / 2, barWidth, barHeight), 1, 1);
+        painter.strokePath(bars, haloPen(0, alpha));
+        painter.fillPath(bars, QColor::fromRgbF(1, 1, 1, float(alpha)));
         return image;
     }
 
@@ -76,14 +87,21 @@ QImage MenuBarLabel::image(const std::optional<QString> &text, int side, qreal d
         }
     }
     font.setPixelSize(qMax(1, qRound(best)));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.height();
-    qreal y = area.center().y() - lineHeight * lines.size() / 2;
+    qreal top = area.center().y() - lineHeight * lines.size() / 2;
+    QList<QPointF> baselines;
+    QPainterPath letters;
     for (const QString &line : lines) {
-        painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), Qt::AlignCenter, line);
-        y += lineHeight;
+        const QPointF baseline(area.center().x() - metrics.horizontalAdvance(line) / 2, top + metrics.ascent());
+        baselines.append(baseline);
+        letters.addText(baseline, font, line);
+        top += lineHeight;
     }
+    painter.strokePath(letters, haloPen(0, 1.0));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(baselines.at(i), lines.at(i));
     return image;
 }

@@ -10,6 +10,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/NumberFormat.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Helpers/TabularDigits.h"
 
 namespace {
 
@@ -37,35 +38,6 @@ QFont nicknameFont()
 QFont numberFont()
 {
     return appFont(QStringLiteral("Outfit-Bold"), 15);
-}
-
-// Figures that change in place should not jitter: every digit gets the cell of the widest one.
-qreal digitCell(const QFontMetricsF &metrics)
-{
-    qreal widest = 0;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
-    return widest;
-}
-
-qreal tabularWidth(const QFontMetricsF &metrics, const QString &text)
-{
-    const qreal cell = digitCell(metrics);
-    qreal width = 0;
-    for (QChar c : text)
-        width += c.isDigit() ? cell : metrics.horizontalAdvance(c);
-    return width;
-}
-
-void drawTabular(QPainter &painter, const QFontMetricsF &metrics, QPointF baseline, const QString &text)
-{
-    const qreal cell = digitCell(metrics);
-    for (QChar c : text) {
-        const qreal advance = metrics.horizontalAdvance(c);
-        const qreal width = c.isDigit() ? cell : advance;
-        painter.drawText(QPointF(baseline.x() + (width - advance) / 2, baseline.y()), QString(c));
-        baseline.rx() += width;
-    }
 }
 
 std::optional<QString> presentLowered(const std::optional<QString> &text)
@@ -145,7 +117,8 @@ void TamsoHeader::refreshNames()
 
 qreal TamsoHeader::figureWidth(const QString &number) const
 {
-    return kFigurePad + kSymbolSide + kSymbolGap + tabularWidth(QFontMetricsF(numberFont()), number) + kFigurePad;
+    return kFigurePad + kSymbolSide + kSymbolGap + TabularDigits::width(QFontMetricsF(numberFont()), number)
+        + kFigurePad;
 }
 
 QSizeF TamsoHeader::namesSize() const
@@ -271,7 +244,7 @@ void TamsoHeader::paintEvent(QPaintEvent *)
         painter.setFont(font);
         painter.setPen(Qt::white);
         const qreal baseline = frame.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-        drawTabular(painter, metrics, QPointF(icon.right() + kSymbolGap, baseline), number);
+        TabularDigits::draw(painter, metrics, QPointF(icon.right() + kSymbolGap, baseline), number);
     };
     drawFigure(m_streakFrame, streakSymbol(m_streakDays), m_streakDays, streakText(m_streakDays));
     drawFigure(m_balanceFrame, QStringLiteral("pause.circle"), m_tokenBalance, balanceText(m_tokenBalance));

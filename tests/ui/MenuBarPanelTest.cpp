@@ -1,8 +1,13 @@
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QScopeGuard>
 
 #include "TamsoMac/App/MenuBarExtra.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Helpers/TabularDigits.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Shell/MenuBarView.h"
 #include "TestEnvironment.h"
@@ -130,4 +135,29 @@ TEST_F(MenuBarPanelTest, PanelSitsAtTheTrayIconOrInTheTopRightCorner)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MenuBarExtra::panelPosition(c.tray, panel, screen), c.expected);
     }
+}
+
+TEST_F(MenuBarPanelTest, FiguresKeepTheirWidthWhateverTheDigits)
+{
+    // The font's digits differ in width; the panel's figures must not, or they jitter as they change.
+    const QList<int> fonts = registerFonts();
+    const auto unregister = qScopeGuard([&fonts] {
+        for (int id : fonts)
+            QFontDatabase::removeApplicationFont(id);
+    });
+    const QFont font = appFont(QStringLiteral("Outfit-Bold"), 14);
+    ASSERT_LT(QFontMetricsF(font).horizontalAdvance(QStringLiteral("111")),
+              QFontMetricsF(font).horizontalAdvance(QStringLiteral("888")));
+    AppBlocker *blocker = AppBlocker::shared();
+    MenuBarView panel({}, {});
+    const auto widthOf = [&panel](const char *name) {
+        return panel.findChild<QWidget *>(QString::fromLatin1(name))->sizeHint().width();
+    };
+    blocker->setTokenBalance(111);
+    const int narrow = widthOf("balanceValue");
+    blocker->setTokenBalance(888);
+    EXPECT_EQ(panel.shownContent().balanceText, QStringLiteral("888"));
+    EXPECT_EQ(widthOf("balanceValue"), narrow);
+    EXPECT_EQ(TabularDigits::width(QFontMetricsF(font), QStringLiteral("1h 11m")),
+              TabularDigits::width(QFontMetricsF(font), QStringLiteral("8h 08m")));
 }

@@ -14,6 +14,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/NumberFormat.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Helpers/TabularDigits.h"
 #include "TamsoMac/Helpers/TextFormat.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
@@ -96,6 +97,47 @@ private:
 
 } // namespace
 
+// A figure that changes while the panel is open, its digits in even cells so it does not jitter.
+class MenuBarView::FigureLabel final : public QWidget
+{
+public:
+    FigureLabel(QWidget *parent, const QString &font, qreal size)
+        : QWidget(parent)
+    {
+        setFont(appFont(font, size));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setText(const QString &text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return QSizeF(std::ceil(TabularDigits::width(metrics, m_text)), std::ceil(metrics.height())).toSize();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font());
+        painter.setPen(Qt::white);
+        const QFontMetricsF metrics(font());
+        TabularDigits::draw(painter, metrics, QPointF(0, metrics.ascent()), m_text);
+    }
+
+private:
+    QString m_text;
+};
+
 bool MenuBarView::isHardActive(FocusMode mode, const std::optional<HardBlockSession> &session, const QDateTime &now)
 {
     return mode == FocusMode::hard && session && now >= session->startDate && now < session->endDate;
@@ -136,6 +178,8 @@ MenuBarView::Content MenuBarView::currentContent()
 MenuBarView::MenuBarView(std::function<void()> onOpen, std::function<void()> onQuit, QWidget *parent)
     : QWidget(parent)
     , m_socialTime(nullptr)
+    , m_streakValue(nullptr)
+    , m_balanceValue(nullptr)
     , m_stats(new QWidget(this))
     , m_focusRow(new QWidget(this))
     , m_openButton(new MenuRowButton(tamsoText(QStringLiteral("open tamso")), QStringLiteral("macwindow"), this))
@@ -153,7 +197,7 @@ MenuBarView::MenuBarView(std::function<void()> onOpen, std::function<void()> onQ
     auto *caption = makeLabel(this, QStringLiteral("Outfit-Medium"), 11, GlassPainting::white(0.45));
     caption->setText(tamsoText(QStringLiteral("social time today")));
     social->addWidget(caption);
-    m_socialTime = makeLabel(this, QStringLiteral("Outfit-Bold"), 26, Qt::white);
+    m_socialTime = new FigureLabel(this, QStringLiteral("Outfit-Bold"), 26);
     m_socialTime->setObjectName(QStringLiteral("socialTime"));
     social->addWidget(m_socialTime);
     layout->addLayout(social);
@@ -161,17 +205,20 @@ MenuBarView::MenuBarView(std::function<void()> onOpen, std::function<void()> onQ
     auto *stats = new QHBoxLayout(m_stats);
     stats->setContentsMargins(0, 0, 0, 0);
     stats->setSpacing(14);
-    for (const char *name : {"streak", "balance"}) {
+    const auto addGroup = [this, stats](const QString &name) {
         auto *group = new QHBoxLayout();
         group->setSpacing(5);
         QLabel *icon = makeSymbol(m_stats, 13);
-        icon->setObjectName(QLatin1String(name) + QStringLiteral("Icon"));
-        QLabel *value = makeLabel(m_stats, QStringLiteral("Outfit-Bold"), 14, Qt::white);
-        value->setObjectName(QLatin1String(name) + QStringLiteral("Value"));
+        icon->setObjectName(name + QStringLiteral("Icon"));
+        auto *value = new FigureLabel(m_stats, QStringLiteral("Outfit-Bold"), 14);
+        value->setObjectName(name + QStringLiteral("Value"));
         group->addWidget(icon);
         group->addWidget(value);
         stats->addLayout(group);
-    }
+        return value;
+    };
+    m_streakValue = addGroup(QStringLiteral("streak"));
+    m_balanceValue = addGroup(QStringLiteral("balance"));
     stats->addStretch(1);
     layout->addWidget(m_stats);
 
@@ -226,10 +273,10 @@ void MenuBarView::refresh()
     m_socialTime->setText(c.socialTime);
     setSymbol(m_stats->findChild<QLabel *>(QStringLiteral("streakIcon")), c.streakSymbol,
               c.streakLit ? c.auraColor : GlassPainting::white(0.35));
-    m_stats->findChild<QLabel *>(QStringLiteral("streakValue"))->setText(c.streakText);
+    m_streakValue->setText(c.streakText);
     setSymbol(m_stats->findChild<QLabel *>(QStringLiteral("balanceIcon")), QStringLiteral("pause.circle"),
               c.balanceLit ? c.auraColor : GlassPainting::white(0.35));
-    m_stats->findChild<QLabel *>(QStringLiteral("balanceValue"))->setText(c.balanceText);
+    m_balanceValue->setText(c.balanceText);
 
     m_focusRow->setVisible(c.focusRow != FocusRow::none);
     if (c.focusRow != FocusRow::none) {

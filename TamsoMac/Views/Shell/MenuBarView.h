@@ -65,8 +65,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    class FigureLabel;
+
     Content m_content;
-    QLabel *m_socialTime;
+    FigureLabel *m_socialTime;
+    FigureLabel *m_streakValue;
+    FigureLabel *m_balanceValue;
     QWidget *m_stats;
     QWidget *m_focusRow;
     QAbstractButton *m_openButton;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -234,4 +235,41 @@ TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
     EXPECT_FALSE(manager->isShowing());
     EXPECT_EQ(manager->shieldWindow(), nullptr);
     EXPECT_EQ(platform().shieldDisplay.windowsKeptOnTop(), 0);
+}
+
+namespace {
+
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+
+} // namespace
+
+TEST_F(ShieldOverlayTest, TheUnlockButtonGlowsWithoutPainterWarnings)
+{
+    // The button sits on the card's glass; painting the pair on screen must not trip over painters.
+    const auto glowBeside = [](bool enabled) {
+        ShieldOverlayView view(softContent(enabled ? 500 : 100, 200, false), {}, {});
+        view.resize(1000, 900);
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+        view.show();
+        QCoreApplication::processEvents();
+        view.repaint();
+        const QImage image = view.grab().toImage();
+        qInstallMessageHandler(previous);
+        for (const QString &message : std::as_const(g_messages))
+            EXPECT_FALSE(message.startsWith(QStringLiteral("QPainter"))) << message.toStdString();
+        const QAbstractButton *button = view.unlockButton();
+        EXPECT_EQ(button->isEnabled(), enabled);
+        // A few points left of the button, level with its middle.
+        const QPoint beside = button->mapTo(&view, QPoint(-4, button->height() / 2));
+        return image.pixelColor(beside);
+    };
+    const QColor lit = glowBeside(true);
+    const QColor dark = glowBeside(false);
+    EXPECT_GT(lit.green(), dark.green() + 10) << "the aura glows round a button that can be pressed";
 }

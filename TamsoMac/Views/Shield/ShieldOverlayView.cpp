@@ -121,6 +121,28 @@ private:
     qreal m_glowRadius;
 };
 
+// The unlock section: the button with the rows under it, and the button's glow painted beneath them.
+// It is larger than its rows by the glow's reach on the top and the sides.
+class UnlockSection final : public QWidget
+{
+public:
+    UnlockSection() { setAttribute(Qt::WA_TranslucentBackground); }
+
+    void setButton(ShieldUnlockButton *button) { m_button = button; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_button || !m_button->isVisible())
+            return;
+        QPainter painter(this);
+        m_button->paintGlow(&painter, QRectF(m_button->geometry()));
+    }
+
+private:
+    ShieldUnlockButton *m_button = nullptr;
+};
+
 // A row of widgets, centred vertically, with fixed spacing.
 QWidget *row(std::initializer_list<QWidget *> items, int spacing, const QMargins &margins = {})
 {
@@ -287,8 +309,9 @@ QWidget *ShieldOverlayView::buildCard()
         add(panel, 24);
     }
 
+    // The section is larger than its rows by the button's glow; the gap gives that back.
     if (m_model.showsUnlockSection())
-        add(buildUnlockSection(), 24);
+        add(buildUnlockSection(), 24 - ShieldUnlockButton::glowReach());
 
     auto *tagline = plainLabel(m_model.tagline(), appFont(QStringLiteral("Outfit-Regular"), 14), white(0.5));
     tagline->setObjectName(QStringLiteral("shieldTagline"));
@@ -302,13 +325,14 @@ QWidget *ShieldOverlayView::buildCard()
 QWidget *ShieldOverlayView::buildUnlockSection()
 {
     const ShieldContent &content = m_model.content();
-    auto *section = new QWidget;
-    section->setAttribute(Qt::WA_TranslucentBackground);
+    auto *section = new UnlockSection;
     auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const int reach = ShieldUnlockButton::glowReach();
+    layout->setContentsMargins(reach, reach, reach, 0);
     layout->setSpacing(8);
 
     auto *button = new ShieldUnlockButton(m_model.unlockLabel(), m_model.priceLabel(), content.auraColor);
+    section->setButton(button);
     button->setEnabled(m_model.isUnlockEnabled());
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (m_onUnlock)

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
-#include "TamsoMac/Components/GlassShadowEffect.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Symbol.h"
@@ -33,21 +32,22 @@ QFont priceFont()
     return appFont(QStringLiteral("Outfit-Regular"), 13);
 }
 
+GlassPainting::Shadow glowOf(const QColor &aura)
+{
+    return {withOpacity(aura, 0.4), 8, QPointF(0, 0), 0, false, QPainter::CompositionMode_SourceOver};
+}
+
 } // namespace
 
 ShieldUnlockButton::ShieldUnlockButton(const QString &label, const QString &price, const QColor &aura, QWidget *parent)
     : QAbstractButton(parent)
     , m_price(price)
     , m_aura(aura)
-    , m_glow(new GlassShadowEffect(this))
 {
     setText(label);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_glow->setCornerRadius(kCorner);
-    setGraphicsEffect(m_glow);
-    updateGlow();
 }
 
 QSize ShieldUnlockButton::sizeHint() const
@@ -62,18 +62,22 @@ QSize ShieldUnlockButton::sizeHint() const
 
 void ShieldUnlockButton::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
-        updateGlow();
+    // The glow lies on the widget beneath.
+    if (event->type() == QEvent::EnabledChange && parentWidget())
+        parentWidget()->update();
     QAbstractButton::changeEvent(event);
 }
 
-void ShieldUnlockButton::updateGlow()
+int ShieldUnlockButton::glowReach()
 {
-    if (isEnabled())
-        m_glow->setShadows(
-            { { withOpacity(m_aura, 0.4), 8, QPointF(0, 0), 0, false, QPainter::CompositionMode_SourceOver } });
-    else
-        m_glow->setShadows({});
+    return int(std::ceil(GlassPainting::shadowExtent(glowOf(Qt::white)).left()));
+}
+
+void ShieldUnlockButton::paintGlow(QPainter *painter, const QRectF &where) const
+{
+    if (!isEnabled())
+        return;
+    GlassPainting::drawShadow(painter, GlassPainting::continuousRoundedRect(where, kCorner), glowOf(m_aura));
 }
 
 void ShieldUnlockButton::paintEvent(QPaintEvent *)

@@ -4,10 +4,12 @@
 #include <QColor>
 #include <QString>
 
-class GlassShadowEffect;
-
 // The soft shield's buy button: an open lock, "unlock for N min", the price and a star on a gradient
 // of the aura, grey and without its glow while it cannot be pressed.
+//
+// The glow spreads beyond the button, where a widget cannot paint; the widget beneath paints it with
+// paintGlow. (A graphics effect would do it, but the button sits on the card, whose glass is drawn by
+// an effect of its own, and Qt cannot nest the two: it warns and loses paints.)
 class ShieldUnlockButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -20,14 +22,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // How far the glow reaches beyond the button on every side.
+    static int glowReach();
+    // Paints the glow of the button as it stands, placed at where (the button's rectangle in the
+    // painter's coordinates); nothing while the button is disabled.
+    void paintGlow(QPainter *painter, const QRectF &where) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void updateGlow();
-
     QString m_price;
     QColor m_aura;
-    GlassShadowEffect *m_glow;
 };

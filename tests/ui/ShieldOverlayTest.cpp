@@ -273,3 +273,34 @@ TEST_F(ShieldOverlayTest, TheUnlockButtonGlowsWithoutPainterWarnings)
     const QColor dark = glowBeside(false);
     EXPECT_GT(lit.green(), dark.green() + 10) << "the aura glows round a button that can be pressed";
 }
+
+TEST_F(ShieldOverlayTest, FadesRunOnTheClockFromTheMomentTheWindowShows)
+{
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    manager->showShield(QStringLiteral("Telegram"), QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false,
+                        [] { return true; }, {}, {});
+    scheduler().runPending();
+    auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+    ASSERT_NE(window, nullptr);
+    const ShieldOverlayView *view = window->view();
+    ASSERT_TRUE(view->isVisible());
+    // However long the first frame takes to paint, the fade is a function of the time since the
+    // window showed, and lands on full opacity at 0.2 s.
+    EXPECT_DOUBLE_EQ(view->windowOpacity(), 0.0);
+    advance(100ms);
+    EXPECT_NEAR(view->windowOpacity(), 0.5, 0.1);
+    advance(100ms);
+    EXPECT_DOUBLE_EQ(view->windowOpacity(), 1.0);
+    advance(500ms);
+    EXPECT_DOUBLE_EQ(view->windowOpacity(), 1.0);
+
+    manager->dismissShield();
+    advance(125ms);
+    EXPECT_NEAR(view->windowOpacity(), 0.5, 0.1);
+    advance(124ms);
+    EXPECT_LT(view->windowOpacity(), 0.1);
+    EXPECT_NE(manager->shieldWindow(), nullptr);
+    advance(1ms);
+    EXPECT_EQ(manager->shieldWindow(), nullptr);
+}

@@ -381,9 +381,29 @@ QWidget *ShieldOverlayView::buildFooter()
     return button;
 }
 
-void ShieldOverlayView::paintEvent(QPaintEvent *)
+void ShieldOverlayView::prepare()
 {
-    QPainter painter(this);
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    backdrop();
+    const qreal ratio = devicePixelRatioF();
+    QImage scratch(m_column->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::transparent);
+    m_column->render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+const QImage &ShieldOverlayView::backdrop()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (m_backdrop.size() == pixels && m_backdrop.devicePixelRatio() == ratio)
+        return m_backdrop;
+    m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_backdrop.setDevicePixelRatio(ratio);
+    m_backdrop.fill(Qt::transparent);
+    QPainter painter(&m_backdrop);
     const QRectF area(rect());
     painter.fillRect(area, GlassPainting::black(m_model.backdropOpacity()));
     const QColor aura = m_model.content().auraColor;
@@ -399,6 +419,13 @@ void ShieldOverlayView::paintEvent(QPaintEvent *)
     corner.setColorAt(0, withOpacity(aura, 0.18));
     corner.setColorAt(1, Qt::transparent);
     painter.fillRect(area, corner);
+    return m_backdrop;
+}
+
+void ShieldOverlayView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), backdrop());
 }
 
 void ShieldOverlayView::showEvent(QShowEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,10 @@ public:
     // Absent where the footer only says that the tab closes by itself.
     QAbstractButton *footerButton() const { return m_footerButton; }
 
+    // Makes what the first frame needs at the view's present size (the backdrop, the card's blurred
+    // shadows, symbols and glyphs), so that frame is quick once the window shows.
+    void prepare();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -45,6 +50,9 @@ private:
     QWidget *buildUnlockSection();
     QWidget *buildFooter();
     void setAppearProgress(qreal progress);
+    // The backdrop and its glows, made once per size: every frame of the entrance repaints under
+    // the moving column.
+    const QImage &backdrop();
 
     ShieldCardModel m_model;
     Action m_onUnlock;
@@ -58,4 +66,5 @@ private:
     QAbstractButton *m_footerButton = nullptr;
     QVariantAnimation *m_appear = nullptr;
     bool m_hasAppeared = false;
+    QImage m_backdrop;
 };

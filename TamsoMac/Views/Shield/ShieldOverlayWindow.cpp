@@ -1,18 +1,18 @@
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 
-#include <QVariantAnimation>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ShieldDisplay.h"
 
 ShieldOverlayWindow::ShieldOverlayWindow(const ShieldContent &content, const QRect &frame,
-    ShieldWindowManager::Action onUnlock, ShieldWindowManager::Action onDismiss)
+                                         ShieldWindowManager::Action onUnlock, ShieldWindowManager::Action onDismiss)
     : m_view(std::make_unique<ShieldOverlayView>(content, std::move(onUnlock), std::move(onDismiss)))
-    , m_fade(new QVariantAnimation(this))
 {
     ShieldDisplay &display = Platform::shieldDisplay();
     m_view->setWindowFlags(display.windowFlags());
@@ -22,15 +22,15 @@ ShieldOverlayWindow::ShieldOverlayWindow(const ShieldContent &content, const QRe
     m_view->setWindowTitle(QStringLiteral("tamso"));
     m_view->setGeometry(frame);
     m_view->setWindowOpacity(0.0);
-    connect(m_fade, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant &value) { m_view->setWindowOpacity(value.toReal()); });
+    m_view->prepare();
     m_view->show();
     m_keepOnTop = display.keepOnTop(m_view->windowHandle());
 }
 
 ShieldOverlayWindow::~ShieldOverlayWindow()
 {
-    m_fade->stop();
+    m_fadeFrames.cancel();
+    m_fadeEnd.cancel();
     m_keepOnTop.reset();
     m_view->hide();
 }
@@ -55,9 +55,26 @@ void ShieldOverlayWindow::fadeOut(std::chrono::milliseconds duration)
 
 void ShieldOverlayWindow::fadeTo(qreal opacity, std::chrono::milliseconds duration)
 {
-    m_fade->stop();
-    m_fade->setStartValue(m_view->windowOpacity());
-    m_fade->setEndValue(opacity);
-    m_fade->setDuration(int(duration.count()));
-    m_fade->start();
+    m_fadeFrames.cancel();
+    m_fadeEnd.cancel();
+    m_fadeFrom = m_view->windowOpacity();
+    m_fadeTarget = opacity;
+    m_fadeStart = Clock::current().monotonic();
+    m_fadeDuration = duration;
+    if (duration <= std::chrono::milliseconds(0)) {
+        m_view->setWindowOpacity(opacity);
+        return;
+    }
+    m_fadeFrames = Scheduler::current().every(fadeFrameInterval, this, [this] { stepFade(); });
+    m_fadeEnd = Scheduler::current().after(duration, this, [this] {
+        m_fadeFrames.cancel();
+        m_view->setWindowOpacity(m_fadeTarget);
+    });
+}
+
+void ShieldOverlayWindow::stepFade()
+{
+    const double elapsed = double((Clock::current().monotonic() - m_fadeStart).count());
+    const double progress = std::clamp(elapsed / double(m_fadeDuration.count()), 0.0, 1.0);
+    m_view->setWindowOpacity(m_fadeFrom + (m_fadeTarget - m_fadeFrom) * progress);
 }

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -176,6 +177,39 @@ TEST_F(SpeechSectionTest, ChipBordersBreatheUntilTried)
     EXPECT_NEAR(MacWelcomeMoodChips::pulseAt(0), 0, 1e-9);
     EXPECT_NEAR(MacWelcomeMoodChips::pulseAt(0.9), 1, 1e-9);
     EXPECT_NEAR(MacWelcomeMoodChips::pulseAt(1.8), 0, 1e-9) << "the breath runs back";
+}
+
+TEST_F(SpeechSectionTest, AChipTurnsTriedOverAFifthOfASecond)
+{
+    MacWelcomeDialogManager *tutorial = MacWelcomeDialogManager::shared();
+    tutorial->setDemoMood(MacAvatarFrame::bigJoy);
+    tutorial->advance();
+    ASSERT_EQ(tutorial->currentStep(), MacWelcomeDialogManager::Step::moodDemo);
+    auto *chips = onScreen(new MacWelcomeMoodChips(Qt::red));
+    QSignalSpy taps(chips, &MacWelcomeMoodChips::moodTapped);
+    EXPECT_DOUBLE_EQ(chips->triedAmount(MacAvatarFrame::bigJoy), 1) << "tried before the chips came: no change";
+    EXPECT_DOUBLE_EQ(chips->triedAmount(MacAvatarFrame::mildSad), 0);
+
+    QTest::mouseClick(chips->chipButton(MacAvatarFrame::mildSad), Qt::LeftButton);
+    EXPECT_EQ(taps.count(), 1);
+    EXPECT_DOUBLE_EQ(chips->triedAmount(MacAvatarFrame::mildSad), 0);
+    advance(100ms);
+    EXPECT_NEAR(chips->triedAmount(MacAvatarFrame::mildSad), 0.5, 0.01);
+    advance(100ms);
+    EXPECT_DOUBLE_EQ(chips->triedAmount(MacAvatarFrame::mildSad), 1);
+    EXPECT_DOUBLE_EQ(chips->triedAmount(MacAvatarFrame::deepSad), 0);
+
+    // A second tap on a tried chip sets the mood again and changes nothing in the chips.
+    QTest::mouseClick(chips->chipButton(MacAvatarFrame::mildSad), Qt::LeftButton);
+    EXPECT_EQ(taps.count(), 2);
+    EXPECT_DOUBLE_EQ(chips->triedAmount(MacAvatarFrame::mildSad), 1);
+    // Taps the tutorial ignores are no taps to animate.
+    tutorial->complete();
+    QTest::mouseClick(chips->chipButton(MacAvatarFrame::deepSad), Qt::LeftButton);
+    EXPECT_EQ(taps.count(), 2);
+
+    EXPECT_DOUBLE_EQ(MacWelcomeMoodChips::triedAmount(false, 0.05), 1 - MacWelcomeMoodChips::triedAmount(true, 0.05));
+    EXPECT_DOUBLE_EQ(MacWelcomeMoodChips::triedAmount(true, 1), 1);
 }
 
 TEST_F(SpeechSectionTest, ChevronsBrightenLeftToRightWhileDrifting)

@@ -32,6 +32,23 @@ void GlassSimple::setContent(QWidget *content)
     updateGeometry();
 }
 
+void GlassSimple::setDrawsOwnShadows(bool drawsOwnShadows)
+{
+    m_effect->setEnabled(drawsOwnShadows);
+}
+
+bool GlassSimple::drawsOwnShadows() const
+{
+    return m_effect->isEnabled();
+}
+
+void GlassSimple::paintShadows(QPainter *painter, const QRectF &where) const
+{
+    const QPainterPath shape = GlassPainting::continuousRoundedRect(where, m_style.corner);
+    for (const GlassPainting::Shadow &shadow : GlassPainting::shadowsOfGlassSimple(m_style))
+        GlassPainting::drawShadow(painter, shape, shadow);
+}
+
 void GlassSimple::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

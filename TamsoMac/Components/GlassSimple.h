@@ -26,6 +26,16 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
 
+    // The glow and the drop shadows reach past the panel, so a graphics effect of the panel draws
+    // them. A panel on other glass must do without: Qt cannot draw an effect inside another one (it
+    // warns and loses the inner content). Such a panel leaves them to the widget beneath, which
+    // paints them with paintShadows.
+    void setDrawsOwnShadows(bool drawsOwnShadows);
+    bool drawsOwnShadows() const;
+    // The panel's glow and shadows as they fall around where (the panel's rectangle in the painter's
+    // coordinates).
+    void paintShadows(QPainter *painter, const QRectF &where) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

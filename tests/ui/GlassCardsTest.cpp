@@ -100,6 +100,26 @@ TEST_F(GlassCardsTest, DropShadowOnlyWhereItsOpacityAsks)
     }
 }
 
+TEST_F(GlassCardsTest, AGlassPanelCanLeaveItsShadowsToTheWidgetBeneath)
+{
+    // A panel on other glass has no effect of its own; what lies beneath paints its shadows.
+    const QPoint below(150, 140 + 24);
+    Backdrop backdrop(kGrey);
+    auto *glass = new GlassSimple(18, Qt::white, 0.1, 0.85, 0.28, 0.25, 1.0, nullptr, &backdrop);
+    glass->setGeometry(100, 60, 100, 80);
+    glass->setDrawsOwnShadows(false);
+    EXPECT_FALSE(glass->drawsOwnShadows());
+    EXPECT_EQ(grabbed(backdrop).pixelColor(below), kGrey);
+
+    QImage beneath(backdrop.size(), QImage::Format_RGB32);
+    beneath.fill(kGrey);
+    {
+        QPainter painter(&beneath);
+        glass->paintShadows(&painter, QRectF(glass->geometry()));
+    }
+    EXPECT_LT(beneath.pixelColor(below).value(), kGrey.value() - 2);
+}
+
 TEST_F(GlassCardsTest, OnlyTheMainCardCutsItsContentAtTheCorners)
 {
     struct Case

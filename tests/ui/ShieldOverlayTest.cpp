@@ -246,32 +246,55 @@ void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
     g_messages.append(message);
 }
 
+// Shows the card, paints it on screen and grabs it, keeping what Qt says meanwhile.
+QImage paintedWithoutPainterWarnings(ShieldOverlayView &view)
+{
+    view.resize(1000, 900);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    view.show();
+    QCoreApplication::processEvents();
+    view.repaint();
+    const QImage image = view.grab().toImage();
+    qInstallMessageHandler(previous);
+    for (const QString &message : std::as_const(g_messages))
+        EXPECT_FALSE(message.startsWith(QStringLiteral("QPainter"))) << message.toStdString();
+    return image;
+}
+
 } // namespace
 
-TEST_F(ShieldOverlayTest, TheUnlockButtonGlowsWithoutPainterWarnings)
+TEST_F(ShieldOverlayTest, GlassOnTheCardPaintsWithoutPainterWarnings)
 {
-    // The button sits on the card's glass; painting the pair on screen must not trip over painters.
+    // The unlock button and the timer panel sit on the card's glass, each with a glow or a shadow of
+    // its own beyond its edges.
     const auto glowBeside = [](bool enabled) {
         ShieldOverlayView view(softContent(enabled ? 500 : 100, 200, false), {}, {});
-        view.resize(1000, 900);
-        g_messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
-        view.show();
-        QCoreApplication::processEvents();
-        view.repaint();
-        const QImage image = view.grab().toImage();
-        qInstallMessageHandler(previous);
-        for (const QString &message : std::as_const(g_messages))
-            EXPECT_FALSE(message.startsWith(QStringLiteral("QPainter"))) << message.toStdString();
+        const QImage image = paintedWithoutPainterWarnings(view);
         const QAbstractButton *button = view.unlockButton();
         EXPECT_EQ(button->isEnabled(), enabled);
         // A few points left of the button, level with its middle.
-        const QPoint beside = button->mapTo(&view, QPoint(-4, button->height() / 2));
-        return image.pixelColor(beside);
+        return image.pixelColor(button->mapTo(&view, QPoint(-4, button->height() / 2)));
     };
     const QColor lit = glowBeside(true);
     const QColor dark = glowBeside(false);
     EXPECT_GT(lit.green(), dark.green() + 10) << "the aura glows round a button that can be pressed";
+
+    ShieldContent hard = softContent(500, 0, false);
+    hard.mode = FocusMode::hard;
+    hard.remainingFormatted = QStringLiteral("1:05:00");
+    ShieldOverlayView view(hard, {}, {});
+    const QImage image = paintedWithoutPainterWarnings(view);
+    const auto *panel = view.findChild<GlassSimple *>(QStringLiteral("shieldRemainingPanel"));
+    ASSERT_NE(panel, nullptr);
+    // The panel's white figures show on its glass.
+    const QRect area(panel->mapTo(&view, QPoint(0, 0)), panel->size());
+    int brightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            brightest = std::max(brightest, image.pixelColor(x, y).value());
+    }
+    EXPECT_GT(brightest, 220);
 }
 
 TEST_F(ShieldOverlayTest, FadesRunOnTheClockFromTheMomentTheWindowShows)

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QRadialGradient>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -121,26 +122,35 @@ private:
     qreal m_glowRadius;
 };
 
-// The unlock section: the button with the rows under it, and the button's glow painted beneath them.
-// It is larger than its rows by the glow's reach on the top and the sides.
-class UnlockSection final : public QWidget
+// The card's content. Pieces on it whose glow or shadow reaches past their edges (the unlock button,
+// the timer panel) have it painted here, beneath them: an effect of their own would sit inside the
+// card's, and Qt cannot draw an effect inside another one.
+class CardBody final : public QWidget
 {
 public:
-    UnlockSection() { setAttribute(Qt::WA_TranslucentBackground); }
+    using Paint = std::function<void(QPainter *painter, const QRectF &where)>;
 
-    void setButton(ShieldUnlockButton *button) { m_button = button; }
+    CardBody() { setAttribute(Qt::WA_TranslucentBackground); }
+
+    void paintBeneath(QWidget *piece, Paint paint) { m_pieces.append({piece, std::move(paint)}); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_button || !m_button->isVisible())
-            return;
         QPainter painter(this);
-        m_button->paintGlow(&painter, QRectF(m_button->geometry()));
+        for (const Piece &piece : std::as_const(m_pieces)) {
+            if (piece.widget && piece.widget->isVisibleTo(this))
+                piece.paint(&painter, QRectF(piece.widget->mapTo(this, QPoint(0, 0)), QSizeF(piece.widget->size())));
+        }
     }
 
 private:
-    ShieldUnlockButton *m_button = nullptr;
+    struct Piece
+    {
+        QPointer<QWidget> widget;
+        Paint paint;
+    };
+    QList<Piece> m_pieces;
 };
 
 // A row of widgets, centred vertically, with fixed spacing.
@@ -259,8 +269,7 @@ QWidget *ShieldOverlayView::buildCard()
     const ShieldContent &content = m_model.content();
     const QColor aura = content.auraColor;
 
-    auto *body = new QWidget;
-    body->setAttribute(Qt::WA_TranslucentBackground);
+    auto *body = new CardBody;
     auto *layout = new QVBoxLayout(body);
     // The icon block is larger than its rings by the pulse's reach; the margin and the first gap
     // give that back, so the rings sit where a 140-point block would.
@@ -306,12 +315,18 @@ QWidget *ShieldOverlayView::buildCard()
         auto *panelRow = row({ new SymbolView(QStringLiteral("timer"), 24, aura), text }, 8, QMargins(24, 12, 24, 12));
         auto *panel = new GlassSimple(16, aura, 0.1, 0.85, 0.28, 0.08, 1.0, panelRow);
         panel->setObjectName(QStringLiteral("shieldRemainingPanel"));
+        panel->setDrawsOwnShadows(false);
+        body->paintBeneath(panel,
+                           [panel](QPainter *painter, const QRectF &where) { panel->paintShadows(painter, where); });
         add(panel, 24);
     }
 
-    // The section is larger than its rows by the button's glow; the gap gives that back.
-    if (m_model.showsUnlockSection())
-        add(buildUnlockSection(), 24 - ShieldUnlockButton::glowReach());
+    if (m_model.showsUnlockSection()) {
+        add(buildUnlockSection(), 24);
+        auto *button = static_cast<ShieldUnlockButton *>(m_unlockButton);
+        body->paintBeneath(button,
+                           [button](QPainter *painter, const QRectF &where) { button->paintGlow(painter, where); });
+    }
 
     auto *tagline = plainLabel(m_model.tagline(), appFont(QStringLiteral("Outfit-Regular"), 14), white(0.5));
     tagline->setObjectName(QStringLiteral("shieldTagline"));
@@ -325,14 +340,13 @@ QWidget *ShieldOverlayView::buildCard()
 QWidget *ShieldOverlayView::buildUnlockSection()
 {
     const ShieldContent &content = m_model.content();
-    auto *section = new UnlockSection;
+    auto *section = new QWidget;
+    section->setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(section);
-    const int reach = ShieldUnlockButton::glowReach();
-    layout->setContentsMargins(reach, reach, reach, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
     auto *button = new ShieldUnlockButton(m_model.unlockLabel(), m_model.priceLabel(), content.auraColor);
-    section->setButton(button);
     button->setEnabled(m_model.isUnlockEnabled());
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (m_onUnlock)

@@ -62,15 +62,12 @@ QSize ShieldUnlockButton::sizeHint() const
 
 void ShieldUnlockButton::changeEvent(QEvent *event)
 {
-    // The glow lies on the widget beneath.
-    if (event->type() == QEvent::EnabledChange && parentWidget())
-        parentWidget()->update();
+    // The glow lies on the widget beneath, around the button.
+    if (event->type() == QEvent::EnabledChange) {
+        const QMargins reach = GlassPainting::shadowExtent(glowOf(m_aura)).toMargins() + QMargins(1, 1, 1, 1);
+        window()->update(QRect(mapTo(window(), QPoint(0, 0)), size()).marginsAdded(reach));
+    }
     QAbstractButton::changeEvent(event);
-}
-
-int ShieldUnlockButton::glowReach()
-{
-    return int(std::ceil(GlassPainting::shadowExtent(glowOf(Qt::white)).left()));
 }
 
 void ShieldUnlockButton::paintGlow(QPainter *painter, const QRectF &where) const

@@ -8,8 +8,7 @@
 // of the aura, grey and without its glow while it cannot be pressed.
 //
 // The glow spreads beyond the button, where a widget cannot paint; the widget beneath paints it with
-// paintGlow. (A graphics effect would do it, but the button sits on the card, whose glass is drawn by
-// an effect of its own, and Qt cannot nest the two: it warns and loses paints.)
+// paintGlow.
 class ShieldUnlockButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -22,8 +21,6 @@ public:
 
     QSize sizeHint() const override;
 
-    // How far the glow reaches beyond the button on every side.
-    static int glowReach();
     // Paints the glow of the button as it stands, placed at where (the button's rectangle in the
     // painter's coordinates); nothing while the button is disabled.
     void paintGlow(QPainter *painter, const QRectF &where) const;

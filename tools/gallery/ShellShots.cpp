@@ -13,17 +13,22 @@
 
 namespace {
 
-// The tray icon as a panel shows it, at the two sizes desktop panels commonly give it.
+// The tray icon as a panel shows it, at the two sizes desktop panels commonly give it, on a dark or
+// a light panel.
 class TrayStrip final : public QWidget
 {
 public:
-    TrayStrip() { setFixedSize(96, 40); }
+    explicit TrayStrip(const QColor &panel = QColor(0x2B, 0x2B, 0x2E))
+        : m_panel(panel)
+    {
+        setFixedSize(96, 40);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x2B, 0x2B, 0x2E));
+        painter.fillRect(rect(), m_panel);
         const auto text = MenuBarLabel::text(ScreenTimeTracker::shared()->totalSocialSecondsToday());
         int x = 12;
         for (int side : {22, 32}) {
@@ -32,7 +37,12 @@ protected:
             x += side + 16;
         }
     }
+
+private:
+    QColor m_panel;
 };
+
+const QColor kLightPanel(0xEC, 0xEC, 0xEE);
 
 MainWindow *mainWindowOf(QWidget *widget)
 {
@@ -108,6 +118,14 @@ void addShellShots(Gallery &gallery)
     gallery.add(
         Shot {.name = QStringLiteral("tray-label-symbol-only"),
               .make = [](GalleryFixture &) { return new TrayStrip; },
+              .size = {},
+              .setUp = [](GalleryFixture &) { UserDefaults::standard()->set(MenuBarLabel::showMinutesKey, false); }});
+    gallery.add(Shot {.name = QStringLiteral("tray-label-light-panel"),
+                      .make = [](GalleryFixture &) { return new TrayStrip(kLightPanel); },
+                      .size = {}});
+    gallery.add(
+        Shot {.name = QStringLiteral("tray-label-symbol-only-light-panel"),
+              .make = [](GalleryFixture &) { return new TrayStrip(kLightPanel); },
               .size = {},
               .setUp = [](GalleryFixture &) { UserDefaults::standard()->set(MenuBarLabel::showMinutesKey, false); }});
 }

@@ -21,6 +21,8 @@ AppBlocker::AppBlocker()
     MacAccountManager *account = MacAccountManager::shared();
     connect(account, &MacAccountManager::linkedUidChanged, this, &AppBlocker::changed);
     connect(account, &MacAccountManager::mirrorChanged, this, &AppBlocker::changed);
+    // ... and whenever the outbox settles or drops what it still owed.
+    connect(MacTokenSyncQueue::shared(), &MacTokenSyncQueue::opsChanged, this, &AppBlocker::changed);
 
     // Timers do not run while the machine sleeps; a session that ended meanwhile completes on waking.
     connect(&Platform::workspace(), &Workspace::didWake, this, &AppBlocker::resyncHardTimerAfterWake);

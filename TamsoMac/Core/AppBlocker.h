@@ -143,7 +143,7 @@ signals:
     void softUnlocksChanged();
     void tokenBalanceChanged();
     void blockedAttemptsChanged();
-    // After every change above, and whenever the account link or its mirror changes, so that views
+    // After every change above, and whenever the account link, its mirror or the outbox changes, so that views
     // showing effectiveBalance() or isBalanceSyncing() read them again.
     void changed();
 

@@ -1,10 +1,77 @@
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
 
-#include "TamsoMac/Core/MacAccountManager.h"
-#include "TamsoMac/Helpers/Saturating.h"
-#include "platform/SharedInstances.h"
+#include <QJsonArray>
+#include <QJsonDocument>
 
-MacTokenSyncQueue::MacTokenSyncQueue() = default;
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Helpers/JsonCoding.h"
+#include "TamsoMac/Helpers/Saturating.h"
+#include "cloud/CloudError.h"
+#include "cloud/CloudResult.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+namespace {
+
+using Kind = MacTokenSyncQueue::Op::Kind;
+using Settlement = MacTokenSyncQueue::Settlement;
+
+const QString kServerError = QStringLiteral("server_error");
+
+} // namespace
+
+QJsonObject MacTokenSyncQueue::Op::toJson() const
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("kind"), rawValue(kind));
+    json.insert(QStringLiteral("id"), id);
+    json.insert(QStringLiteral("amount"), amount);
+    json.insert(QStringLiteral("description"), description);
+    json.insert(QStringLiteral("durationMin"), durationMin);
+    json.insert(QStringLiteral("createdAt"), JsonCoding::encodeDate(createdAt));
+    if (uid)
+        json.insert(QStringLiteral("uid"), *uid);
+    if (refusals > 0)
+        json.insert(QStringLiteral("refusals"), refusals);
+    return json;
+}
+
+std::optional<MacTokenSyncQueue::Op> MacTokenSyncQueue::Op::fromJson(const QJsonObject &json)
+{
+    JsonReader reader(json);
+    Op op;
+    const auto kind = kindFromRawValue(reader.required<QString>(QStringLiteral("kind")));
+    op.id = reader.required<QString>(QStringLiteral("id"));
+    op.amount = reader.required<qint64>(QStringLiteral("amount"));
+    op.description = reader.required<QString>(QStringLiteral("description"));
+    op.durationMin = reader.required<qint64>(QStringLiteral("durationMin"));
+    op.createdAt = reader.required<QDateTime>(QStringLiteral("createdAt"));
+    op.uid = reader.optional<QString>(QStringLiteral("uid"));
+    op.refusals = reader.optional<qint64>(QStringLiteral("refusals")).value_or(0);
+    if (!reader.ok() || !kind)
+        return std::nullopt;
+    op.kind = *kind;
+    return op;
+}
+
+MacTokenSyncQueue::MacTokenSyncQueue()
+{
+    load();
+    m_timer = Scheduler::current().every(kPassInterval, this, [this] { processSoon(); });
+    connect(&Platform::workspace(), &Workspace::didWake, this, &MacTokenSyncQueue::processSoon);
+    processSoon();
+}
+
+MacTokenSyncQueue::~MacTokenSyncQueue()
+{
+    m_call.cancel();
+    m_timer.cancel();
+}
 
 MacTokenSyncQueue *MacTokenSyncQueue::shared()
 {
@@ -43,11 +110,23 @@ bool MacTokenSyncQueue::countsAsPendingDebit(Op::Kind kind)
     return kind == Op::Kind::spend || kind == Op::Kind::hardStart;
 }
 
+bool MacTokenSyncQueue::isFinalHardStartRefusal(const QString &reason)
+{
+    static const QStringList reasons {
+        QStringLiteral("insufficient_balance"), QStringLiteral("not_mac_linked"),
+        QStringLiteral("user_not_found"),       QStringLiteral("invalid_stake"),
+        QStringLiteral("invalid_duration"),     QStringLiteral("invalid_session_id"),
+    };
+    return reasons.contains(reason);
+}
+
 void MacTokenSyncQueue::enqueue(Op op)
 {
     if (!op.uid)
         op.uid = MacAccountManager::shared()->linkedUid();
     m_ops.append(std::move(op));
+    persist();
+    processSoon();
 }
 
 qint64 MacTokenSyncQueue::pendingDebitTotal(const std::optional<QString> &uid) const
@@ -60,4 +139,243 @@ qint64 MacTokenSyncQueue::pendingDebitTotal(const std::optional<QString> &uid) c
             total = Saturating::add(total, op.amount);
     }
     return total;
+}
+
+void MacTokenSyncQueue::load()
+{
+    const auto data = UserDefaults::standard()->data(storageKey);
+    if (!data)
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(*data);
+    if (!document.isArray()) {
+        // Left as it is until the next store replaces it.
+        Log::system(QStringLiteral("TamsoMac: Token outbox unreadable, starting empty"));
+        return;
+    }
+    // Operation by operation: one damaged entry must not cost the spends and stakes around it.
+    const QJsonArray array = document.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (auto op = Op::fromJson(array.at(i).toObject()))
+            m_ops.append(std::move(*op));
+        else
+            Log::system(QStringLiteral("TamsoMac: Skipped unreadable token outbox entry %1").arg(i));
+    }
+}
+
+void MacTokenSyncQueue::persist()
+{
+    QJsonArray array;
+    for (const Op &op : std::as_const(m_ops))
+        array.append(op.toJson());
+    UserDefaults::standard()->set(storageKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    emit opsChanged();
+}
+
+void MacTokenSyncQueue::processSoon()
+{
+    Scheduler::current().post(this, [this] {
+        if (m_processing || m_ops.isEmpty())
+            return;
+        m_processing = true;
+        m_deferBudget = m_ops.size();
+        runPass();
+    });
+}
+
+void MacTokenSyncQueue::runPass()
+{
+    while (true) {
+        if (m_ops.isEmpty()) {
+            endPass();
+            return;
+        }
+        const Op head = m_ops.first();
+        const std::optional<Settlement> local = settleLocally(head);
+        if (!local) {
+            callOp(head, [this, head](Settlement settlement) {
+                if (apply(head, settlement))
+                    runPass();
+            });
+            return;
+        }
+        if (!apply(head, *local))
+            return;
+    }
+}
+
+void MacTokenSyncQueue::endPass()
+{
+    m_processing = false;
+}
+
+bool MacTokenSyncQueue::apply(const Op &settled, Settlement settlement)
+{
+    switch (settlement) {
+    case Settlement::done:
+        // Only a pass removes or reorders operations, so the head is still the one just settled.
+        if (!m_ops.isEmpty() && m_ops.first().id == settled.id && m_ops.first().kind == settled.kind) {
+            m_ops.removeFirst();
+            persist();
+        }
+        return true;
+    case Settlement::stop:
+        endPass();
+        return false;
+    case Settlement::defer:
+        if (m_deferBudget <= 0 || m_ops.size() < 2) {
+            endPass();
+            return false;
+        }
+        --m_deferBudget;
+        m_ops.move(0, m_ops.size() - 1);
+        persist();
+        return true;
+    }
+    return false;
+}
+
+std::optional<Settlement> MacTokenSyncQueue::settleLocally(const Op &op)
+{
+    if (!op.uid) {
+        Log::system(QStringLiteral("TamsoMac op[%1] dropped: legacy op without uid").arg(op.id));
+        return Settlement::done;
+    }
+    const std::optional<QString> linked = MacAccountManager::shared()->linkedUid();
+    if (!linked)
+        return Settlement::stop;
+    if (*op.uid != *linked) {
+        Log::system(QStringLiteral("TamsoMac op[%1] dropped: uid mismatch").arg(op.id));
+        return Settlement::done;
+    }
+    return std::nullopt;
+}
+
+void MacTokenSyncQueue::callOp(const Op &op, SettleCallback done)
+{
+    m_call = MacAccountManager::callAuthedFunction(
+        functionName(op.kind), payload(op), this, [this, op, done](const CloudResult<QJsonObject> &result) {
+            done(result ? settleAnswer(op, result.value()) : settleFailure(op, result.error()));
+        });
+}
+
+QString MacTokenSyncQueue::functionName(Op::Kind kind)
+{
+    switch (kind) {
+    case Op::Kind::spend:
+        return QStringLiteral("spendTokensFromMac");
+    case Op::Kind::hardStart:
+        return QStringLiteral("startHardBlockSessionFromMac");
+    case Op::Kind::hardClaim:
+        return QStringLiteral("claimHardBlockRewardFromMac");
+    case Op::Kind::hardCancel:
+        return QStringLiteral("cancelHardBlockSessionFromMac");
+    case Op::Kind::hardSurrender:
+        return QStringLiteral("surrenderHardBlockSessionFromMac");
+    }
+    return {};
+}
+
+QJsonObject MacTokenSyncQueue::payload(const Op &op)
+{
+    switch (op.kind) {
+    case Op::Kind::spend:
+        return {{QStringLiteral("amount"), op.amount},
+                {QStringLiteral("category"), QStringLiteral("mac_unlock")},
+                {QStringLiteral("description"), op.description},
+                {QStringLiteral("idempotencyKey"), op.id}};
+    case Op::Kind::hardStart:
+        return {{QStringLiteral("sessionId"), op.id},
+                {QStringLiteral("stakedTokens"), op.amount},
+                {QStringLiteral("durationMin"), op.durationMin},
+                {QStringLiteral("startedAt"), double(op.createdAt.toMSecsSinceEpoch()) / 1000.0}};
+    case Op::Kind::hardClaim:
+    case Op::Kind::hardCancel:
+    case Op::Kind::hardSurrender:
+        return {{QStringLiteral("sessionId"), op.id}};
+    }
+    return {};
+}
+
+void MacTokenSyncQueue::logLine(const Op &op, const QString &outcome)
+{
+    // Log::system keeps the line one line whatever the server's reason holds.
+    Log::system(QStringLiteral("TamsoMac %1[%2] %3").arg(rawValue(op.kind), op.id, outcome));
+}
+
+Settlement MacTokenSyncQueue::settleAnswer(const Op &op, const QJsonObject &result)
+{
+    const bool success = result.value(QLatin1String("success")) == QJsonValue(true);
+    const QJsonValue reasonValue = result.value(QLatin1String("reason"));
+    const QString reason = reasonValue.isString() ? reasonValue.toString() : QString();
+    if (success)
+        return Settlement::done;
+    if (reason == kServerError)
+        return Settlement::stop;
+
+    AppBlocker *blocker = AppBlocker::shared();
+    switch (op.kind) {
+    case Op::Kind::spend: {
+        logLine(op, QStringLiteral("rejected: ") + reason);
+        const double age = double(op.createdAt.msecsTo(Clock::current().now())) / 1000.0;
+        if (reason == QLatin1String("insufficient_balance") && age < double(kRejectionNoticeSeconds))
+            blocker->serverRejectedSpend(op.amount, reason);
+        return Settlement::done;
+    }
+    case Op::Kind::hardStart:
+        if (isFinalHardStartRefusal(reason)) {
+            blocker->serverRejectedHardStart(op.id, reason);
+            return Settlement::done;
+        }
+        return refusedForGood(op, reason, reason.isEmpty() ? QStringLiteral("no reason") : reason);
+    case Op::Kind::hardClaim:
+        if (reason == QLatin1String("not_expired_yet"))
+            return Settlement::defer;
+        logLine(op, QStringLiteral("rejected: ") + reason);
+        return Settlement::done;
+    case Op::Kind::hardCancel:
+        if (reason == QLatin1String("grace_window_expired")) {
+            if (op.amount > 0)
+                blocker->serverRejectedCancel(op.amount);
+            Op surrender;
+            surrender.kind = Op::Kind::hardSurrender;
+            surrender.id = op.id;
+            surrender.uid = op.uid;
+            surrender.createdAt = Clock::current().now();
+            enqueue(surrender);
+            return Settlement::done;
+        }
+        logLine(op, QStringLiteral("rejected: ") + reason);
+        return Settlement::done;
+    case Op::Kind::hardSurrender:
+        logLine(op, QStringLiteral("rejected: ") + reason);
+        return Settlement::done;
+    }
+    return Settlement::stop;
+}
+
+Settlement MacTokenSyncQueue::settleFailure(const Op &op, const CloudError &error)
+{
+    // A request the server cannot take (a bad request, a function it does not have) fails the same way
+    // every time; anything else (no network, a time-out, a busy server, no sign-in) is worth waiting for.
+    const int status = error.httpStatus();
+    if (error.kind() == CloudError::Kind::badServerResponse && (status == 400 || status == 404))
+        return refusedForGood(op, QStringLiteral("http_%1").arg(status), QStringLiteral("HTTP %1").arg(status));
+    return Settlement::stop;
+}
+
+Settlement MacTokenSyncQueue::refusedForGood(const Op &op, const QString &reason, const QString &cause)
+{
+    const qint64 refusals = op.refusals + 1;
+    if (refusals < kMaxRefusals) {
+        if (!m_ops.isEmpty() && m_ops.first().id == op.id && m_ops.first().kind == op.kind) {
+            m_ops.first().refusals = refusals;
+            persist();
+        }
+        return Settlement::stop;
+    }
+    logLine(op, QStringLiteral("dropped: refused %1 times (%2)").arg(refusals).arg(cause));
+    // The session that the server never started is undone here, as after a final refusal.
+    if (op.kind == Op::Kind::hardStart)
+        AppBlocker::shared()->serverRejectedHardStart(op.id, reason);
+    return Settlement::done;
 }

@@ -1,18 +1,27 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+#include "cloud/CloudCall.h"
+#include "platform/Scheduler.h"
+
+class CloudError;
+
 // The outbox of token operations that a linked account's server settles: the spends of soft unlocks
-// and the events of server-settled hard sessions. Until an operation is settled its spend or stake
-// counts against the balance the screens show.
+// and the events of server-settled hard sessions. Operations are delivered to their cloud functions
+// one at a time, head first, and kept in the user defaults until the server's answer settles them, so
+// a restart, a night asleep or a lost network loses nothing. Until an operation is settled its spend
+// or stake counts against the balance the screens show.
 //
-// For now the list lives in memory only; delivery to the cloud functions, the stored list and the
-// retry triggers belong to the outbox proper and are added to this class.
+// A pass runs at creation, on each new operation, every 30 seconds and on waking. Everything happens
+// on the main thread: the network call is the only wait, and nobody waits for it.
 class MacTokenSyncQueue final : public QObject
 {
     Q_OBJECT
@@ -32,11 +41,37 @@ public:
         QDateTime createdAt;
         // The account the operation belongs to.
         std::optional<QString> uid;
+        // How often the server has refused it in a way that no retry changes (kept with it, so the
+        // count survives restarts).
+        qint64 refusals = 0;
 
         bool operator==(const Op &other) const = default;
+
+        QJsonObject toJson() const;
+        // None when a required key is missing or of the wrong type, or the kind is unknown.
+        static std::optional<Op> fromJson(const QJsonObject &json);
     };
 
+    // What became of the operation at the head.
+    enum class Settlement {
+        // Finished, accepted or dropped: it leaves the head.
+        done,
+        // It stays at the head and the pass ends.
+        stop,
+        // It moves behind the others, within the pass's budget.
+        defer,
+    };
+
+    static inline const QString storageKey = QStringLiteral("TamsoMac_TokenSyncQueue");
+    static constexpr std::chrono::seconds kPassInterval {30};
+    // A spend refused for its balance is told to the user only while the unlock is still fresh.
+    static constexpr qint64 kRejectionNoticeSeconds = 300;
+    // Refusals that no retry changes (an unknown reason for a start, a request the server cannot
+    // take) end an operation's tries after this many, so it cannot hold up the queue for good.
+    static constexpr qint64 kMaxRefusals = 10;
+
     MacTokenSyncQueue();
+    ~MacTokenSyncQueue() override;
     static MacTokenSyncQueue *shared();
 
     // The stored form of a kind: "spend", "hardStart", "hardClaim", "hardCancel", "hardSurrender".
@@ -44,15 +79,52 @@ public:
     static std::optional<Op::Kind> kindFromRawValue(const QString &text);
     // Spends and hard starts take tokens until the server settles them; the other kinds take none.
     static bool countsAsPendingDebit(Op::Kind kind);
+    // The refusals of a hard start that are final and undo the session on this computer.
+    static bool isFinalHardStartRefusal(const QString &reason);
 
-    // Appends at the tail. An operation without an account takes the linked one (which may be none).
+    // Appends at the tail, stores the list and asks for a pass. An operation without an account takes
+    // the linked one (which may be none).
     void enqueue(Op op);
     // What the queued spends and hard starts of this account still take; 0 for no account.
     qint64 pendingDebitTotal(const std::optional<QString> &uid) const;
+    // Asks for a pass on a later turn; nothing happens while one runs or nothing is queued.
+    void processSoon();
 
     // Head first.
     const QList<Op> &ops() const { return m_ops; }
+    bool isProcessing() const { return m_processing; }
+
+signals:
+    // The queued operations changed, and with them what pendingDebitTotal() answers.
+    void opsChanged();
 
 private:
+    using SettleCallback = std::function<void(Settlement)>;
+
+    void load();
+    void persist();
+
+    // The pass: settles the head until an operation must wait for the network, then goes on when the
+    // answer comes.
+    void runPass();
+    void endPass();
+    // False when the pass waits for an answer that will continue it.
+    bool apply(const Op &settled, Settlement settlement);
+    // A settlement known without the network, or none when the server has to be asked.
+    std::optional<Settlement> settleLocally(const Op &op);
+    void callOp(const Op &op, SettleCallback done);
+    Settlement settleAnswer(const Op &op, const QJsonObject &result);
+    Settlement settleFailure(const Op &op, const CloudError &error);
+    // Counts a refusal that retrying will not change; the last allowed one drops the operation.
+    Settlement refusedForGood(const Op &op, const QString &reason, const QString &cause);
+
+    static QString functionName(Op::Kind kind);
+    static QJsonObject payload(const Op &op);
+    static void logLine(const Op &op, const QString &outcome);
+
     QList<Op> m_ops;
+    bool m_processing = false;
+    qsizetype m_deferBudget = 0;
+    CloudCall m_call;
+    ScheduledTask m_timer;
 };

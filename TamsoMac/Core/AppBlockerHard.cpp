@@ -296,12 +296,14 @@ void AppBlocker::instantReleaseAnswered(const HardBlockSession &session, const s
 
 void AppBlocker::finishInstantRelease(const HardBlockSession &session)
 {
+    // The server took the fee for the session it was asked about, whatever happened here meanwhile.
     book(Saturating::subtract(0, session.stakedTokens), QStringLiteral("Instant release fee"),
          MacTokenTransaction::TxType::spent);
-    // The server's answer may come after this session ended and another began; only the released
-    // session ends here.
-    if (m_hardSession && m_hardSession->id == session.id)
-        endHardSession();
+    // Its answer may come after that session ended (and another began): nothing else is ended or
+    // summed up then.
+    if (!m_hardSession || m_hardSession->id != session.id)
+        return;
+    endHardSession();
     SessionSummaryWindowManager::shared()->showSurrender(
         surrenderSummary(session, Saturating::multiply(session.stakedTokens, 2)));
 }

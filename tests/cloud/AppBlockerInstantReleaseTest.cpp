@@ -27,6 +27,7 @@ protected:
         CloudTest::SetUp();
         // The account's document: without one the account mirror would end the link.
         backend.setDocument(u"users/phone-user"_s, {{u"progressTokenBalance"_s, 1'000}});
+        backend.setDocument(u"users/phone-user/macDevices/this-mac"_s, {{u"deviceName"_s, u"test"_s}});
         const QString uid = signIn(QStringLiteral("phone-user"));
         MacAccountManager::shared()->setLinkedUidForTesting(uid);
         MacAccountManager::MirroredAccount mirror;
@@ -122,4 +123,31 @@ TEST_F(AppBlockerInstantReleaseTest, ASuccessBooksTheFeeAndEndsTheSession)
     EXPECT_FALSE(UserDefaults::standard()->contains(AppBlocker::instantReleaseLastUsedKey));
     ASSERT_TRUE(waitFor([] { return SessionSummaryWindowManager::shared()->surrenderSummary().has_value(); }));
     EXPECT_EQ(SessionSummaryWindowManager::shared()->surrenderSummary()->stakedLost, 600);
+}
+
+TEST_F(AppBlockerInstantReleaseTest, ALateApprovalEndsNothingButTheSessionItWasAskedFor)
+{
+    ASSERT_TRUE(blocker().activateHard({QStringLiteral("ru.keepcoder.Telegram")}, {}, 300, 60));
+    // The server approves, but its answer takes a few seconds to arrive.
+    Answer approval = Answer::result({{u"success"_s, true}});
+    approval.delay = std::chrono::seconds(5);
+    backend.scriptOnce(kFunction, approval);
+    std::optional<Result> result;
+    blocker().instantReleaseHard(&context, [&result](const Result &r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return backend.requestCount(kFunction) == 1; }));
+
+    // Meanwhile that session was cancelled and another one started.
+    ASSERT_TRUE(blocker().cancelHardWithinGrace());
+    ASSERT_TRUE(blocker().activateHard({QStringLiteral("ru.keepcoder.Telegram")}, {}, 200, 30));
+    const HardBlockSession newer = *blocker().hardSession();
+    advance(std::chrono::seconds(5));
+
+    EXPECT_EQ(await(result), Result {Result::Kind::success});
+    EXPECT_EQ(blocker().hardSession(), newer);
+    EXPECT_EQ(blocker().currentMode(), FocusMode::hard);
+    const MacTokenTransaction fee = TokenLedger::shared()->transactions().constLast();
+    EXPECT_EQ(fee.description, QStringLiteral("Instant release fee"));
+    EXPECT_EQ(fee.amount, -300) << "the fee of the session the server released";
+    settle();
+    EXPECT_FALSE(SessionSummaryWindowManager::shared()->surrenderSummary().has_value());
 }

@@ -1,12 +1,8 @@
 #include "TamsoMac/Core/SocialSecondsReporter.h"
 
-namespace {
+#include "TamsoMac/Core/MacUsageReporter.h"
 
-class NoReporting final : public SocialSecondsReporter
-{
-public:
-    void add(double) override { }
-};
+namespace {
 
 SocialSecondsReporter *g_override = nullptr;
 
@@ -14,8 +10,8 @@ SocialSecondsReporter *g_override = nullptr;
 
 SocialSecondsReporter &SocialSecondsReporter::current()
 {
-    static NoReporting standIn;
-    return g_override ? *g_override : standIn;
+    // The usage reporter is made by the first social second credited.
+    return g_override ? *g_override : *MacUsageReporter::shared();
 }
 
 void SocialSecondsReporter::setCurrent(SocialSecondsReporter *reporter)

@@ -3,8 +3,8 @@
 // What the usage tracker needs of the usage reporter: every second credited to a tracked app or site
 // (the reporter decides whether an account is linked and which slot the seconds belong to).
 //
-// The usage reporter answers through current(); until it is wired in, a stand-in drops the seconds.
-// Tests install a recorder with setCurrent().
+// The usage reporter (MacUsageReporter) answers through current(). Tests install a recorder with
+// setCurrent().
 class SocialSecondsReporter
 {
 public:

@@ -13,7 +13,7 @@ build_packages=(
 )
 test_packages=(
     xvfb openbox xdotool trayer dunst dbus dbus-x11 x11-utils zbar-tools fonts-noto-color-emoji
-    chromium firefox-esr at-spi2-core
+    chromium firefox-esr at-spi2-core gnome-keyring libsecret-1-0
 )
 
 packages=("${build_packages[@]}")

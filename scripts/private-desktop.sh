@@ -27,3 +27,17 @@ start_private_desktop() {
         sleep 0.05
     done
 }
+
+# start_private_keyring starts a keyring (the Secret Service) on the session bus, unlocked with a
+# throwaway password, so that the app keeps its sign-in across restarts as on a desktop. Its process id
+# is appended to `pids`.
+start_private_keyring() {
+    command -v gnome-keyring-daemon >/dev/null || return 0
+    gnome-keyring-daemon --foreground --unlock --components=secrets < <(printf 'tamso-test') >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+        sleep 0.05
+    done
+}

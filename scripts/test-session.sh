@@ -14,6 +14,7 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/private-desktop.sh"
 start_private_desktop --notifications
+start_private_keyring
 
 cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -1,0 +1,224 @@
+// The real application, linked to the test backend, is killed right after a linked unlock was queued:
+// the next start sends that spend, once. Real processes on the test display; waits are real and
+// bounded to a few seconds.
+#include <QAbstractButton>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/MacTokenSyncQueue.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Models/SoftBlockConfig.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+#include "TestBackend.h"
+#include "X11Fixture.h"
+#include "cloud/AuthClient.h"
+#include "cloud/CloudApp.h"
+#include "cloud/KeychainSecretStore.h"
+#include "platform/UserDefaults.h"
+#include "platform/linux/ShieldWindowSupport.h"
+
+#include <xcb/xtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kBinary = QStringLiteral(TAMSO_BINARY_DIR "/tamso");
+const QString kUid = QStringLiteral("u1");
+const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
+const QString kTelegramName = QStringLiteral("Telegram Desktop");
+constexpr qint64 kPrice = 200;
+
+class OutboxAcrossRestart : public X11Test
+{
+protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        ASSERT_TRUE(m_backend.start());
+        m_backend.setDocument(QStringLiteral("users/u1"), {{QStringLiteral("progressTokenBalance"), 1'000}});
+        m_backend.setDocument(QStringLiteral("users/u1/macDevices/this-mac"),
+                              {{QStringLiteral("deviceName"), QStringLiteral("test")}});
+        m_configPath = tempPath() + QStringLiteral("/cloud.json");
+        QFile config(m_configPath);
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QJsonDocument(m_backend.config().toJson()).toJson());
+    }
+
+    void TearDown() override
+    {
+        stopApp();
+        CloudApp::replaceForTesting(m_backend.config(), secretStorePointer());
+        m_backend.stop();
+        X11Test::TearDown();
+    }
+
+    // Signs in as the pairing does, so that the sign-in is kept where the app finds it: the session
+    // file and the desktop keyring.
+    bool signInForTheApp()
+    {
+        CloudApp::replaceForTesting(m_backend.config(), std::make_shared<KeychainSecretStore>());
+        bool answered = false;
+        AuthClient::shared()->signInWithCustomToken(m_backend.mintCustomToken(kUid), &m_context,
+                                                    [&answered](const CloudResult<QString> &) { answered = true; });
+        return waitUntil([&] { return answered && QFile::exists(AuthClient::sessionFilePath()); }, 10s);
+    }
+
+    void startApp()
+    {
+        m_app = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAMSO_CLOUD_CONFIG"), m_configPath);
+        m_app->setProcessEnvironment(environment);
+        m_app->setProgram(kBinary);
+        m_app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app->start();
+        ASSERT_TRUE(m_app->waitForStarted(5000));
+    }
+
+    void stopApp()
+    {
+        if (m_app && m_app->state() != QProcess::NotRunning) {
+            m_app->kill();
+            m_app->waitForFinished(3000);
+        }
+    }
+
+    // The outbox as the app last stored it.
+    static QList<MacTokenSyncQueue::Op> storedOps()
+    {
+        const UserDefaults stored(UserDefaults::standardFilePath());
+        QList<MacTokenSyncQueue::Op> ops;
+        const QJsonArray array
+            = QJsonDocument::fromJson(stored.data(MacTokenSyncQueue::storageKey).value_or("")).array();
+        for (const QJsonValue &value : array) {
+            if (auto op = MacTokenSyncQueue::Op::fromJson(value.toObject()))
+                ops.append(*op);
+        }
+        return ops;
+    }
+
+    // The app's shield window, once it shows: override-redirect, mapped, and the app's own.
+    std::optional<xcb_window_t> shieldWindow()
+    {
+        xcb_connection_t *c = x()->connection();
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, x()->root()), nullptr), &std::free);
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), &std::free);
+            if (!attributes || !attributes->override_redirect || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            if (x()->property32(children[i], x()->atom("_NET_WM_PID")).value(0) == uint32_t(m_app->processId()))
+                return children[i];
+        }
+        return std::nullopt;
+    }
+
+    // Where the app's shield puts its unlock button: the same card, laid out here for the same screen.
+    static QPoint unlockButtonCentre(const QRect &screen)
+    {
+        registerFonts();
+        ShieldContent content;
+        content.appName = kTelegramName;
+        content.mode = FocusMode::soft;
+        content.unlockCost = kPrice;
+        content.unlockMinutes = 15;
+        content.tokenBalance = 1'000;
+        ShieldOverlayView view(content, {}, {});
+        view.setGeometry(screen);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        QAbstractButton *button = view.unlockButton();
+        return button ? button->mapTo(&view, button->rect().center()) + screen.topLeft() : QPoint();
+    }
+
+    void click(QPoint at)
+    {
+        xcb_connection_t *c = x()->connection();
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()),
+                            0);
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        x()->flush();
+    }
+
+    TestBackend m_backend;
+    QString m_configPath;
+    std::unique_ptr<QProcess> m_app;
+    QObject m_context;
+};
+
+} // namespace
+
+TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfterTheRestart)
+{
+    ASSERT_TRUE(signInForTheApp()) << "the sign-in needs the keyring that scripts/test.sh starts";
+    // Soft mode with the chat app blocked, as the focus-mode sheet leaves it.
+    SoftBlockConfig config;
+    config.blockedBundleIds = {kTelegram};
+    config.blockedAppNames = {{kTelegram, kTelegramName}};
+    UserDefaults::standard()->set(AppBlocker::softKey, config.encode());
+    UserDefaults::standard()->set(AppBlocker::modeKey, rawValue(FocusMode::soft));
+    UserDefaults::standard()->set(QStringLiteral("onboardingCompleted"), true);
+    writeDesktopEntry(QStringLiteral("org.telegram.desktop"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
+                                     "Exec=telegram-desktop\nStartupWMClass=TamsoTestChat\n"));
+
+    startApp();
+    ASSERT_TRUE(waitUntil([&] { return m_backend.requestCount(QStringLiteral("get:users/u1")) >= 1; }, 10s))
+        << "the app did not take up the kept sign-in";
+    TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
+    ASSERT_TRUE(chat.start());
+    ASSERT_TRUE(activate(chat));
+    ASSERT_TRUE(waitUntil([&] { return shieldWindow().has_value(); }, 5s)) << "no shield over the blocked app";
+    // The account's balance has long come; now the server goes away, so the spend can only wait in the
+    // outbox.
+    m_backend.stop();
+    const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
+    ASSERT_TRUE(screen.has_value());
+    const QPoint unlock = unlockButtonCentre(*screen);
+    ASSERT_FALSE(unlock.isNull());
+    // A click during the shield's fade-in may find it not yet taking clicks; once paid, the shield is
+    // gone and a further click lands on the app.
+    QList<MacTokenSyncQueue::Op> queued;
+    for (int attempt = 0; attempt < 5 && queued.isEmpty(); ++attempt) {
+        click(unlock);
+        waitUntil([&] { return !(queued = storedOps()).isEmpty(); }, 2s);
+    }
+    ASSERT_FALSE(queued.isEmpty()) << "no spend stored";
+    ::kill(pid_t(m_app->processId()), SIGKILL);
+    ASSERT_TRUE(m_app->waitForFinished(3000));
+    ASSERT_EQ(queued.size(), 1);
+    const MacTokenSyncQueue::Op spend = queued.first();
+    EXPECT_EQ(spend.kind, MacTokenSyncQueue::Op::Kind::spend);
+    EXPECT_EQ(spend.amount, kPrice);
+    EXPECT_EQ(spend.uid, kUid);
+
+    // Back online, the next start settles it.
+    ASSERT_TRUE(m_backend.start());
+    startApp();
+    ASSERT_TRUE(waitUntil([&] { return storedOps().isEmpty(); }, 10s)) << "the spend was not settled";
+    const auto spendsFor = [&](const QString &key) {
+        int count = 0;
+        for (const TestBackend::LoggedRequest &request : m_backend.requests(QStringLiteral("spendTokensFromMac"))) {
+            if (request.json().value(QStringLiteral("data")).toObject().value(QStringLiteral("idempotencyKey")) == key)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(spendsFor(spend.id), 1);
+    EXPECT_EQ(m_backend.requestCount(QStringLiteral("spendTokensFromMac")), 1);
+    EXPECT_EQ(m_backend.balance(kUid), 1'000 - kPrice);
+}

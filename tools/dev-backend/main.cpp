@@ -85,6 +85,12 @@ void runCommand(TestBackend &backend, const QString &line)
         print(QStringLiteral("balance of %1: %2").arg(words.at(1)).arg(backend.balance(words.at(1))));
     } else if (command == QLatin1String("pairing")) {
         print(QString::fromUtf8(QJsonDocument(backend.lastPairingRequest()).toJson(QJsonDocument::Compact)));
+    } else if (command == QLatin1String("session") && words.size() == 2) {
+        print(QString::fromUtf8(QJsonDocument(backend.hardSession(words.at(1))).toJson(QJsonDocument::Compact)));
+    } else if (command == QLatin1String("usage") && words.size() == 2) {
+        const QMap<QString, qint64> reported = backend.usageSlots(words.at(1));
+        for (auto it = reported.begin(); it != reported.end(); ++it)
+            print(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
     } else if (command == QLatin1String("docs")) {
         for (const QString &path : backend.documentPaths())
             print(path);
@@ -95,7 +101,8 @@ void runCommand(TestBackend &backend, const QString &line)
         QCoreApplication::quit();
     } else {
         print(QStringLiteral(
-            "commands: confirm <code or rid> <uid> | user <uid> <balance> | pairing | docs | log | quit"));
+            "commands: confirm <code or rid> <uid> | user <uid> <balance> | pairing | session <id> | usage <uid> | "
+            "docs | log | quit"));
     }
 }
 

@@ -146,20 +146,16 @@ void MacTokenSyncQueue::load()
     const auto data = UserDefaults::standard()->data(storageKey);
     if (!data)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(*data);
-    if (!document.isArray()) {
+    // Operation by operation: one damaged entry must not cost the spends and stakes around it.
+    auto ops = JsonCoding::decodeEach<Op>(*data, &Op::fromJson, [](qsizetype i) {
+        Log::system(QStringLiteral("TamsoMac: Skipped unreadable token outbox entry %1").arg(i));
+    });
+    if (!ops) {
         // Left as it is until the next store replaces it.
         Log::system(QStringLiteral("TamsoMac: Token outbox unreadable, starting empty"));
         return;
     }
-    // Operation by operation: one damaged entry must not cost the spends and stakes around it.
-    const QJsonArray array = document.array();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (auto op = Op::fromJson(array.at(i).toObject()))
-            m_ops.append(std::move(*op));
-        else
-            Log::system(QStringLiteral("TamsoMac: Skipped unreadable token outbox entry %1").arg(i));
-    }
+    m_ops = std::move(*ops);
 }
 
 void MacTokenSyncQueue::persist()

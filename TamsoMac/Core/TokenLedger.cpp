@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Helpers/JsonCoding.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/SharedInstances.h"
@@ -19,8 +20,8 @@ TokenLedger *TokenLedger::shared()
     return SharedInstances::get<TokenLedger>();
 }
 
-void TokenLedger::record(
-    qint64 amount, const QString &description, const QString &category, MacTokenTransaction::TxType type)
+void TokenLedger::record(qint64 amount, const QString &description, const QString &category,
+                         MacTokenTransaction::TxType type)
 {
     if (amount == 0)
         return;
@@ -44,19 +45,15 @@ void TokenLedger::load()
     const auto data = UserDefaults::standard()->data(storageKey);
     if (!data)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(*data);
-    if (!document.isArray()) {
+    // Entry by entry: one damaged entry must not cost the whole history.
+    auto entries = JsonCoding::decodeEach<MacTokenTransaction>(*data, &MacTokenTransaction::fromJson, [](qsizetype i) {
+        Log::system(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry %1").arg(i));
+    });
+    if (!entries) {
         Log::system(QStringLiteral("TamsoMac: Token ledger unreadable, starting empty"));
         return;
     }
-    // Entry by entry: one damaged entry must not cost the whole history.
-    const QJsonArray array = document.array();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (const auto entry = MacTokenTransaction::fromJson(array.at(i).toObject()))
-            m_transactions.append(*entry);
-        else
-            Log::system(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry %1").arg(i));
-    }
+    m_transactions = std::move(*entries);
 }
 
 void TokenLedger::save()

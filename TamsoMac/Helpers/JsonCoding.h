@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
@@ -39,6 +41,26 @@ bool decodeValue(const QJsonValue &json, QHash<QString, QString> &out);
 bool decodeValue(const QJsonValue &json, QJsonObject &out);
 bool decodeValue(const QJsonValue &json, QJsonArray &out);
 
+// A stored array of records, read entry by entry so that one damaged entry costs only itself: `decode`
+// reads one object (none when it cannot), and `skipped` hears the index of each entry it could not.
+// None when the data is not a JSON array at all.
+template<typename T, typename Decode, typename Skipped>
+std::optional<QList<T>> decodeEach(const QByteArray &data, Decode decode, Skipped skipped)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<T> records;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (std::optional<T> record = decode(array.at(i).toObject()))
+            records.append(std::move(*record));
+        else
+            skipped(i);
+    }
+    return records;
+}
+
 } // namespace JsonCoding
 
 // Reads one JSON object by the records' rules: a required key must be present, not null and of its
@@ -52,8 +74,7 @@ public:
     {
     }
 
-    template<typename T>
-    T required(const QString &key)
+    template<typename T> T required(const QString &key)
     {
         T value {};
         const QJsonValue json = m_object.value(key);
@@ -64,8 +85,7 @@ public:
         return value;
     }
 
-    template<typename T>
-    std::optional<T> optional(const QString &key)
+    template<typename T> std::optional<T> optional(const QString &key)
     {
         const QJsonValue json = m_object.value(key);
         if (json.isUndefined() || json.isNull())

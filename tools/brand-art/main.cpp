@@ -1,12 +1,17 @@
 // Draws the brand artwork of the resource bundle into its Images/ folder:
-//   app_logo.png                    the application's mark (window, tray and desktop-entry icon)
+//   app_logo.png                    the application's mark (window and tray icon)
 //   fire.png                        the flame of the claim streak
 //   headerPhone.png                 the usage icon of the statistics cards, in the brand colour
 //   headerPhone_<level>.png         the same icon in each aura level's glow colour
+// and the application's mark as a desktop icon theme holds it, drawn afresh at each size rather
+// than scaled, plus the scalable drawing:
+//   hicolor/<n>x<n>/apps/com.tamso.mac.png, hicolor/scalable/apps/com.tamso.mac.svg
 // Flat vector shapes painted with fixed numbers, so the same build writes the same files.
 //
-//     brand_art <resources folder>
+//     brand_art <resources folder> <icon theme folder>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -14,8 +19,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSize>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
@@ -31,9 +42,9 @@ const QColor kNightBottom(41, 50, 74);
 QColor mix(const QColor &a, const QColor &b, double t)
 {
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-        static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-        static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
-        static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QColor withAlpha(QColor color, double alpha)
@@ -49,15 +60,24 @@ QImage canvas(int width, int height)
     return image;
 }
 
+// A stroke coloured by a gradient, painted as its filled outline: the SVG writer keeps only plain
+// colours on pens, but gradients on fills.
+void strokeWithGradient(QPainter &p, const QPainterPath &path, const QGradient &gradient, double width,
+                        Qt::PenCapStyle cap)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    p.fillPath(stroker.createStroke(path), gradient);
+}
+
 // ---- the logo --------------------------------------------------------------------------------------
 
 // A night-blue tile holding a pause sign ringed by most of a day's dial: "pause, and keep the rest
 // of the day". Drawn in a 512 design square; every stroke is bold enough to stay readable once the
 // image is scaled down to a 16-pixel tray icon.
-QImage drawLogo(int side)
+void paintLogo(QPainter &p, int side)
 {
-    QImage image = canvas(side, side);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(side / 512.0, side / 512.0);
 
@@ -73,9 +93,7 @@ QImage drawLogo(int side)
     rim.setColorAt(0, QColor(255, 255, 255, 70));
     rim.setColorAt(0.5, QColor(255, 255, 255, 10));
     rim.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setPen(QPen(QBrush(rim), 6));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tilePath);
+    strokeWithGradient(p, tilePath, rim, 6, Qt::SquareCap);
 
     const QPointF centre(256, 256);
     const QColor primary = AppColors::brandPrimary();
@@ -89,8 +107,10 @@ QImage drawLogo(int side)
     // The rest of the day, faint, under the caps of the bright part.
     p.setPen(QPen(withAlpha(primary, 0.22), 56, Qt::SolidLine, Qt::FlatCap));
     p.drawArc(dial, 180 * 16 - 4 * 16, -82 * 16);
-    p.setPen(QPen(QBrush(dialColour), 56, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(dial, 90 * 16, -270 * 16);
+    QPainterPath dayArc;
+    dayArc.arcMoveTo(dial, 90);
+    dayArc.arcTo(dial, 90, -270);
+    strokeWithGradient(p, dayArc, dialColour, 56, Qt::RoundCap);
 
     // The pause inside the dial: two bold bars, wide enough apart to stay two at 16 pixels.
     QPainterPath bars;
@@ -101,6 +121,13 @@ QImage drawLogo(int side)
     barColour.setColorAt(1, primary);
     p.setPen(Qt::NoPen);
     p.fillPath(bars, barColour);
+}
+
+QImage drawLogo(int side)
+{
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    paintLogo(p, side);
     return image;
 }
 
@@ -114,13 +141,13 @@ QPainterPath flameShape(double cx, double bottom, double width, double height, d
     QPainterPath path;
     path.moveTo(cx + lean, top);
     path.cubicTo(cx + lean + half * 0.25, top + height * 0.22, cx + half * 1.05, top + height * 0.38, cx + half,
-        top + height * 0.66);
+                 top + height * 0.66);
     path.cubicTo(cx + half * 0.95, bottom - height * 0.12, cx + half * 0.5, bottom, cx, bottom);
     path.cubicTo(cx - half * 0.5, bottom, cx - half * 0.95, bottom - height * 0.12, cx - half, top + height * 0.66);
     path.cubicTo(cx - half * 1.02, top + height * 0.5, cx - half * 0.7, top + height * 0.4, cx - half * 0.55,
-        top + height * 0.3);
+                 top + height * 0.3);
     path.cubicTo(cx - half * 0.45, top + height * 0.42, cx - half * 0.2, top + height * 0.46, cx - half * 0.1,
-        top + height * 0.4);
+                 top + height * 0.4);
     path.cubicTo(cx - half * 0.05, top + height * 0.22, cx + lean * 0.4, top + height * 0.1, cx + lean, top);
     path.closeSubpath();
     return path;
@@ -200,7 +227,7 @@ QImage drawPhone(int side, const QColor &colour)
 
     // Three bars of the day, the middle one the tallest.
     const double baseline = 98;
-    const double heights[] = { 22, 40, 30 };
+    const double heights[] = {22, 40, 30};
     for (int i = 0; i < 3; ++i) {
         const QRectF bar(50 + i * 10.5, baseline - heights[i], 7, heights[i]);
         QLinearGradient barColour(0, bar.top(), 0, bar.bottom());
@@ -223,12 +250,62 @@ bool writePng(const QImage &image, const QString &path)
     return false;
 }
 
+bool writeLogoSvg(const QString &path)
+{
+    constexpr int side = 512;
+    QBuffer buffer;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(side, side));
+    generator.setViewBox(QRect(0, 0, side, side));
+    generator.setTitle(QStringLiteral("tamso"));
+    QPainter p(&generator);
+    paintLogo(p, side);
+    p.end();
+    // The writer gives the size in millimetres; an icon's size is in pixels.
+    const QByteArray svg = QString::fromUtf8(buffer.data())
+                               .replace(QRegularExpression(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\"")),
+                                        QStringLiteral("<svg width=\"%1\" height=\"%1\"").arg(side))
+                               .toUtf8();
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() && file.commit())
+        return true;
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+}
+
+// The desktop's icon theme names the mark after the application's desktop entry.
+const QString kThemeIconName = QStringLiteral("com.tamso.mac");
+// Every size the desktops ask the hicolor theme for, from the menu's 16 to the store's 512.
+const int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+bool writeThemeIcons(const QDir &theme)
+{
+    bool ok = true;
+    for (int side : kThemeIconSizes) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(side);
+        if (!theme.mkpath(folder)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(theme.filePath(folder)));
+            return false;
+        }
+        ok = writePng(drawLogo(side),
+                      theme.filePath(folder + QLatin1Char('/') + kThemeIconName + QStringLiteral(".png")))
+            && ok;
+    }
+    const QString scalable = QStringLiteral("hicolor/scalable/apps");
+    if (!theme.mkpath(scalable)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(theme.filePath(scalable)));
+        return false;
+    }
+    return writeLogoSvg(theme.filePath(scalable + QLatin1Char('/') + kThemeIconName + QStringLiteral(".svg"))) && ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <resources folder> <icon theme folder>\n", argv[0]);
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
@@ -246,5 +323,6 @@ int main(int argc, char **argv)
         const QString name = phone + QLatin1Char('_') + level.name() + QStringLiteral(".png");
         ok = writePng(drawPhone(120, level.glowColor()), image(name)) && ok;
     }
+    ok = writeThemeIcons(QDir(QString::fromLocal8Bit(argv[2]))) && ok;
     return ok ? 0 : 1;
 }

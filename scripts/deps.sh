@@ -13,7 +13,7 @@ build_packages=(
 )
 test_packages=(
     xvfb openbox xdotool trayer dunst dbus dbus-x11 x11-utils zbar-tools fonts-noto-color-emoji
-    chromium firefox-esr at-spi2-core gnome-keyring libsecret-1-0
+    chromium firefox-esr at-spi2-core gnome-keyring libsecret-1-0 desktop-file-utils appstream
 )
 
 packages=("${build_packages[@]}")

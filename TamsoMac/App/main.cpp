@@ -25,8 +25,10 @@ int main(int argc, char *argv[])
         return ProcessEntry::runWatchdog(argc, argv);
 
     QApplication app(argc, argv);
+    // The name is also the class of every window (WM_CLASS), which the desktop entry's StartupWMClass
+    // names; the entry's id groups the windows, the tray item and the notifications under the launcher.
     QApplication::setApplicationName(QStringLiteral("tamso"));
-    QApplication::setDesktopFileName(QStringLiteral("tamso"));
+    QApplication::setDesktopFileName(QStringLiteral("com.tamso.mac"));
     QApplication::setWindowIcon(QPixmap::fromImage(Bundle::tamso().image(QStringLiteral("app_logo"))));
     // Closing the window leaves the application running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 // tray icon and what it draws. Waits for real, bounded to a few seconds.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -11,9 +12,11 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "TestEnvironment.h"
+#include "platform/linux/DesktopEntry.h"
 #include "platform/linux/XcbConnection.h"
 
 using namespace std::chrono_literals;
@@ -138,6 +141,20 @@ TEST_F(AppWindowX11Test, WindowTrayAndAPictureOnTheRealDisplay)
     EXPECT_TRUE(waitUntil([&] { return (geometry = geometryOf(window)).size() == QSize(960, 640); }, 5s))
         << "window size " << geometry.width() << "x" << geometry.height();
     EXPECT_TRUE(waitUntil([&] { return hasTrayIcon(); }, 10s)) << "no tray icon";
+
+    // The installed desktop entry finds its windows by their class.
+    QFile entryFile(QStringLiteral(TAMSO_SOURCE_DIR "/packaging/com.tamso.mac.desktop.in"));
+    ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
+    const std::optional<DesktopEntry> entry
+        = DesktopEntry::parse(QStringLiteral("com.tamso.mac"), entryFile.fileName(), entryFile.readAll());
+    ASSERT_TRUE(entry.has_value());
+    const auto wmClass = m_x->property(window, XCB_ATOM_WM_CLASS);
+    ASSERT_TRUE(wmClass.has_value());
+    // Instance and class, each ended by a zero byte.
+    const QList<QByteArray> instanceAndClass = wmClass->data.split('\0');
+    ASSERT_GE(instanceAndClass.size(), 2);
+    EXPECT_FALSE(entry->startupWmClass().isEmpty());
+    EXPECT_EQ(QString::fromUtf8(instanceAndClass.at(1)), entry->startupWmClass());
 
     // The window has drawn itself: the picture of its area holds more than one colour.
     QImage picture;

@@ -1,0 +1,158 @@
+// The app as a desktop installs it: `cmake --install` of the build tree into a temporary prefix. Runs
+// the real tools (cmake and the desktop's validators) on the real files.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+#include <optional>
+
+#include "TestEnvironment.h"
+#include "platform/linux/DesktopEntry.h"
+
+namespace {
+
+const QString kBinaryDir = QStringLiteral(TAMSO_BINARY_DIR);
+const QString kSourceDir = QStringLiteral(TAMSO_SOURCE_DIR);
+const QString kAppId = QStringLiteral("com.tamso.mac");
+const QString kBundle = QStringLiteral("share/tamso/TamsoMac_TamsoMac.bundle");
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs a tool to its end; its standard output and error together.
+ToolRun run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(240'000))
+        return {-1, QStringLiteral("no end within the time: ") + program};
+    const QString output = QString::fromUtf8(process.readAll());
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+std::optional<DesktopEntry> readEntry(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return DesktopEntry::parse(kAppId, path, file.readAll());
+}
+
+// The desktop id the metadata launches: the text of <launchable type="desktop-id">.
+QString launchableOf(const QString &metainfoPath)
+{
+    QFile file(metainfoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("launchable")
+            && xml.attributes().value(QLatin1String("type")) == QLatin1String("desktop-id"))
+            return xml.readElementText().trimmed();
+    }
+    return {};
+}
+
+// The average difference of two pictures of one size, per colour channel (alpha included), 0 to 255.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+} // namespace
+
+TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
+{
+    const QString desktopFileValidate = tool("desktop-file-validate");
+    const QString appstreamcli = tool("appstreamcli");
+    if (desktopFileValidate.isEmpty() || appstreamcli.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (scripts/deps.sh --test installs them)";
+
+    // The entry's Exec names the executable of each install, quoted where the path needs it.
+    const QString prefixes[] = {QStringLiteral("plain"), QStringLiteral("with space, 100% \"quoted\" $HOME")};
+    for (const QString &name : prefixes) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir temp;
+        const QString prefix = temp.filePath(name);
+        const ToolRun install = run(QStringLiteral(TAMSO_CMAKE_COMMAND),
+                                    {QStringLiteral("--install"), kBinaryDir, QStringLiteral("--prefix"), prefix});
+        ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+
+        const QString executable = prefix + QStringLiteral("/bin/tamso");
+        EXPECT_TRUE(QFileInfo(executable).isExecutable());
+        EXPECT_TRUE(QFileInfo::exists(prefix + u'/' + kBundle + QStringLiteral("/Images/app_logo.png")));
+
+        const QString entryPath = prefix + QStringLiteral("/share/applications/") + kAppId + QStringLiteral(".desktop");
+        const std::optional<DesktopEntry> entry = readEntry(entryPath);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(entry->launchArguments(), std::optional<QStringList>(QStringList {executable}));
+        EXPECT_EQ(entry->iconName(), kAppId);
+        const ToolRun entryCheck = run(desktopFileValidate, {entryPath});
+        EXPECT_EQ(entryCheck.exitCode, 0);
+        EXPECT_EQ(entryCheck.output, QString()) << "warnings count too";
+
+        for (int side : kIconSizes) {
+            const QImage icon(prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/").arg(side) + kAppId
+                              + QStringLiteral(".png"));
+            EXPECT_EQ(icon.size(), QSize(side, side)) << side;
+        }
+        EXPECT_TRUE(QSvgRenderer(prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") + kAppId
+                                 + QStringLiteral(".svg"))
+                        .isValid());
+
+        const QString metainfo = prefix + QStringLiteral("/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml");
+        const ToolRun metainfoCheck
+            = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+        EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
+        EXPECT_EQ(launchableOf(metainfo), kAppId + QStringLiteral(".desktop"));
+
+    }
+}
+
+TEST(Install, ScalableIconDrawsTheMarkOfThePictures)
+{
+    // The SVG writer drops what it cannot express (a gradient on a pen turns black): the drawing
+    // has to come out as the pixel icons do.
+    const QString icons = kSourceDir + QStringLiteral("/packaging/icons/hicolor/");
+    QSvgRenderer svg(icons + QStringLiteral("scalable/apps/") + kAppId + QStringLiteral(".svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.defaultSize(), QSize(512, 512));
+    const QImage png(icons + QStringLiteral("128x128/apps/") + kAppId + QStringLiteral(".png"));
+    ASSERT_EQ(png.size(), QSize(128, 128));
+
+    QImage drawn(png.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    EXPECT_LT(meanDifference(drawn, png), 3.0);
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the app needs to build and run (and, with --test, to run the tests).
+# Installs the Debian packages the app needs to build and run (with --package, also to make its Debian
+# package; with --test, also to run the tests, which make one too).
 # Idempotent: installs only what is missing. Run as root or with sudo.
 set -euo pipefail
 
@@ -11,15 +12,17 @@ build_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     bootstrap-icons
 )
+package_packages=(dpkg-dev file)
 test_packages=(
     xvfb openbox xdotool trayer dunst dbus dbus-x11 x11-utils zbar-tools fonts-noto-color-emoji
     chromium firefox-esr at-spi2-core gnome-keyring libsecret-1-0 desktop-file-utils appstream
 )
 
 packages=("${build_packages[@]}")
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+    --package) packages+=("${package_packages[@]}") ;;
+    --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
-// The app as a desktop installs it: `cmake --install` of the build tree into a temporary prefix. Runs
-// the real tools (cmake and the desktop's validators) on the real files.
+// The app as a desktop installs it: `cmake --install` of the build tree into a temporary prefix, and
+// the Debian package made from the same tree. Runs the real tools (cmake, cpack, dpkg-deb and the
+// desktop's validators) on the real files.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include "TestEnvironment.h"
 #include "platform/linux/DesktopEntry.h"
+#include "platform/linux/InstallOrigin.h"
 
 namespace {
 
@@ -135,6 +137,9 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
         EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
         EXPECT_EQ(launchableOf(metainfo), kAppId + QStringLiteral(".desktop"));
 
+        // A copy installed by hand is not the package manager's.
+        EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/tamso/package-managed")));
+        EXPECT_FALSE(InstallOrigin::isManagedByPackageManager(executable));
     }
 }
 
@@ -155,4 +160,52 @@ TEST(Install, ScalableIconDrawsTheMarkOfThePictures)
     svg.render(&painter);
     painter.end();
     EXPECT_LT(meanDifference(drawn, png), 3.0);
+}
+
+TEST(Install, DebianPackageCarriesTheAppAndDependsOnItsLibraries)
+{
+    const QString dpkgDeb = tool("dpkg-deb");
+    if (dpkgDeb.isEmpty() || tool("dpkg-shlibdeps").isEmpty())
+        GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing (scripts/deps.sh --test installs them)";
+
+    QTemporaryDir temp;
+    const ToolRun pack = run(QStringLiteral(TAMSO_CPACK_COMMAND),
+                             {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                              kBinaryDir + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), temp.path()});
+    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
+    const QStringList packages = QDir(temp.path()).entryList({QStringLiteral("tamso_*.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1) << pack.output.toStdString();
+    const QString package = temp.filePath(packages.first());
+
+    const ToolRun contents = run(dpkgDeb, {QStringLiteral("-c"), package});
+    ASSERT_EQ(contents.exitCode, 0) << contents.output.toStdString();
+    QStringList expected
+        = {QStringLiteral("./usr/bin/tamso"),
+           QStringLiteral("./usr/") + kBundle + QStringLiteral("/Images/app_logo.png"),
+           QStringLiteral("./usr/") + kBundle + QStringLiteral("/Strings/"),
+           QStringLiteral("./usr/share/applications/") + kAppId + QStringLiteral(".desktop"),
+           QStringLiteral("./usr/share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"),
+           QStringLiteral("./usr/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"),
+           QStringLiteral("./usr/share/tamso/package-managed")};
+    for (int side : kIconSizes)
+        expected << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/").arg(side) + kAppId + QStringLiteral(".png");
+    for (const QString &path : expected)
+        EXPECT_TRUE(contents.output.contains(u' ' + path + u'\n')) << path.toStdString();
+
+    // The dependencies come from the libraries the executable links.
+    const ToolRun depends = run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
+    ASSERT_EQ(depends.exitCode, 0) << depends.output.toStdString();
+    for (const char *library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6keychain1", "libxcb1"})
+        EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
+            << library << " in " << depends.output.toStdString();
+
+    // Unpacked, its entry starts the packaged executable, and that copy says its updates come from
+    // the package manager.
+    const QString root = temp.filePath(QStringLiteral("root"));
+    ASSERT_EQ(run(dpkgDeb, {QStringLiteral("-x"), package, root}).exitCode, 0);
+    const std::optional<DesktopEntry> entry
+        = readEntry(root + QStringLiteral("/usr/share/applications/") + kAppId + QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->launchArguments(), std::optional<QStringList>(QStringList {QStringLiteral("/usr/bin/tamso")}));
+    EXPECT_TRUE(InstallOrigin::isManagedByPackageManager(root + QStringLiteral("/usr/bin/tamso")));
 }

@@ -58,19 +58,35 @@ std::optional<DesktopEntry> readEntry(const QString &path)
     return DesktopEntry::parse(kAppId, path, file.readAll());
 }
 
-// The desktop id the metadata launches: the text of <launchable type="desktop-id">.
-QString launchableOf(const QString &metainfoPath)
+// The first element of the metadata with that name (and, when given, that type attribute): its
+// attributes and text.
+struct Element
+{
+    QXmlStreamAttributes attributes;
+    QString text;
+};
+std::optional<Element> elementOf(const QString &metainfoPath, const QString &name, const QString &type = {})
 {
     QFile file(metainfoPath);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("launchable")
-            && xml.attributes().value(QLatin1String("type")) == QLatin1String("desktop-id"))
-            return xml.readElementText().trimmed();
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name
+            && (type.isEmpty() || xml.attributes().value(QLatin1String("type")) == type)) {
+            Element element {xml.attributes(), {}};
+            element.text = xml.readElementText().trimmed();
+            return element;
+        }
     }
-    return {};
+    return std::nullopt;
+}
+
+QString launchableOf(const QString &metainfoPath)
+{
+    const std::optional<Element> launchable
+        = elementOf(metainfoPath, QStringLiteral("launchable"), QStringLiteral("desktop-id"));
+    return launchable ? launchable->text : QString();
 }
 
 // The average difference of two pictures of one size, per colour channel (alpha included), 0 to 255.
@@ -140,6 +156,54 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
         // A copy installed by hand is not the package manager's.
         EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/tamso/package-managed")));
         EXPECT_FALSE(InstallOrigin::isManagedByPackageManager(executable));
+    }
+}
+
+TEST(Install, MetadataNamesTheGalleryScreenshotOnlyAtAnHttpsAddress)
+{
+    const QString appstreamcli = tool("appstreamcli");
+    if (appstreamcli.isEmpty())
+        GTEST_SKIP() << "appstreamcli is missing (scripts/deps.sh --test installs it)";
+
+    struct Case
+    {
+        const char *name;
+        const char *baseUrl;
+        bool written;
+        const char *image;
+    };
+    const Case cases[] = {
+        {"no address: no screenshot", "", true, ""},
+        {"an https address: the gallery's picture under it", "https://example.org/tamso/shots/", true,
+         "https://example.org/tamso/shots/shield-soft-app.png"},
+        {"plain http: refused", "http://example.org/shots", false, ""},
+        {"markup in the address: refused", "https://example.org/<x>", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        const QString output = temp.filePath(QStringLiteral("metainfo.xml"));
+        const ToolRun write = run(QStringLiteral(TAMSO_CMAKE_COMMAND),
+                                  {QStringLiteral("-DTEMPLATE=") + kSourceDir + QStringLiteral("/packaging/") + kAppId
+                                       + QStringLiteral(".metainfo.xml.in"),
+                                   QStringLiteral("-DOUTPUT=") + output,
+                                   QStringLiteral("-DTAMSO_SCREENSHOT_BASE_URL=") + QString::fromLatin1(c.baseUrl),
+                                   QStringLiteral("-P"), kSourceDir + QStringLiteral("/packaging/Metainfo.cmake")});
+        EXPECT_EQ(write.exitCode == 0, c.written) << write.output.toStdString();
+        EXPECT_EQ(QFileInfo::exists(output), c.written);
+        if (!c.written)
+            continue;
+        const ToolRun check = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), output});
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        const std::optional<Element> image = elementOf(output, QStringLiteral("image"));
+        EXPECT_EQ(image ? image->text : QString(), QString::fromLatin1(c.image));
+        if (!image)
+            continue;
+        // The picture is the committed one, at the size the metadata gives.
+        const QImage picture(kSourceDir + QStringLiteral("/packaging/screenshots/") + image->text.section(u'/', -1));
+        EXPECT_EQ(picture.size(),
+                  QSize(image->attributes.value(QLatin1String("width")).toInt(),
+                        image->attributes.value(QLatin1String("height")).toInt()));
     }
 }
 

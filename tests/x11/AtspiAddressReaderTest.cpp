@@ -189,7 +189,11 @@ TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
     // Time enough for a browser that publishes to show up on the bus.
     pollUntil([] { return false; }, 1500ms);
     AtspiAddressReader::Reading reading = m_reader->read(browser.processId());
-    EXPECT_EQ(reading.outcome, Outcome::NotPublished) << describe(reading);
+    // A Chromium still starting up may hold its bus name without answering yet; either way no address
+    // comes out, which is what sends the tracker to the title.
+    EXPECT_TRUE(reading.outcome == Outcome::NotPublished || reading.outcome == Outcome::NoAnswer)
+        << describe(reading);
+    EXPECT_TRUE(reading.address.isEmpty()) << describe(reading);
     EXPECT_FALSE(m_reader->isPublished(browser.processId()));
     EXPECT_EQ(AccessibilitySwitch::isOn(m_session->bus()), false);
 

@@ -115,6 +115,36 @@ QString Bundle::localizedString(const QString &key, const QString &language) con
     return it == strings.constEnd() || it->isEmpty() ? key : *it;
 }
 
+QStringList Bundle::localizations() const
+{
+    QStringList languages = {QStringLiteral("en")};
+    const QDir strings(m_path + QStringLiteral("/Strings"));
+    for (const QFileInfo &file : strings.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        if (!languages.contains(file.completeBaseName()))
+            languages.append(file.completeBaseName());
+    }
+    return languages;
+}
+
+QStringList Bundle::preferredLocalizations() const
+{
+    return preferredLocalizations(localizations(), QLocale().uiLanguages());
+}
+
+QStringList Bundle::preferredLocalizations(const QStringList &available, const QStringList &userLanguages)
+{
+    QStringList preferred;
+    for (const QString &language : userLanguages) {
+        // "ru-RU" and "ru_RU" both ask for the bundle's "ru".
+        const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
+        if (available.contains(base) && !preferred.contains(base))
+            preferred.append(base);
+    }
+    if (preferred.isEmpty())
+        preferred.append(QStringLiteral("en"));
+    return preferred;
+}
+
 const QHash<QString, QString> &Bundle::table(const QString &language) const
 {
     auto it = m_tables.find(language);

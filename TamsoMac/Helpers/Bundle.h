@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,13 @@ public:
     // The text for an English key in the current locale's table; the key itself when untranslated.
     QString localizedString(const QString &key) const;
     QString localizedString(const QString &key, const QString &language) const;
+
+    // The languages the bundle speaks: English (its keys) and one per string table ("ru").
+    QStringList localizations() const;
+    // Those of them the user prefers, in the order of the user's interface languages; English alone when
+    // none matches.
+    QStringList preferredLocalizations() const;
+    static QStringList preferredLocalizations(const QStringList &available, const QStringList &userLanguages);
 
 private:
     const QHash<QString, QString> &table(const QString &language) const;

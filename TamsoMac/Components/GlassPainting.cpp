@@ -232,6 +232,13 @@ QColor withOpacity(const QColor &color, qreal opacity)
     return result;
 }
 
+QColor mix(const QColor &from, const QColor &to, qreal t)
+{
+    const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
 QMarginsF shadowExtent(const Shadow &shadow)
 {
     const qreal reach = 1.5 * shadow.radius + shadow.strokeWidth / 2 + 1;

@@ -37,6 +37,8 @@ QLinearGradient horizontalGradient(const QRectF &rect, std::initializer_list<QCo
 QColor white(qreal opacity);
 QColor black(qreal opacity);
 QColor withOpacity(const QColor &color, qreal opacity);
+// The colour a fraction t of the way from one colour to another (red, green, blue and alpha each).
+QColor mix(const QColor &from, const QColor &to, qreal t);
 
 // A soft copy of a shape: a shadow below it, or a glow around it. radius is the blur's extent (a
 // Gaussian of deviation radius / 2); the colour's alpha is the opacity at the centre of a wide shape.

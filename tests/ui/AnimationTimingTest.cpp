@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "TamsoMac/Components/AnimatedValue.h"
 #include "TamsoMac/Components/FrameTicker.h"
 #include "TamsoMac/Components/SpringAnimation.h"
 #include "TestEnvironment.h"
@@ -84,4 +85,39 @@ TEST_F(AnimationTimingTest, SpringSettlesWithLittleOvershootAndKeepsItsSpeedWhen
         // The velocity is the derivative of the position.
         EXPECT_NEAR(heavy.velocity(0.1), (heavy.value(0.1001) - heavy.value(0.0999)) / 0.0002, 0.5);
     }
+}
+
+TEST_F(AnimationTimingTest, AnimatedValueFollowsItsCurveAfterItsDelay)
+{
+    using Curve = AnimatedValue::Curve;
+    // The designers' curves: symmetric ease-in-out, a fast start for ease-out, a slow one for ease-in.
+    EXPECT_NEAR(AnimatedValue::progress(Curve::easeInOut, 0.5), 0.5, 1e-3);
+    EXPECT_GT(AnimatedValue::progress(Curve::easeOut, 0.25), 0.25);
+    EXPECT_LT(AnimatedValue::progress(Curve::easeIn, 0.25), 0.25);
+    for (Curve curve : {Curve::linear, Curve::easeIn, Curve::easeOut, Curve::easeInOut}) {
+        EXPECT_EQ(AnimatedValue::progress(curve, 0), 0);
+        EXPECT_EQ(AnimatedValue::progress(curve, 1), 1);
+    }
+
+    AnimatedValue value(2);
+    value.animate(10, 100, 0.5, Curve::linear, 0.3);
+    EXPECT_EQ(value.value(100.2), 2) << "held through the delay";
+    EXPECT_FALSE(value.isSettled(100.2));
+    EXPECT_DOUBLE_EQ(value.value(100.55), 6);
+    EXPECT_EQ(value.value(100.8), 10);
+    EXPECT_TRUE(value.isSettled(100.8));
+
+    // A new motion starts from where the value is, never from where the last one began.
+    value.animate(0, 200, 1, Curve::linear);
+    value.animate(20, 200.5, 1, Curve::linear);
+    EXPECT_DOUBLE_EQ(value.value(200.5), 5);
+    EXPECT_DOUBLE_EQ(value.value(201), 12.5);
+
+    value.spring(1, 300, 0.35, 0.6, 0.2);
+    EXPECT_EQ(value.value(300.1), 20);
+    EXPECT_LT(value.value(300.3), 20);
+    EXPECT_NEAR(value.value(303), 1, 1e-3);
+    value.setValue(4);
+    EXPECT_TRUE(value.isSettled(300));
+    EXPECT_EQ(value.value(300), 4);
 }

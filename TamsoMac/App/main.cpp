@@ -24,6 +24,11 @@ int main(int argc, char *argv[])
     if (ProcessEntry::hasWatchdogArgument(argc, argv))
         return ProcessEntry::runWatchdog(argc, argv);
 
+    // Videos play through Qt's FFmpeg backend, which decodes our files with the FFmpeg libraries that
+    // come with Qt Multimedia; the desktop's own media framework may lack the codecs. A choice made in
+    // the environment stands.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     // The name is also the class of every window (WM_CLASS), which the desktop entry's StartupWMClass
     // names; the entry's id groups the windows, the tray item and the notifications under the launcher.

@@ -275,3 +275,9 @@ void MacAvatarPickScene::paintEvent(QPaintEvent *)
     Symbol::paint(&painter, m_phoneSymbol, QStringLiteral("iphone"), white(0.4));
     m_phoneHint.draw(&painter, m_phoneHintAt, white(0.4));
 }
+
+QRect MacAvatarPickScene::animatedArea(const AnimatedValue *value) const
+{
+    // The fade-in covers everything; a change of choice only the grid.
+    return value == &m_contentOpacity ? rect() : m_scroll->geometry();
+}

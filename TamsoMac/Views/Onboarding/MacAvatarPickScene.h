@@ -44,6 +44,7 @@ protected:
     void runEntrance() override;
     void relayout() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
 
 private:
     friend class AvatarPresetGrid;

@@ -170,3 +170,20 @@ void MacFounderNoteScene::paintEvent(QPaintEvent *)
         m_signature.draw(&painter, m_signatureAt, AppColors::brandPrimary());
     }
 }
+
+QRect MacFounderNoteScene::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_photoOpacity)
+        return around(m_photoRect, photoSide * 0.2);
+    if (value == &m_headingOpacity)
+        return around(headingRect(), 2);
+    for (std::size_t i = 0; i < m_paragraphShown.size(); ++i) {
+        if (value == &m_paragraphShown[i])
+            return around(paragraphRect(int(i)).adjusted(0, 0, 0, paragraphDrop), 2);
+    }
+    if (value == &m_signatureOpacity)
+        return around(signatureRect(), 2);
+    if (value == &m_ctaOpacity)
+        return m_continue->geometry();
+    return rect();
+}

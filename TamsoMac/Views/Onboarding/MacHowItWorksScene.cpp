@@ -232,3 +232,20 @@ void MacHowItWorksScene::paintEvent(QPaintEvent *)
             paintCard(painter, card);
     }
 }
+
+QRect MacHowItWorksScene::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_titleOpacity)
+        return around(QRectF(m_titleAt, m_title.size()), 1);
+    for (std::size_t i = 0; i < m_lineRects.size(); ++i) {
+        if (value == &m_lineShown[i] || value == &m_lineEmphasis[i])
+            return around(m_lineRects[i].adjusted(0, 0, 0, lineRise), 1);
+    }
+    if (value == &m_cardsOpacity) {
+        // The label, the cards and the glow of their icons.
+        return around(QRectF(m_cardsLabelAt, m_cardsLabel.size()) | m_cards[0].rect | m_cards[1].rect, 12);
+    }
+    if (value == &m_ctaOpacity)
+        return m_continue->geometry();
+    return rect();
+}

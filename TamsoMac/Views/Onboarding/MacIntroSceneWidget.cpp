@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -78,19 +79,32 @@ ScheduledTask MacIntroSceneWidget::after(double seconds, std::function<void()> j
     return Scheduler::current().after(delay, this, std::move(job));
 }
 
+QRect MacIntroSceneWidget::animatedArea(const AnimatedValue *) const
+{
+    return rect();
+}
+
+QRect MacIntroSceneWidget::around(const QRectF &rect, qreal margin)
+{
+    return rect.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+}
+
 void MacIntroSceneWidget::watch(AnimatedValue &value)
 {
     if (!m_moving.contains(&value))
         m_moving.append(&value);
     m_ticker.setRunning(true);
     animationFrame();
-    update();
+    update(animatedArea(&value));
 }
 
 void MacIntroSceneWidget::tick()
 {
     animationFrame();
-    update();
+    QRegion dirty;
+    for (const AnimatedValue *value : std::as_const(m_moving))
+        dirty += animatedArea(value);
+    update(dirty);
     const double moment = now();
     m_moving.removeIf([moment](const AnimatedValue *value) { return value->isSettled(moment); });
     if (m_moving.isEmpty())

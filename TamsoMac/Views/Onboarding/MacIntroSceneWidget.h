@@ -53,6 +53,11 @@ protected:
     // Called on every frame while something moves, before the repaint: where a child widget takes
     // an animated value as a plain setting, it is handed over here.
     virtual void animationFrame() { }
+    // Where a value's element is drawn, so a frame repaints only what moves (and the backdrop under it)
+    // rather than the whole window; by default the whole scene.
+    virtual QRect animatedArea(const AnimatedValue *value) const;
+    // A drawn rectangle grown by a margin on every side (for glows, rises and springs).
+    static QRect around(const QRectF &rect, qreal margin);
 
     void animate(AnimatedValue &value, double target, double duration, AnimatedValue::Curve curve, double delay = 0);
     void spring(AnimatedValue &value, double target, double response, double dampingFraction, double delay = 0);

@@ -203,3 +203,17 @@ void MacProjectionScene::paintEvent(QPaintEvent *)
         m_basis.draw(&painter, m_basisAt, white(0.4));
     }
 }
+
+QRect MacProjectionScene::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_headerOpacity)
+        return around(QRectF(m_titleAt, m_title.size()), 1) | around(QRectF(m_subtitleAt, m_subtitle.size()), 1);
+    if (value == &m_graphProgress || value == &m_markOpacity)
+        return around(m_graphRect, 24);
+    if (value == &m_heroOpacity)
+        return around(QRectF(m_weekAt, m_week.size()), 1) | around(QRectF(m_yearsAt, m_years.size()), 1)
+            | around(QRectF(m_basisAt, m_basis.size()), 1);
+    if (value == &m_ctaOpacity)
+        return m_continue->geometry();
+    return rect();
+}

@@ -55,6 +55,7 @@ protected:
     void runEntrance() override;
     void relayout() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
 
 private:
     void paintGraph(QPainter &painter);

@@ -73,7 +73,7 @@ void MacPromiseScene::countDown()
     // The firing after the last step finds the target reached and stops the timer.
     if (targetMinutes < m_counter) {
         m_counter = nextCount(m_counter);
-        update();
+        update(counterArea());
     } else {
         m_counterTimer.cancel();
     }
@@ -135,4 +135,26 @@ void MacPromiseScene::paintEvent(QPaintEvent *)
     drawBlock(m_spent, m_spentAt, spentOpacity(), white(0.92));
     drawBlock(m_days, m_daysAt, daysOpacity(), white(0.55));
     drawBlock(m_keep, m_keepAt, keepOpacity(), white(1));
+}
+
+QRect MacPromiseScene::counterArea() const
+{
+    return QRectF(0, m_counterTop, width(), m_counterHeight).toAlignedRect();
+}
+
+QRect MacPromiseScene::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_counterOpacity)
+        return counterArea();
+    if (value == &m_labelOpacity)
+        return around(QRectF(m_labelAt, m_label.size()), 1);
+    if (value == &m_spentOpacity)
+        return around(QRectF(m_spentAt, m_spent.size()), 1);
+    if (value == &m_daysOpacity)
+        return around(QRectF(m_daysAt, m_days.size()), 1);
+    if (value == &m_keepOpacity)
+        return around(QRectF(m_keepAt, m_keep.size()), 1);
+    if (value == &m_ctaOpacity)
+        return m_next->geometry();
+    return rect();
 }

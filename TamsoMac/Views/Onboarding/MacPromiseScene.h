@@ -40,10 +40,12 @@ protected:
     void runEntrance() override;
     void relayout() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
 
 private:
     void startCountDown();
     void countDown();
+    QRect counterArea() const;
 
     int m_counter = startMinutes;
     AnimatedValue m_counterOpacity {0};

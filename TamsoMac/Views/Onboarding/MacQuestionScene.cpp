@@ -129,3 +129,16 @@ void MacQuestionScene::mouseReleaseEvent(QMouseEvent *event)
         && m_onContinue)
         m_onContinue();
 }
+
+QRect MacQuestionScene::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_bgDim)
+        return rect();
+    if (value == &m_line1Opacity || value == &m_line1Blur)
+        return around(m_line1Rect, TextBlock::blurMargin(8));
+    if (value == &m_hintOpacity)
+        return around(m_hintRect, 1);
+    // The second line with its glow, rising and springing past its size.
+    const QRectF line = m_line2Rect.adjusted(0, 0, 0, 12);
+    return around(line, TextBlock::blurMargin(kGlowRadius) + line.width() * 0.06);
+}

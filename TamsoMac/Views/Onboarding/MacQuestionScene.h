@@ -39,6 +39,7 @@ protected:
     void runEntrance() override;
     void relayout() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -79,3 +79,10 @@ void MacQuizLoaderView::paintEvent(QPaintEvent *)
                      m_lineFrame.top() + (lineHeight - text.size().height()) / 2 + lineDrop * (1 - visible));
     text.draw(&painter, at, GlassPainting::white(0.85));
 }
+
+QRect MacQuizLoaderView::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_blobVisible)
+        return m_video->geometry();
+    return around(m_lineFrame.adjusted(0, 0, 0, lineDrop), 1);
+}

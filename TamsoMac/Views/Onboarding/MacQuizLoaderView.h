@@ -40,6 +40,7 @@ protected:
     void relayout() override;
     void animationFrame() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
 
 private:
     void scheduleNextLine();

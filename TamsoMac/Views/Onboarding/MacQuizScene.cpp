@@ -581,3 +581,12 @@ void MacQuizScene::paintEvent(QPaintEvent *)
         painter.fillPath(GlassPainting::capsule(capsule), fill);
     }
 }
+
+QRect MacQuizScene::animatedArea(const AnimatedValue *value) const
+{
+    if (value == &m_headerOpacity)
+        return QRect(0, 0, width(), int(std::ceil(m_headerBottom)));
+    if (value == &m_pageFade)
+        return rect();
+    return around(m_capsuleRow, 1);
+}

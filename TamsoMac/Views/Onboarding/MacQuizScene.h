@@ -59,6 +59,7 @@ protected:
     void relayout() override;
     void animationFrame() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
 
 private:
     void showStep(int step);

@@ -131,3 +131,22 @@ void MacRevealScene::paintEvent(QPaintEvent *)
     }
     drawBlock(m_closing, m_closingAt, bridgeOpacity(), QColor(Qt::white));
 }
+
+QRect MacRevealScene::animatedArea(const AnimatedValue *value) const
+{
+    const auto area
+        = [](const TextBlock &text, QPointF at, qreal margin) { return around(QRectF(at, text.size()), margin); };
+    if (value == &m_statOpacity)
+        return area(m_figure, m_figureAt, 2);
+    if (value == &m_remainingOpacity)
+        return area(m_remaining, m_remainingAt, 1);
+    if (value == &m_sublineOpacity)
+        return area(m_apps, m_appsAt, 1);
+    if (value == &m_whyOpacity)
+        return area(m_headline, m_headlineAt, TextBlock::blurMargin(kGlowRadius)) | area(m_drivenBy, m_drivenByAt, 1);
+    if (value == &m_bridgeOpacity)
+        return area(m_closing, m_closingAt, 1);
+    if (value == &m_ctaOpacity)
+        return m_continue->geometry();
+    return rect();
+}

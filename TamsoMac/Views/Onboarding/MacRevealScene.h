@@ -48,6 +48,7 @@ protected:
     void runEntrance() override;
     void relayout() override;
     void paintEvent(QPaintEvent *event) override;
+    QRect animatedArea(const AnimatedValue *value) const override;
 
 private:
     MacTimeReport m_report;

@@ -61,7 +61,7 @@ TEST_F(GalleryTest, WritesEveryScreenStateAtBothScalesAndNoneIsBlank)
     // One of each area, so an area that drops out of the list is noticed.
     for (const char *known :
          {"shield-soft-app", "shield-hard-app", "main-dashboard", "sheet-summary-hard", "tray-panel-hard", "tray-label",
-          "header-linked", "pill-soft", "tutorial-mood-demo", "window-onboarding", "avatar-busts"})
+          "header-linked", "pill-soft", "tutorial-mood-demo", "window-onboarding", "avatar-busts", "intro-question-end"})
         EXPECT_TRUE(unique.contains(QString::fromLatin1(known))) << known;
 
     const QString folder = tempPath() + QStringLiteral("/gallery");

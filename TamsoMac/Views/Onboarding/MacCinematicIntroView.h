@@ -27,7 +27,8 @@ std::optional<IntroScene> introSceneFromRawValue(int rawValue);
 // opening question through the quiz and the personal time report to the founder's note, over the
 // animated background, with the progress dots in the top-trailing corner. It owns the quiz's answers
 // and the report built from them; scenes only move forward, each through its own continuation, with a
-// cross-fade. Leaving the last scene calls onFinish; the host then removes the introduction.
+// cross-fade. Leaving the last scene calls onFinish, once per use of its button; the host then removes
+// the introduction, with deleteLater(), since the call comes from inside the button's click.
 class MacCinematicIntroView final : public QWidget
 {
     Q_OBJECT

@@ -16,6 +16,8 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSimple.h"
+#include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Symbol.h"
@@ -31,45 +33,6 @@ constexpr int kCardWidth = 460;
 // The entrance: the column rises this far into place.
 constexpr qreal kRise = 30;
 constexpr int kAppearMs = 600;
-
-// A label that shows its text as written, whatever it holds.
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    return label;
-}
-
-// One symbol at a fixed size in one colour.
-class SymbolView final : public QWidget
-{
-public:
-    SymbolView(const QString &name, int side, const QColor &color)
-        : m_name(name)
-        , m_color(color)
-    {
-        setFixedSize(side, side);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        Symbol::paint(&painter, QRectF(rect()), m_name, m_color);
-    }
-
-private:
-    QString m_name;
-    QColor m_color;
-};
 
 // One line of text with a soft glow of a colour around its letters.
 class GlowLabel final : public QWidget
@@ -296,7 +259,7 @@ QWidget *ShieldOverlayView::buildCard()
     const int glowReach = wordmark->reach();
     add(wordmark, 24 - ShieldIconBlock::overflow - glowReach);
 
-    auto *title = plainLabel(m_model.title(), appFont(QStringLiteral("Outfit-SemiBold"), 20), Qt::white);
+    auto *title = new PlainLabel(m_model.title(), appFont(QStringLiteral("Outfit-SemiBold"), 20), Qt::white);
     title->setObjectName(QStringLiteral("shieldTitle"));
     title->setWordWrap(true);
     add(title, 24 - glowReach);
@@ -310,7 +273,7 @@ QWidget *ShieldOverlayView::buildCard()
     add(mode, 24);
 
     if (const auto remaining = m_model.remainingTime()) {
-        auto *text = plainLabel(*remaining, appFont(QStringLiteral("JetBrainsMono-Bold"), 28), Qt::white);
+        auto *text = new PlainLabel(*remaining, appFont(QStringLiteral("JetBrainsMono-Bold"), 28), Qt::white);
         text->setObjectName(QStringLiteral("shieldRemaining"));
         auto *panelRow = row({ new SymbolView(QStringLiteral("timer"), 24, aura), text }, 8, QMargins(24, 12, 24, 12));
         auto *panel = new GlassSimple(16, aura, 0.1, 0.85, 0.28, 0.08, 1.0, panelRow);
@@ -328,7 +291,7 @@ QWidget *ShieldOverlayView::buildCard()
                            [button](QPainter *painter, const QRectF &where) { button->paintGlow(painter, where); });
     }
 
-    auto *tagline = plainLabel(m_model.tagline(), appFont(QStringLiteral("Outfit-Regular"), 14), white(0.5));
+    auto *tagline = new PlainLabel(m_model.tagline(), appFont(QStringLiteral("Outfit-Regular"), 14), white(0.5));
     tagline->setObjectName(QStringLiteral("shieldTagline"));
     add(tagline, 24);
 
@@ -356,7 +319,7 @@ QWidget *ShieldOverlayView::buildUnlockSection()
     layout->addWidget(button, 0, Qt::AlignHCenter);
 
     const QFont small = appFont(QStringLiteral("Outfit-Regular"), 11);
-    auto *balance = plainLabel(m_model.balanceLabel(), small, white(0.4));
+    auto *balance = new PlainLabel(m_model.balanceLabel(), small, white(0.4));
     balance->setObjectName(QStringLiteral("shieldBalance"));
     layout->addWidget(
         row({ new SymbolView(QStringLiteral("star.fill"), 10, withOpacity(AppColors::systemYellow(), 0.7)), balance },
@@ -364,12 +327,12 @@ QWidget *ShieldOverlayView::buildUnlockSection()
         0, Qt::AlignHCenter);
 
     if (const auto opens = m_model.opensLabel()) {
-        auto *label = plainLabel(*opens, small, withOpacity(content.auraColor, 0.8));
+        auto *label = new PlainLabel(*opens, small, withOpacity(content.auraColor, 0.8));
         label->setObjectName(QStringLiteral("shieldOpens"));
         layout->addWidget(label, 0, Qt::AlignHCenter);
     }
     if (const auto refusal = m_model.refusalLabel()) {
-        auto *label = plainLabel(*refusal, small, withOpacity(AppColors::systemRed(), 0.6));
+        auto *label = new PlainLabel(*refusal, small, withOpacity(AppColors::systemRed(), 0.6));
         label->setObjectName(QStringLiteral("shieldRefusal"));
         layout->addWidget(label, 0, Qt::AlignHCenter);
     }
@@ -379,7 +342,7 @@ QWidget *ShieldOverlayView::buildUnlockSection()
 QWidget *ShieldOverlayView::buildFooter()
 {
     if (m_model.footer() == ShieldCardModel::Footer::closingAutomatically) {
-        auto *label = plainLabel(m_model.footerLabel(), appFont(QStringLiteral("Outfit-Regular"), 12), white(0.3));
+        auto *label = new PlainLabel(m_model.footerLabel(), appFont(QStringLiteral("Outfit-Regular"), 12), white(0.3));
         label->setObjectName(QStringLiteral("shieldFooter"));
         return label;
     }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kCloseSide = 28;
 constexpr int kCloseInset = 14;
-constexpr qreal kCorner = 18;
 
 // A round button with a cross: the standard way out of a sheet.
 class SheetCloseButton final : public QAbstractButton
@@ -124,7 +123,7 @@ void Sheet::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    shape.addRoundedRect(r, kCorner, kCorner);
+    shape.addRoundedRect(r, cornerRadius, cornerRadius);
     painter.fillPath(shape, QColor::fromRgbF(0.07, 0.08, 0.12));
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.10), 1));
     painter.drawPath(shape);

@@ -17,6 +17,9 @@ class Sheet : public QWidget
     Q_DISABLE_COPY_MOVE(Sheet)
 
 public:
+    // The panel's corners; content that paints its own backdrop keeps to them.
+    static constexpr qreal cornerRadius = 18;
+
     explicit Sheet(const QSize &size, QWidget *parent = nullptr);
     ~Sheet() override;
 

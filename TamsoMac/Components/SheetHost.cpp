@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QWindow>
 
@@ -108,10 +109,24 @@ bool SheetHost::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void SheetHost::setBackdropCornerRadius(qreal radius)
+{
+    m_backdropCornerRadius = radius;
+    update();
+}
+
 void SheetHost::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, backdropOpacity));
+    const QColor dim = QColor::fromRgbF(0, 0, 0, backdropOpacity);
+    if (m_backdropCornerRadius <= 0) {
+        painter.fillRect(rect(), dim);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_backdropCornerRadius, m_backdropCornerRadius);
+    painter.fillPath(shape, dim);
 }
 
 void SheetHost::resizeEvent(QResizeEvent *event)

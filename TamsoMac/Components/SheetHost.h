@@ -32,6 +32,10 @@ public:
     // gone; the older one is dismissed.
     void replace(Sheet *older, Sheet *sheet);
 
+    // A host inside a rounded panel (a sheet over a sheet) dims only the panel's rounded shape.
+    qreal backdropCornerRadius() const { return m_backdropCornerRadius; }
+    void setBackdropCornerRadius(qreal radius);
+
     Sheet *currentSheet() const { return m_current; }
     QList<Sheet *> queuedSheets() const;
 
@@ -54,4 +58,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<Sheet> m_current;
     QList<QPointer<Sheet>> m_queue;
+    qreal m_backdropCornerRadius = 0;
 };

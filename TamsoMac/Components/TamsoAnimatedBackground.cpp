@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -87,7 +88,15 @@ void TamsoAnimatedBackground::setSpeedMultiplier(qreal speedMultiplier)
 void TamsoAnimatedBackground::setTranslucent(bool translucent)
 {
     m_translucent = translucent;
-    setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
+    setAttribute(Qt::WA_OpaquePaintEvent, !translucent && m_cornerRadius <= 0);
+    invalidate();
+    update();
+}
+
+void TamsoAnimatedBackground::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_translucent && m_cornerRadius <= 0);
     invalidate();
     update();
 }
@@ -314,12 +323,27 @@ void TamsoAnimatedBackground::paintEvent(QPaintEvent *event)
     if (!m_pictureCurrent && m_samplesValid) {
         m_pictureCurrent = enlargeInto(m_samples, m_step, m_pixels, &m_picture);
         m_picture.setDevicePixelRatio(devicePixelRatioF());
+        if (m_pictureCurrent && m_cornerRadius > 0)
+            clearCorners(&m_picture, QRectF(rect()), m_cornerRadius);
         ++m_picturesMade;
     }
     if (!m_pictureCurrent)
         return;
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void TamsoAnimatedBackground::clearCorners(QImage *picture, const QRectF &rect, qreal radius)
+{
+    // A clip path would cut the corners with jagged edges; clearing what lies outside keeps them smooth.
+    QPainter painter(picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    QPainterPath panel;
+    panel.addRoundedRect(rect, radius, radius);
+    QPainterPath corners;
+    corners.addRect(rect);
+    painter.fillPath(corners.subtracted(panel), Qt::black);
 }
 
 void TamsoAnimatedBackground::showEvent(QShowEvent *event)

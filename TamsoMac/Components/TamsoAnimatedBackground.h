@@ -47,6 +47,10 @@ public:
     void setSpeedMultiplier(qreal speedMultiplier);
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent);
+    // Behind a rounded panel (a sheet) the backdrop keeps to the panel's rounded corners; 0 fills the
+    // whole rectangle.
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
 
     bool isTicking() const { return m_ticker.isTicking(); }
 
@@ -87,6 +91,8 @@ private:
                             double t, bool translucent);
     // enlarge into an image that is reused when its size fits; false when nothing could be drawn.
     static bool enlargeInto(const QImage &samples, int step, const QSize &pixels, QImage *image);
+    // Makes the picture transparent outside a rounded rectangle (in logical coordinates).
+    static void clearCorners(QImage *picture, const QRectF &rect, qreal radius);
     QSize devicePixels() const;
     // Samples the backdrop for now and keeps the samples when they differ visibly from those on
     // screen (or when nothing valid is on screen); true when the picture must be made again.
@@ -96,6 +102,7 @@ private:
     QList<QColor> m_colors;
     qreal m_speedMultiplier;
     bool m_translucent;
+    qreal m_cornerRadius = 0;
     FrameTicker m_ticker;
     QImage m_samples;
     int m_step = 0;

@@ -131,6 +131,11 @@ public:
     // names in the order found). The same id found twice is listed twice.
     static QList<InstalledApplication> installedApps();
 
+    // What holding a hard session to its end pays on top of the stake, in percent of the stake, by its
+    // planned length in whole minutes; and the stake with that bonus, exact and saturating.
+    static qint64 hardBonusPercent(qint64 plannedMinutes);
+    static qint64 hardPayout(qint64 stake, qint64 bonusPercent);
+
     // The outbox's reports of operations the server refused.
     void serverRejectedSpend(qint64 amount, const QString &reason);
     void serverRejectedHardStart(const QString &sessionId, const QString &reason);

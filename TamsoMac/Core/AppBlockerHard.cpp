@@ -339,3 +339,13 @@ void AppBlocker::serverRejectedCancel(qint64 amount)
                      QStringLiteral("The cancel didn't reach the server within the grace window \u2014 your stake was "
                                     "lost."));
 }
+
+qint64 AppBlocker::hardBonusPercent(qint64 plannedMinutes)
+{
+    return bonusPercent(plannedMinutes);
+}
+
+qint64 AppBlocker::hardPayout(qint64 stake, qint64 bonusPercent)
+{
+    return Saturating::add(stake, bonusFor(stake, bonusPercent));
+}

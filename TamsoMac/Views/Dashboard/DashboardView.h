@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class AppBlocker;
+class MacFocusModePill;
 class ScreenTimeTracker;
+class Sheet;
 
-// Stands in for the dashboard page until it is built: an empty page that names itself.
+// Stands in for the dashboard page until it is built: a page that names itself, with the focus-mode
+// pill pinned to its bottom edge that opens the focus-mode sheet.
 class DashboardView final : public QWidget
 {
     Q_OBJECT
@@ -20,6 +24,13 @@ public:
     // What the page runs when the user asks for the usage statistics.
     const std::function<void()> &onOpenUsage() const { return m_onOpenUsage; }
 
+    MacFocusModePill *focusModePill() const { return m_pill; }
+    // The focus-mode sheet is up (or waiting behind another sheet).
+    bool showTamsoMode() const { return m_modeSheet; }
+    void setShowTamsoMode(bool show);
+
 private:
     std::function<void()> m_onOpenUsage;
+    MacFocusModePill *m_pill;
+    QPointer<Sheet> m_modeSheet;
 };

@@ -14,6 +14,7 @@
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
+#include "TamsoMac/Views/Focus/SessionSummarySheet.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Shell/MainWindowSidebar.h"
 #include "TamsoMac/Views/Social/MacLinkAccountView.h"
@@ -198,7 +199,10 @@ TEST_F(MainWindowTest, SummariesOpenTheirSheetsOneAfterAnother)
     EXPECT_EQ(currentSheet()->content()->objectName(), QStringLiteral("MacHardCompleteSheet"));
     EXPECT_EQ(SheetHost::of(window())->queuedSheets().size(), 1) << "the soft summary waits its turn";
 
-    QTest::mouseClick(currentSheet()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(currentSheet()->showsCloseButton()) << "each summary has its own";
+    auto *summary = qobject_cast<SessionSummarySheet *>(currentSheet()->content());
+    ASSERT_TRUE(summary);
+    QTest::mouseClick(summary->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(summaries->hardSummary()) << "closing the sheet clears the summary";
     ASSERT_TRUE(currentSheet());
     EXPECT_EQ(currentSheet()->content()->objectName(), QStringLiteral("MacSoftSessionSummarySheet"));

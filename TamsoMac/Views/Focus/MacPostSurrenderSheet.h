@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
-
 #include "TamsoMac/Models/HardSurrenderSummary.h"
+#include "TamsoMac/Views/Focus/SessionSummarySheet.h"
 
-// Stands in for the summary of a surrendered or released hard session until it is built: an empty page that names
-// itself.
-class MacPostSurrenderSheet final : public QWidget
+// The summary of a hard session surrendered or released early: how far it got as a ring, how long it
+// was held, what it cost, and that a fresh start is always there.
+class MacPostSurrenderSheet final : public SessionSummarySheet
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MacPostSurrenderSheet)
 
 public:
-    explicit MacPostSurrenderSheet(const HardSurrenderSummary &summary, std::function<void()> onClose,
-                                   QWidget *parent = nullptr);
+    static const QColor hardGlowColor;
+
+    // The ring's figure: the share held as a whole percentage, "64%".
+    static QString percentText(double progressFraction);
+    // "12 500 tokens gone".
+    static QString lossTitle(const HardSurrenderSummary &summary);
+
+    MacPostSurrenderSheet(const HardSurrenderSummary &summary, std::function<void()> onClose,
+                          QWidget *parent = nullptr);
 
     const HardSurrenderSummary &summary() const { return m_summary; }
-    // What the sheet's own close control runs.
-    const std::function<void()> &onClose() const { return m_onClose; }
 
 private:
     HardSurrenderSummary m_summary;
-    std::function<void()> m_onClose;
 };

@@ -343,6 +343,8 @@ void MainWindow::syncSummarySheet(SheetKind kind)
     }
     if (sheet) {
         sheet->setProperty("summaryId", id);
+        // Each summary has its own close button in its header.
+        sheet->setShowsCloseButton(false);
         presentSheet(kind, sheet);
     }
 }

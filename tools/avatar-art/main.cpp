@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QList>
 #include <QPainter>
@@ -21,7 +20,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "ArtSupport.h"
+
 namespace {
+
+using ArtSupport::writePng;
 
 enum class Mood { BigJoy, MildHappy, MildSad, DeepSad };
 enum class Hair { Short, Long, Bun, Afro, Spiky, Bob, Beanie, Ponytail, Curls };
@@ -737,17 +740,6 @@ QImage drawPlaceholder(int width, int height)
     p.fillPath(bust, tone);
     p.end();
     return image.convertToFormat(QImage::Format_ARGB32);
-}
-
-bool writePng(const QImage &image, const QString &path)
-{
-    QImageWriter writer(path, "png");
-    // Quality 0 asks for the strongest compression; the pixels are the same either way.
-    writer.setQuality(0);
-    if (writer.write(image))
-        return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
-    return false;
 }
 
 const QList<Character> &characters()

@@ -15,7 +15,6 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,35 +29,20 @@
 
 #include <cstdio>
 
+#include "ArtSupport.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 
 namespace {
 
+using ArtSupport::canvas;
+using ArtSupport::mix;
+using ArtSupport::withAlpha;
+using ArtSupport::writePng;
+
 // The night blue of the animated background, top and bottom.
 const QColor kNightTop(26, 31, 46);
 const QColor kNightBottom(41, 50, 74);
-
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
-QImage canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // A stroke coloured by a gradient, painted as its filled outline: the SVG writer keeps only plain
 // colours on pens, but gradients on fills.
@@ -237,17 +221,6 @@ QImage drawPhone(int side, const QColor &colour)
         p.drawRoundedRect(bar, 3, 3);
     }
     return image;
-}
-
-bool writePng(const QImage &image, const QString &path)
-{
-    QImageWriter writer(path, "png");
-    // Quality 0 asks for the strongest compression; the pixels are the same either way.
-    writer.setQuality(0);
-    if (writer.write(image))
-        return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
-    return false;
 }
 
 bool writeLogoSvg(const QString &path)

@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +20,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ArtSupport.h"
+
 namespace {
+
+using ArtSupport::mix;
+using ArtSupport::withAlpha;
+using ArtSupport::writePng;
 
 constexpr int kSide = 420;
 // Every picture is drawn in a 512-unit design square.
@@ -30,26 +35,6 @@ constexpr double kDesign = 512;
 QColor rgb(double r, double g, double b, double a = 1)
 {
     return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-QImage canvas()
-{
-    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
 }
 
 void begin(QPainter &p)
@@ -104,7 +89,7 @@ void sparkle(QPainter &p, const QPointF &c, double size, double alpha)
 
 QImage drawSoftRecap()
 {
-    QImage image = canvas();
+    QImage image = ArtSupport::canvas(kSide, kSide);
     QPainter p(&image);
     begin(p);
     const QPointF c(256, 256);
@@ -214,7 +199,7 @@ QPainterPath drawBody(QPainter &p, const LockColours &colours)
 
 QImage drawHardComplete()
 {
-    QImage image = canvas();
+    QImage image = ArtSupport::canvas(kSide, kSide);
     QPainter p(&image);
     begin(p);
     const LockColours warm {rgb(1.0, 0.95, 0.84), rgb(0.86, 0.68, 0.44), rgb(1, 1, 1), rgb(0.72, 0.7, 0.68)};
@@ -239,7 +224,7 @@ QImage drawHardComplete()
 
 QImage drawHardSurrender()
 {
-    QImage image = canvas();
+    QImage image = ArtSupport::canvas(kSide, kSide);
     QPainter p(&image);
     begin(p);
     const LockColours cool {rgb(0.84, 0.86, 0.95), rgb(0.46, 0.5, 0.66), rgb(0.95, 0.96, 1.0), rgb(0.55, 0.58, 0.7)};
@@ -260,17 +245,6 @@ QImage drawHardSurrender()
     slot.closeSubpath();
     p.fillPath(hole.united(slot), rgb(0.16, 0.19, 0.29, 0.85));
     return image;
-}
-
-bool writePng(const QImage &image, const QString &path)
-{
-    QImageWriter writer(path, "png");
-    // Quality 0 asks for the strongest compression; the pixels are the same either way.
-    writer.setQuality(0);
-    if (writer.write(image))
-        return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
-    return false;
 }
 
 } // namespace

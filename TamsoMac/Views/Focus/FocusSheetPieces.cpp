@@ -1,12 +1,16 @@
 #include "TamsoMac/Views/Focus/FocusSheetPieces.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Views/Focus/FocusChipButton.h"
+#include "TamsoMac/Views/Focus/MacCustomValueButton.h"
 
 QWidget *FocusSheetPieces::pickerLabel(const QString &text)
 {
@@ -38,6 +42,69 @@ QHBoxLayout *FocusSheetPieces::chipRow(const QList<QWidget *> &chips)
         row->addWidget(chip, 1);
     }
     return row;
+}
+
+QList<FocusChipButton *> FocusSheetPieces::amountChips(const QList<qint64> &amounts, QObject *context,
+                                                       const std::function<void(qint64)> &pick)
+{
+    QList<FocusChipButton *> chips;
+    for (const qint64 amount : amounts) {
+        auto *chip = new FocusChipButton(amount);
+        QObject::connect(chip, &QAbstractButton::clicked, context, [chip, pick] {
+            if (!chip->isDimmed())
+                pick(*chip->amount());
+        });
+        chips.append(chip);
+    }
+    return chips;
+}
+
+QList<FocusChipButton *> FocusSheetPieces::valueChips(const QList<std::pair<QString, qint64>> &options,
+                                                      QObject *context, const std::function<void(qint64)> &pick)
+{
+    QList<FocusChipButton *> chips;
+    for (const auto &[text, value] : options) {
+        auto *chip = new FocusChipButton(text);
+        QObject::connect(chip, &QAbstractButton::clicked, context, [value, pick] { pick(value); });
+        chips.append(chip);
+    }
+    return chips;
+}
+
+void FocusSheetPieces::showChoice(const QList<FocusChipButton *> &chips, const QList<qint64> &presets,
+                                  const TamsoModeWindowModel::Choice &choice, MacCustomValueButton *custom,
+                                  const QColor &auraColor, bool modeActive, std::optional<qint64> affordable)
+{
+    for (qsizetype i = 0; i < chips.size() && i < presets.size(); ++i) {
+        FocusChipButton *chip = chips[i];
+        const qint64 preset = presets[i];
+        if (chip->kind() == FocusChipButton::Kind::amount)
+            chip->setAmount(preset);
+        chip->setSelected(!choice.isCustom && choice.value == preset);
+        chip->setModeActive(modeActive);
+        chip->setDimmed(affordable && preset > *affordable);
+        chip->setAuraColor(auraColor);
+    }
+    custom->setValue(choice.custom);
+    custom->setActive(choice.isCustom);
+    custom->setAuraColor(auraColor);
+    custom->setModeActive(modeActive);
+}
+
+QScrollArea *FocusSheetPieces::sheetScrollArea(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->setWidget(content);
+    // The scroll area gives its content a background of its own; the sheet's backdrop must show.
+    content->setAutoFillBackground(false);
+    return scroll;
 }
 
 QWidget *FocusSheetPieces::wrap(QBoxLayout *layout)

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
@@ -13,6 +12,7 @@
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/NumberFormat.h"
 #include "TamsoMac/Helpers/TextFormat.h"
+#include "TamsoMac/Views/Focus/FaintPanel.h"
 #include "TamsoMac/Views/Focus/FocusBlockedSummary.h"
 #include "TamsoMac/Views/Focus/FocusChipButton.h"
 #include "TamsoMac/Views/Focus/FocusModeCard.h"
@@ -28,24 +28,13 @@ namespace {
 const QStringList kCommitIcons = {QStringLiteral("lock.fill"), QStringLiteral("hourglass"),
                                   QStringLiteral("creditcard.fill"), QStringLiteral("checkmark.seal.fill")};
 
-// The commitment summary's faint rounded panel.
-class CommitPanel final : public QWidget
+// A chip row: the presets, then the custom editor.
+QList<QWidget *> rowWith(const QList<FocusChipButton *> &chips, QWidget *custom)
 {
-public:
-    CommitPanel() { setAttribute(Qt::WA_TranslucentBackground); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(rect());
-        painter.fillPath(GlassPainting::continuousRoundedRect(area, 14), white(0.05));
-        painter.setPen(QPen(white(0.10), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(GlassPainting::continuousRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 13.5));
-    }
-};
+    QList<QWidget *> row(chips.begin(), chips.end());
+    row.append(custom);
+    return row;
+}
 
 } // namespace
 
@@ -88,31 +77,19 @@ IdleHardCard::IdleHardCard(TamsoModeWindowModel *model, QWidget *parent)
         QStringLiteral("Outfit-Regular"), 14, 1.0));
 
     content->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("commit (tokens)"))));
-    QList<QWidget *> stakeRow;
-    for (const qint64 amount : TamsoModeWindowModel::hardStakeTiers(model->balance())) {
-        auto *chip = new FocusChipButton(amount);
-        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
-            if (!chip->isDimmed())
-                m_model->selectHardStake(*chip->amount());
-        });
-        m_stakeChips.append(chip);
-        stakeRow.append(chip);
-    }
-    stakeRow.append(m_customStake);
-    content->addLayout(FocusSheetPieces::chipRow(stakeRow));
+    m_stakeChips = FocusSheetPieces::amountChips(TamsoModeWindowModel::hardStakeTiers(model->balance()), this,
+                                                 [this](qint64 amount) { m_model->selectHardStake(amount); });
+    content->addLayout(FocusSheetPieces::chipRow(rowWith(m_stakeChips, m_customStake)));
 
     content->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("duration"))));
-    QList<QWidget *> durationRow;
-    for (const qint64 minutes : TamsoModeWindowModel::durationOptions) {
-        auto *chip = new FocusChipButton(TamsoModeWindowModel::formatDuration(minutes));
-        connect(chip, &QAbstractButton::clicked, this, [this, minutes] { m_model->selectHardDuration(minutes); });
-        m_durationChips.append(chip);
-        durationRow.append(chip);
-    }
-    durationRow.append(m_customDuration);
-    content->addLayout(FocusSheetPieces::chipRow(durationRow));
+    QList<std::pair<QString, qint64>> durations;
+    for (const qint64 minutes : TamsoModeWindowModel::durationOptions)
+        durations.append({TamsoModeWindowModel::formatDuration(minutes), minutes});
+    m_durationChips = FocusSheetPieces::valueChips(durations, this,
+                                                   [this](qint64 minutes) { m_model->selectHardDuration(minutes); });
+    content->addLayout(FocusSheetPieces::chipRow(rowWith(m_durationChips, m_customDuration)));
 
-    auto *panel = new CommitPanel;
+    auto *panel = new FaintPanel(14, 0.05, 0.10);
     auto *rows = new QVBoxLayout(panel);
     rows->setContentsMargins(14, 14, 14, 14);
     rows->setSpacing(10);
@@ -170,27 +147,13 @@ void IdleHardCard::refresh(const QColor &auraColor)
     const QList<qint64> tiers = TamsoModeWindowModel::hardStakeTiers(balance);
 
     m_card->setAuraColor(auraColor);
-    for (qsizetype i = 0; i < m_stakeChips.size(); ++i) {
-        FocusChipButton *chip = m_stakeChips[i];
-        chip->setAmount(tiers[i]);
-        chip->setSelected(!model.hardStakeIsCustom() && model.hardStake() == tiers[i]);
-        chip->setDimmed(tiers[i] > balance);
-        chip->setAuraColor(auraColor);
-    }
     m_customStake->setBounds(TamsoModeWindowModel::hardStakeMin, TamsoModeWindowModel::hardStakeMax(balance));
-    m_customStake->setValue(model.hardStakeCustom());
-    m_customStake->setActive(model.hardStakeIsCustom());
-    m_customStake->setAuraColor(auraColor);
-
-    for (qsizetype i = 0; i < m_durationChips.size(); ++i) {
-        FocusChipButton *chip = m_durationChips[i];
-        chip->setSelected(!model.hardDurationIsCustom()
-                          && model.hardDuration() == TamsoModeWindowModel::durationOptions[size_t(i)]);
-        chip->setAuraColor(auraColor);
-    }
-    m_customDuration->setValue(model.hardDurationCustom());
-    m_customDuration->setActive(model.hardDurationIsCustom());
-    m_customDuration->setAuraColor(auraColor);
+    FocusSheetPieces::showChoice(m_stakeChips, tiers, model.hardStakeChoice(), m_customStake, auraColor, false,
+                                 balance);
+    const QList<qint64> durations(TamsoModeWindowModel::durationOptions.begin(),
+                                  TamsoModeWindowModel::durationOptions.end());
+    FocusSheetPieces::showChoice(m_durationChips, durations, model.hardDurationChoice(), m_customDuration, auraColor,
+                                 false);
 
     const qint64 bonus = model.hardBonusPercent();
     const QStringList lines = commitLines(model.hardStake(), model.hardDuration(), bonus);

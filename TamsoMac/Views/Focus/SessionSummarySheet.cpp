@@ -62,19 +62,7 @@ SessionSummarySheet::SessionSummarySheet(const QList<TextRun> &title, const QStr
     setMinimumSize(460, 680);
     m_background->setCornerRadius(Sheet::cornerRadius);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 0);
     column->setSpacing(16);
@@ -101,8 +89,9 @@ SessionSummarySheet::SessionSummarySheet(const QList<TextRun> &title, const QStr
     column->addSpacing(24);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(FocusSheetPieces::sheetScrollArea(content));
     m_background->lower();
 
     connect(m_close, &QAbstractButton::clicked, this, [this] {

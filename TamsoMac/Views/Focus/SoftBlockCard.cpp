@@ -12,6 +12,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Focus/FaintPanel.h"
 #include "TamsoMac/Views/Focus/FocusActionButton.h"
 #include "TamsoMac/Views/Focus/FocusBlockedSummary.h"
 #include "TamsoMac/Views/Focus/FocusChipButton.h"
@@ -42,30 +43,6 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         Symbol::paint(&painter, QRectF(0, 4, 12, 12), QStringLiteral("info.circle"), white(isDown() ? 0.7 : 0.4));
-    }
-};
-
-// The doubling hint on its faint rounded panel.
-class HintPanel final : public QWidget
-{
-public:
-    explicit HintPanel(PlainLabel *label)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(6);
-        row->addWidget(new SymbolView(QStringLiteral("arrow.up.right"), 11, white(0.5)), 0, Qt::AlignVCenter);
-        label->setWordWrap(true);
-        row->addWidget(label, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(GlassPainting::continuousRoundedRect(QRectF(rect()), 10), white(0.06));
     }
 };
 
@@ -108,31 +85,30 @@ SoftBlockCard::SoftBlockCard(TamsoModeWindowModel *model, QWidget *parent)
     costLabel->addStretch(1);
     content->addLayout(costLabel);
 
-    QList<QWidget *> costRow;
-    for (const qint64 amount : TamsoModeWindowModel::softCostTiers(model->balance())) {
-        auto *chip = new FocusChipButton(amount);
-        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
-            if (!chip->isDimmed())
-                m_model->selectSoftCostTier(*chip->amount());
-        });
-        m_costChips.append(chip);
-        costRow.append(chip);
-    }
+    m_costChips = FocusSheetPieces::amountChips(TamsoModeWindowModel::softCostTiers(model->balance()), this,
+                                                [this](qint64 amount) { m_model->selectSoftCostTier(amount); });
+    QList<QWidget *> costRow(m_costChips.begin(), m_costChips.end());
     costRow.append(m_customCost);
     content->addLayout(FocusSheetPieces::chipRow(costRow));
 
     content->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("session length (minutes)"))));
-    QList<QWidget *> windowRow;
-    for (const qint64 minutes : TamsoModeWindowModel::windowOptions) {
-        auto *chip = new FocusChipButton(QString::number(minutes));
-        connect(chip, &QAbstractButton::clicked, this, [this, minutes] { m_model->selectSoftWindow(minutes); });
-        m_windowChips.append(chip);
-        windowRow.append(chip);
-    }
+    QList<std::pair<QString, qint64>> windows;
+    for (const qint64 minutes : TamsoModeWindowModel::windowOptions)
+        windows.append({QString::number(minutes), minutes});
+    m_windowChips
+        = FocusSheetPieces::valueChips(windows, this, [this](qint64 minutes) { m_model->selectSoftWindow(minutes); });
+    QList<QWidget *> windowRow(m_windowChips.begin(), m_windowChips.end());
     windowRow.append(m_customWindow);
     content->addLayout(FocusSheetPieces::chipRow(windowRow));
 
-    content->addWidget(new HintPanel(m_hint));
+    auto *hint = new FaintPanel(10, 0.06, 0);
+    auto *hintRow = new QHBoxLayout(hint);
+    hintRow->setContentsMargins(12, 8, 12, 8);
+    hintRow->setSpacing(6);
+    hintRow->addWidget(new SymbolView(QStringLiteral("arrow.up.right"), 11, white(0.5)), 0, Qt::AlignVCenter);
+    m_hint->setWordWrap(true);
+    hintRow->addWidget(m_hint, 1);
+    content->addWidget(hint);
     content->addWidget(m_blocked);
     content->addWidget(m_save);
     content->addWidget(m_end);
@@ -167,30 +143,10 @@ void SoftBlockCard::refresh(const QColor &auraColor)
 
     m_card->setActive(active);
     m_card->setAuraColor(auraColor);
-    for (qsizetype i = 0; i < m_costChips.size(); ++i) {
-        FocusChipButton *chip = m_costChips[i];
-        chip->setAmount(tiers[i]);
-        chip->setSelected(!model.softCostIsCustom() && model.softCost() == tiers[i]);
-        chip->setModeActive(active);
-        chip->setDimmed(tiers[i] > cap);
-        chip->setAuraColor(auraColor);
-    }
     m_customCost->setBounds(TamsoModeWindowModel::softCostMin, cap);
-    m_customCost->setValue(model.softCostCustom());
-    m_customCost->setActive(model.softCostIsCustom());
-    m_customCost->setAuraColor(auraColor);
-    m_customCost->setModeActive(active);
-
-    for (qsizetype i = 0; i < m_windowChips.size(); ++i) {
-        FocusChipButton *chip = m_windowChips[i];
-        chip->setSelected(!model.softWindowIsCustom()
-                          && model.softWindow() == TamsoModeWindowModel::windowOptions[size_t(i)]);
-        chip->setAuraColor(auraColor);
-    }
-    m_customWindow->setValue(model.softWindowCustom());
-    m_customWindow->setActive(model.softWindowIsCustom());
-    m_customWindow->setAuraColor(auraColor);
-    m_customWindow->setModeActive(active);
+    FocusSheetPieces::showChoice(m_costChips, tiers, model.softCostChoice(), m_customCost, auraColor, active, cap);
+    const QList<qint64> windows(TamsoModeWindowModel::windowOptions.begin(), TamsoModeWindowModel::windowOptions.end());
+    FocusSheetPieces::showChoice(m_windowChips, windows, model.softWindowChoice(), m_customWindow, auraColor, active);
 
     m_hint->setText(TamsoModeWindowModel::escalationHint(model.softCost()));
     m_blocked->setText(model.blockedSummaryText());

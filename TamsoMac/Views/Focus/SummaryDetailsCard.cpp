@@ -3,10 +3,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Views/Focus/FaintPanel.h"
 #include "TamsoMac/Views/Focus/SummaryDetailRow.h"
-
-using GlassPainting::white;
 
 SummaryDetailsCard::SummaryDetailsCard(const QList<SummaryDetailRow *> &rows, QWidget *parent)
     : QWidget(parent)
@@ -23,10 +21,5 @@ SummaryDetailsCard::SummaryDetailsCard(const QList<SummaryDetailRow *> &rows, QW
 void SummaryDetailsCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
-    painter.fillPath(GlassPainting::continuousRoundedRect(area, 18), white(0.05));
-    painter.setPen(QPen(white(0.08), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(GlassPainting::continuousRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 17.5));
+    FaintPanel::paint(&painter, QRectF(rect()), 18, 0.05, 0.08);
 }

@@ -27,6 +27,7 @@
 #include "TamsoMac/Helpers/NumberFormat.h"
 #include "TamsoMac/Helpers/Saturating.h"
 #include "TamsoMac/Helpers/TextFormat.h"
+#include "TamsoMac/Views/Focus/FaintPanel.h"
 #include "TamsoMac/Views/Focus/FocusActionButton.h"
 #include "TamsoMac/Views/Focus/FocusSheetPieces.h"
 #include "TamsoMac/Views/Focus/SurrenderBreathingCircle.h"
@@ -169,25 +170,6 @@ protected:
 private:
     QColor m_aura;
     const double *m_progress;
-};
-
-// The reality stage's card: the two lines of what is at stake on a faint rounded panel.
-class LossCard final : public QWidget
-{
-public:
-    LossCard() { setAttribute(Qt::WA_TranslucentBackground); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(rect());
-        painter.fillPath(GlassPainting::continuousRoundedRect(area, 18), white(0.06));
-        painter.setPen(QPen(white(0.10), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(GlassPainting::continuousRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 17.5));
-    }
 };
 
 // A line of text that is a button; optionally underlined.
@@ -586,7 +568,7 @@ QWidget *SurrenderRitualView::buildRealityStage()
         {{serif(30), tamsoText(QStringLiteral("before you "))}, {serif(30, true), tamsoText(QStringLiteral("decide"))}},
         Qt::white, Qt::AlignCenter));
 
-    auto *card = new LossCard;
+    auto *card = new FaintPanel(18, 0.06, 0.10);
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(18, 16, 18, 16);
     rows->setSpacing(14);

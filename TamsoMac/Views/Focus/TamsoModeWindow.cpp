@@ -82,7 +82,7 @@ TamsoModeWindow::TamsoModeWindow(AppBlocker *blocker, QWidget *parent)
     , m_blocker(blocker)
     , m_model(new TamsoModeWindowModel(blocker, this))
     , m_background(new TamsoAnimatedBackground({}, 1.0, false, this))
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(nullptr)
     , m_softCard(new SoftBlockCard(m_model))
     , m_idleHardCard(new IdleHardCard(m_model))
     , m_activeHardCard(new ActiveHardCard(blocker))
@@ -92,18 +92,7 @@ TamsoModeWindow::TamsoModeWindow(AppBlocker *blocker, QWidget *parent)
     setMinimumSize(minimumSheetSize);
     m_background->setCornerRadius(Sheet::cornerRadius);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAutoFillBackground(false);
-
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 24, 20, 24);
     column->setSpacing(16);
@@ -114,9 +103,10 @@ TamsoModeWindow::TamsoModeWindow(AppBlocker *blocker, QWidget *parent)
     column->addWidget(m_idleHardCard);
     column->addWidget(m_activeHardCard);
     column->addStretch(1);
-    m_scroll->setWidget(content);
-    // The scroll area gives its content a background of its own; the sheet's backdrop must show.
-    content->setAutoFillBackground(false);
+    m_scroll = FocusSheetPieces::sheetScrollArea(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
     m_background->lower();
 
     connect(m_model, &TamsoModeWindowModel::changed, this, &TamsoModeWindow::refresh);

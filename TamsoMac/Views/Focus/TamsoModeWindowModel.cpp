@@ -15,14 +15,6 @@ namespace {
 
 const QString kSocialCategory = QStringLiteral("Social");
 
-template<typename T> void assign(T &field, const T &value, bool &changed)
-{
-    if (field != value) {
-        field = value;
-        changed = true;
-    }
-}
-
 } // namespace
 
 qint64 TamsoModeWindowModel::tier(double p, qint64 minimum, qint64 maximum, qint64 step, qint64 balance)
@@ -75,6 +67,33 @@ QString TamsoModeWindowModel::escalationHint(qint64 cost)
                      thinSpaced(Saturating::multiply(cost, 2)), thinSpaced(Saturating::multiply(cost, 4)));
 }
 
+bool TamsoModeWindowModel::Choice::selectPreset(qint64 preset)
+{
+    const Choice before = *this;
+    value = preset;
+    isCustom = false;
+    return *this != before;
+}
+
+bool TamsoModeWindowModel::Choice::setCustom(qint64 newCustom)
+{
+    const Choice before = *this;
+    custom = newCustom;
+    if (isCustom)
+        value = newCustom;
+    return *this != before;
+}
+
+bool TamsoModeWindowModel::Choice::setIsCustom(bool on)
+{
+    const Choice before = *this;
+    // Picking the editor takes its value; leaving it changes nothing, a preset has set the value.
+    if (on && !isCustom)
+        value = custom;
+    isCustom = on;
+    return *this != before;
+}
+
 TamsoModeWindowModel::TamsoModeWindowModel(AppBlocker *blocker, QObject *parent)
     : QObject(parent)
     , m_blocker(blocker)
@@ -89,19 +108,24 @@ TamsoModeWindowModel::~TamsoModeWindowModel()
 void TamsoModeWindowModel::appear()
 {
     const qint64 b = balance();
-    const QList<qint64> costTiers = softCostTiers(b);
-    m_softCost = std::min(m_blocker->softConfig().costPerOpen, softCostCap(b));
-    m_softWindow = m_blocker->softConfig().windowMinutes;
-    m_softCostIsCustom = !costTiers.contains(m_softCost);
-    m_softCostCustom = m_softCostIsCustom ? m_softCost : softCostDefault;
-    m_softWindowIsCustom = std::find(windowOptions.begin(), windowOptions.end(), m_softWindow) == windowOptions.end();
-    m_softWindowCustom = m_softWindowIsCustom ? m_softWindow : softWindowDefault;
+    const qint64 cost = std::min(m_blocker->softConfig().costPerOpen, softCostCap(b));
+    const bool costIsCustom = !softCostTiers(b).contains(cost);
+    m_softCost = {cost, costIsCustom ? cost : softCostDefault, costIsCustom};
+    const qint64 window = m_blocker->softConfig().windowMinutes;
+    const bool windowIsCustom = std::find(windowOptions.begin(), windowOptions.end(), window) == windowOptions.end();
+    m_softWindow = {window, windowIsCustom ? window : softWindowDefault, windowIsCustom};
 
     const QList<qint64> stakeTiers = hardStakeTiers(b);
     const auto fitting = std::find_if(stakeTiers.begin(), stakeTiers.end(), [b](qint64 a) { return a <= b; });
-    m_hardStake = fitting != stakeTiers.end() ? *fitting : stakeTiers.first();
-    m_hardStakeCustom = m_hardStake;
+    const qint64 stake = fitting != stakeTiers.end() ? *fitting : stakeTiers.first();
+    m_hardStake = {stake, stake, m_hardStake.isCustom};
     emit changed();
+}
+
+void TamsoModeWindowModel::changedIf(bool changedAny)
+{
+    if (changedAny)
+        emit changed();
 }
 
 void TamsoModeWindowModel::disappear()
@@ -122,7 +146,7 @@ bool TamsoModeWindowModel::isSoftActive() const
 bool TamsoModeWindowModel::softHasChanges() const
 {
     const SoftBlockConfig &config = m_blocker->softConfig();
-    return m_softCost != config.costPerOpen || m_softWindow != config.windowMinutes;
+    return m_softCost.value != config.costPerOpen || m_softWindow.value != config.windowMinutes;
 }
 
 bool TamsoModeWindowModel::startSoftEnabled() const
@@ -134,73 +158,43 @@ void TamsoModeWindowModel::selectSoftCostTier(qint64 amount)
 {
     if (amount > softCostCap(balance()))
         return;
-    bool changedAny = false;
-    assign(m_softCost, amount, changedAny);
-    assign(m_softCostIsCustom, false, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_softCost.selectPreset(amount));
 }
 
 void TamsoModeWindowModel::setSoftCostCustom(qint64 value)
 {
-    bool changedAny = false;
-    assign(m_softCostCustom, value, changedAny);
-    if (m_softCostIsCustom)
-        assign(m_softCost, value, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_softCost.setCustom(value));
 }
 
 void TamsoModeWindowModel::setSoftCostIsCustom(bool isCustom)
 {
-    bool changedAny = false;
-    const bool turnedOn = isCustom && !m_softCostIsCustom;
-    assign(m_softCostIsCustom, isCustom, changedAny);
-    if (turnedOn)
-        assign(m_softCost, m_softCostCustom, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_softCost.setIsCustom(isCustom));
 }
 
 void TamsoModeWindowModel::selectSoftWindow(qint64 minutes)
 {
-    bool changedAny = false;
-    assign(m_softWindow, minutes, changedAny);
-    assign(m_softWindowIsCustom, false, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_softWindow.selectPreset(minutes));
 }
 
 void TamsoModeWindowModel::setSoftWindowCustom(qint64 value)
 {
-    bool changedAny = false;
-    assign(m_softWindowCustom, value, changedAny);
-    if (m_softWindowIsCustom)
-        assign(m_softWindow, value, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_softWindow.setCustom(value));
 }
 
 void TamsoModeWindowModel::setSoftWindowIsCustom(bool isCustom)
 {
-    bool changedAny = false;
-    const bool turnedOn = isCustom && !m_softWindowIsCustom;
-    assign(m_softWindowIsCustom, isCustom, changedAny);
-    if (turnedOn)
-        assign(m_softWindow, m_softWindowCustom, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_softWindow.setIsCustom(isCustom));
 }
 
 void TamsoModeWindowModel::writeSoftSelection()
 {
     SoftBlockConfig config = m_blocker->softConfig();
-    if (m_softCost != config.costPerOpen) {
+    if (m_softCost.value != config.costPerOpen) {
         // A new base price starts the doubling again.
-        config.costPerOpen = m_softCost;
+        config.costPerOpen = m_softCost.value;
         config.openCount = 0;
     }
-    config.windowMinutes = m_softWindow;
+    config.windowMinutes = m_softWindow.value;
     m_blocker->setSoftConfig(config);
 }
 
@@ -244,79 +238,50 @@ qint64 TamsoModeWindowModel::hardBonusPercent() const
 {
     if (MacAccountManager::shared()->linkedUid())
         return 0;
-    return AppBlocker::hardBonusPercent(m_hardDuration);
+    return AppBlocker::hardBonusPercent(m_hardDuration.value);
 }
 
 qint64 TamsoModeWindowModel::hardPayout() const
 {
-    return AppBlocker::hardPayout(m_hardStake, hardBonusPercent());
+    return AppBlocker::hardPayout(m_hardStake.value, hardBonusPercent());
 }
 
 bool TamsoModeWindowModel::slideEnabled() const
 {
-    return balance() >= m_hardStake && m_blocker->currentMode() != FocusMode::hard && !m_blocker->isBalanceSyncing();
+    return balance() >= m_hardStake.value && m_blocker->currentMode() != FocusMode::hard
+        && !m_blocker->isBalanceSyncing();
 }
 
 void TamsoModeWindowModel::selectHardStake(qint64 amount)
 {
     if (amount > balance())
         return;
-    bool changedAny = false;
-    assign(m_hardStake, amount, changedAny);
-    assign(m_hardStakeIsCustom, false, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_hardStake.selectPreset(amount));
 }
 
 void TamsoModeWindowModel::setHardStakeCustom(qint64 value)
 {
-    bool changedAny = false;
-    assign(m_hardStakeCustom, value, changedAny);
-    if (m_hardStakeIsCustom)
-        assign(m_hardStake, value, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_hardStake.setCustom(value));
 }
 
 void TamsoModeWindowModel::setHardStakeIsCustom(bool isCustom)
 {
-    bool changedAny = false;
-    const bool turnedOn = isCustom && !m_hardStakeIsCustom;
-    assign(m_hardStakeIsCustom, isCustom, changedAny);
-    if (turnedOn)
-        assign(m_hardStake, m_hardStakeCustom, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_hardStake.setIsCustom(isCustom));
 }
 
 void TamsoModeWindowModel::selectHardDuration(qint64 minutes)
 {
-    bool changedAny = false;
-    assign(m_hardDuration, minutes, changedAny);
-    assign(m_hardDurationIsCustom, false, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_hardDuration.selectPreset(minutes));
 }
 
 void TamsoModeWindowModel::setHardDurationCustom(qint64 value)
 {
-    bool changedAny = false;
-    assign(m_hardDurationCustom, value, changedAny);
-    if (m_hardDurationIsCustom)
-        assign(m_hardDuration, value, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_hardDuration.setCustom(value));
 }
 
 void TamsoModeWindowModel::setHardDurationIsCustom(bool isCustom)
 {
-    bool changedAny = false;
-    const bool turnedOn = isCustom && !m_hardDurationIsCustom;
-    assign(m_hardDurationIsCustom, isCustom, changedAny);
-    if (turnedOn)
-        assign(m_hardDuration, m_hardDurationCustom, changedAny);
-    if (changedAny)
-        emit changed();
+    changedIf(m_hardDuration.setIsCustom(isCustom));
 }
 
 bool TamsoModeWindowModel::startHard()
@@ -333,7 +298,7 @@ bool TamsoModeWindowModel::startHard()
     config.blockedCategories.insert(kSocialCategory);
     config.blockedDomains.unite(SocialSelection::shared()->domains());
     m_blocker->setSoftConfig(config);
-    return m_blocker->activateHard(bundleIds, names, m_hardStake, m_hardDuration);
+    return m_blocker->activateHard(bundleIds, names, m_hardStake.value, m_hardDuration.value);
 }
 
 bool TamsoModeWindowModel::showsRunningHardCard(const QDateTime &now) const

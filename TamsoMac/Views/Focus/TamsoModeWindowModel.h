@@ -62,6 +62,22 @@ public:
     // "each open costs ×2 more: 150 → 300 → 600…" for a cost.
     static QString escalationHint(qint64 cost);
 
+    // One row's choice: a preset's value or the custom editor's. The editor keeps its own value while a
+    // preset is chosen, and the row takes it again once the editor is picked.
+    struct Choice
+    {
+        qint64 value = 0;
+        qint64 custom = 0;
+        bool isCustom = false;
+
+        // Each answers whether anything changed.
+        bool selectPreset(qint64 preset);
+        bool setCustom(qint64 newCustom);
+        bool setIsCustom(bool on);
+
+        bool operator==(const Choice &other) const = default;
+    };
+
     explicit TamsoModeWindowModel(AppBlocker *blocker, QObject *parent = nullptr);
     ~TamsoModeWindowModel() override;
 
@@ -77,12 +93,16 @@ public:
     qint64 balance() const;
 
     // Soft card.
-    qint64 softCost() const { return m_softCost; }
-    qint64 softCostCustom() const { return m_softCostCustom; }
-    bool softCostIsCustom() const { return m_softCostIsCustom; }
-    qint64 softWindow() const { return m_softWindow; }
-    qint64 softWindowCustom() const { return m_softWindowCustom; }
-    bool softWindowIsCustom() const { return m_softWindowIsCustom; }
+    const Choice &softCostChoice() const { return m_softCost; }
+    const Choice &softWindowChoice() const { return m_softWindow; }
+    const Choice &hardStakeChoice() const { return m_hardStake; }
+    const Choice &hardDurationChoice() const { return m_hardDuration; }
+    qint64 softCost() const { return m_softCost.value; }
+    qint64 softCostCustom() const { return m_softCost.custom; }
+    bool softCostIsCustom() const { return m_softCost.isCustom; }
+    qint64 softWindow() const { return m_softWindow.value; }
+    qint64 softWindowCustom() const { return m_softWindow.custom; }
+    bool softWindowIsCustom() const { return m_softWindow.isCustom; }
     bool softSaved() const { return m_softSaved; }
     bool isSoftActive() const;
     // The cost or window differs from what the blocker holds.
@@ -106,12 +126,12 @@ public:
     void startSoft();
 
     // Hard card.
-    qint64 hardStake() const { return m_hardStake; }
-    qint64 hardStakeCustom() const { return m_hardStakeCustom; }
-    bool hardStakeIsCustom() const { return m_hardStakeIsCustom; }
-    qint64 hardDuration() const { return m_hardDuration; }
-    qint64 hardDurationCustom() const { return m_hardDurationCustom; }
-    bool hardDurationIsCustom() const { return m_hardDurationIsCustom; }
+    qint64 hardStake() const { return m_hardStake.value; }
+    qint64 hardStakeCustom() const { return m_hardStake.custom; }
+    bool hardStakeIsCustom() const { return m_hardStake.isCustom; }
+    qint64 hardDuration() const { return m_hardDuration.value; }
+    qint64 hardDurationCustom() const { return m_hardDuration.custom; }
+    bool hardDurationIsCustom() const { return m_hardDuration.isCustom; }
     // The bonus the chosen length earns: none while a phone account is linked, as the server settles.
     qint64 hardBonusPercent() const;
     qint64 hardPayout() const;
@@ -149,24 +169,16 @@ signals:
     void changed();
 
 private:
+    void changedIf(bool changedAny);
     void writeSoftSelection();
     void setSoftSaved(bool saved);
 
     AppBlocker *m_blocker;
 
-    qint64 m_softCost = 200;
-    qint64 m_softCostCustom = 200;
-    bool m_softCostIsCustom = false;
-    qint64 m_softWindow = 15;
-    qint64 m_softWindowCustom = 15;
-    bool m_softWindowIsCustom = false;
+    Choice m_softCost {200, 200, false};
+    Choice m_softWindow {15, 15, false};
     bool m_softSaved = false;
     ScheduledTask m_softSavedTask;
-
-    qint64 m_hardStake = 500;
-    qint64 m_hardStakeCustom = 500;
-    bool m_hardStakeIsCustom = false;
-    qint64 m_hardDuration = 120;
-    qint64 m_hardDurationCustom = 120;
-    bool m_hardDurationIsCustom = false;
+    Choice m_hardStake {500, 500, false};
+    Choice m_hardDuration {120, 120, false};
 };

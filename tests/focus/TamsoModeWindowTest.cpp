@@ -510,19 +510,21 @@ TEST_F(TamsoModeWindowTest, SurrenderOpensTheRitualOverTheSheet)
 TEST_F(TamsoModeWindowTest, NothingOfAClosedSheetRunsLater)
 {
     blocker().setTokenBalance(1'000);
-    ASSERT_EQ(scheduler().pendingCount(), 0);
+    // The engine and the outbox keep timers of their own; only what the sheet adds matters here.
+    scheduler().runPending();
+    const int engineTasks = scheduler().pendingCount();
     TamsoModeWindow *sheet = open();
     sheet->model()->commitSoftSave();
     slideToTheEnd(sheet->idleHardCard()->slide());
     ASSERT_TRUE(blocker().hardSession());
     // The "saved!" mark, the close after the start, the one-second refresh and the custom cost's
     // second try at the focus are waiting.
-    EXPECT_GT(scheduler().pendingCount(), 4);
+    EXPECT_GT(scheduler().pendingCount(), engineTasks + 4);
     click(sheet->closeButton());
     EXPECT_FALSE(sheetOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_sheet);
-    EXPECT_EQ(scheduler().pendingCount(), 1) << "only the session's own end timer";
+    EXPECT_EQ(scheduler().pendingCount(), engineTasks + 1) << "only the session's own end timer";
     advance(2s);
     EXPECT_TRUE(blocker().hardSession());
 }

@@ -35,3 +35,13 @@ bool ArtSupport::writePng(const QImage &image, const QString &path)
     std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
     return false;
 }
+
+std::optional<QDir> ArtSupport::imagesFolder(const char *resources)
+{
+    QDir root(QString::fromLocal8Bit(resources));
+    if (!root.mkpath(QStringLiteral("Images")) || !root.cd(QStringLiteral("Images"))) {
+        std::fprintf(stderr, "cannot create %s/Images\n", resources);
+        return std::nullopt;
+    }
+    return root;
+}

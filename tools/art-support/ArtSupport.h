@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 // The small tools every artwork generator uses, so the pictures are drawn and written the same way.
 namespace ArtSupport {
@@ -14,5 +17,8 @@ QColor withAlpha(QColor color, double alpha);
 QImage canvas(int width, int height);
 // Writes a PNG with the strongest compression; on failure says why on standard error.
 bool writePng(const QImage &image, const QString &path);
+// The Images folder of a resources folder given on the command line, made when missing; on failure
+// says why on standard error.
+std::optional<QDir> imagesFolder(const char *resources);
 
 } // namespace ArtSupport

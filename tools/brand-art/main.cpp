@@ -281,12 +281,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <resources folder> <icon theme folder>\n", argv[0]);
         return 2;
     }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
-    if (!root.mkpath(QStringLiteral("Images"))) {
-        std::fprintf(stderr, "cannot create %s/Images\n", argv[1]);
+    const std::optional<QDir> images = ArtSupport::imagesFolder(argv[1]);
+    if (!images)
         return 1;
-    }
-    const auto image = [&root](const QString &name) { return root.filePath(QStringLiteral("Images/") + name); };
+    const auto image = [&images](const QString &name) { return images->filePath(name); };
     bool ok = writePng(drawLogo(512), image(QStringLiteral("app_logo.png")));
     ok = writePng(drawFire(256), image(QStringLiteral("fire.png"))) && ok;
     // Four times the 30-point frame the cards give it.

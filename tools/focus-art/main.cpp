@@ -255,12 +255,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
         return 2;
     }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
-    if (!root.mkpath(QStringLiteral("Images"))) {
-        std::fprintf(stderr, "cannot create %s/Images\n", argv[1]);
+    const std::optional<QDir> images = ArtSupport::imagesFolder(argv[1]);
+    if (!images)
         return 1;
-    }
-    const auto image = [&root](const QString &name) { return root.filePath(QStringLiteral("Images/") + name); };
+    const auto image = [&images](const QString &name) { return images->filePath(name); };
     bool ok = writePng(drawSoftRecap(), image(QStringLiteral("icon_soft_recap.png")));
     ok = writePng(drawHardComplete(), image(QStringLiteral("icon_hard_complete.png"))) && ok;
     ok = writePng(drawHardSurrender(), image(QStringLiteral("icon_hard_surrender.png"))) && ok;

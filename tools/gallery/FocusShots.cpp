@@ -158,11 +158,12 @@ QWidget *slideStates(GalleryFixture &)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     auto *idle = new SlideToLockControl(aura, 35, {});
+    auto *dragging = new SlideToLockControl(aura, 35, {});
     auto *plain = new SlideToLockControl(aura, 0, {});
     auto *disabled = new SlideToLockControl(aura, 35, {});
     disabled->setEnabled(false);
     auto *locked = new SlideToLockControl(aura, 35, [] { return true; });
-    for (SlideToLockControl *slide : {idle, plain, disabled, locked})
+    for (SlideToLockControl *slide : {idle, dragging, plain, disabled, locked})
         layout->addWidget(slide);
     column->setFixedWidth(404);
     column->setObjectName(QStringLiteral("slides"));
@@ -171,22 +172,31 @@ QWidget *slideStates(GalleryFixture &)
         AuraLevel::blobColorsForBackground(AuraLevel::getCurrentLevel(MacDayStreakManager::shared()->currentStreak())));
 }
 
-void lockLastSlide(QWidget *widget, GalleryFixture &fixture)
+// Presses a slide's knob and drags it by `distance`, letting go only when asked to.
+void dragKnob(SlideToLockControl *slide, int distance, bool release)
 {
-    const QList<SlideToLockControl *> slides = widget->findChildren<SlideToLockControl *>();
-    if (slides.isEmpty())
-        return;
-    SlideToLockControl *slide = slides.last();
     const QPoint knob = slide->knobRect().center().toPoint();
     QMouseEvent press(QEvent::MouseButtonPress, knob, slide->mapToGlobal(knob), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(slide, &press);
-    const QPoint end = knob + QPoint(slide->width(), 0);
+    const QPoint end = knob + QPoint(distance, 0);
     QMouseEvent move(QEvent::MouseMove, end, slide->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(slide, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, end, slide->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(slide, &release);
+    if (!release)
+        return;
+    QMouseEvent up(QEvent::MouseButtonRelease, end, slide->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(slide, &up);
+}
+
+// The second slide held halfway, the last one slid to the end and locked.
+void dragSlides(QWidget *widget, GalleryFixture &fixture)
+{
+    const QList<SlideToLockControl *> slides = widget->findChildren<SlideToLockControl *>();
+    if (slides.size() < 2)
+        return;
+    dragKnob(slides.at(1), (slides.at(1)->width() - slides.at(1)->knobRect().width()) / 2, false);
+    dragKnob(slides.last(), slides.last()->width(), true);
     fixture.advance(1s);
 }
 
@@ -251,10 +261,8 @@ void addFocusShots(Gallery &gallery)
     gallery.add(fullSheetShot(QStringLiteral("linked-syncing"),
                               [](GalleryFixture &fixture) { fixture.linkAccountAwaitingBalance(); }));
 
-    gallery.add(Shot {.name = QStringLiteral("focus-slide-to-lock"),
-                      .make = slideStates,
-                      .size = {520, 380},
-                      .shown = lockLastSlide});
+    gallery.add(Shot {
+        .name = QStringLiteral("focus-slide-to-lock"), .make = slideStates, .size = {520, 452}, .shown = dragSlides});
 
     // The ritual, stage by stage, and its instant release.
     gallery.add(ritualShot(QStringLiteral("breath-in"), {}, 1500ms));

@@ -25,14 +25,7 @@ protected:
     void SetUp() override
     {
         CloudTest::SetUp();
-        // The account's document: without one the account mirror would end the link.
-        backend.setDocument(u"users/phone-user"_s, {{u"progressTokenBalance"_s, 1'000}});
-        backend.setDocument(u"users/phone-user/macDevices/this-mac"_s, {{u"deviceName"_s, u"test"_s}});
-        const QString uid = signIn(QStringLiteral("phone-user"));
-        MacAccountManager::shared()->setLinkedUidForTesting(uid);
-        MacAccountManager::MirroredAccount mirror;
-        mirror.tokenBalance = 1'000;
-        MacAccountManager::shared()->setMirrorForTesting(mirror);
+        linkPhoneAccount(1'000);
     }
 
     AppBlocker &blocker() { return *AppBlocker::shared(); }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "TamsoMac/Core/MacAccountManager.h"
 #include "TestBackend.h"
 #include "TestEnvironment.h"
 #include "cloud/AuthClient.h"
@@ -42,6 +43,17 @@ protected:
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         EXPECT_TRUE(result && result->ok());
         return result && result->ok() ? result->value() : QString();
+    }
+
+    // The phone account "phone-user" signed in and linked to this computer, with the given balance on
+    // the server and in the mirror. Without the account's document the account mirror would end the link.
+    void linkPhoneAccount(qint64 balance)
+    {
+        backend.setDocument(QStringLiteral("users/phone-user"), {{QStringLiteral("progressTokenBalance"), balance}});
+        backend.setDocument(QStringLiteral("users/phone-user/macDevices/this-mac"),
+                            {{QStringLiteral("deviceName"), QStringLiteral("test")}});
+        MacAccountManager::shared()->setLinkedUidForTesting(signIn(QStringLiteral("phone-user")));
+        MacAccountManager::shared()->setMirrorForTesting(MacAccountManager::MirroredAccount {.tokenBalance = balance});
     }
 
     // Nothing of the cloud clients is on the wire or due to start now.

@@ -8,7 +8,6 @@
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Core/AppBlocker.h"
-#include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/SessionSummaryWindowManager.h"
 #include "TamsoMac/Views/Focus/SurrenderRitualView.h"
 #include "platform/Clock.h"
@@ -31,10 +30,7 @@ protected:
     void SetUp() override
     {
         CloudTest::SetUp();
-        backend.setDocument(u"users/phone-user"_s, {{u"progressTokenBalance"_s, 1'000}});
-        backend.setDocument(u"users/phone-user/macDevices/this-mac"_s, {{u"deviceName"_s, u"test"_s}});
-        MacAccountManager::shared()->setLinkedUidForTesting(signIn(QStringLiteral("phone-user")));
-        MacAccountManager::shared()->setMirrorForTesting(MacAccountManager::MirroredAccount {.tokenBalance = 1'000});
+        linkPhoneAccount(1'000);
         m_window = std::make_unique<QWidget>();
         m_window->resize(960, 760);
         m_window->show();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+#include "cloud/CloudCall.h"
+
+// Friends' photos by their web address, in memory for the whole process (unlinking included). Screens
+// ask on every draw; a miss starts one download per address and the screens hear changed() when a
+// picture has arrived. Downloads go through RemoteImage, with its limits on scheme, size, time and
+// decoded size.
+class MacRemoteAvatarCache final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MacRemoteAvatarCache)
+
+public:
+    MacRemoteAvatarCache();
+    ~MacRemoteAvatarCache() override;
+    static MacRemoteAvatarCache *shared();
+
+    // The picture at `address`, or a null image: at once for none or an empty text; for an address
+    // not cached yet, while its download runs (starting it when none runs and the address did not
+    // just fail).
+    QImage image(const std::optional<QString> &address);
+
+    // The pictures kept; the least recently shown leaves first.
+    static constexpr int kCapacity = 128;
+    // An address whose download failed is not tried again before this has passed, so screens that
+    // redraw many times a second do not hammer a broken address.
+    static constexpr std::chrono::seconds kRetryDelay {60};
+
+signals:
+    // A picture was stored; ask again.
+    void changed();
+
+private:
+    void fetch(const QString &address);
+
+    QCache<QString, QImage> m_cache {kCapacity};
+    QHash<QString, CloudCall> m_inFlight;
+    // Monotonic time of each address's last failure.
+    QHash<QString, std::chrono::milliseconds> m_failedAt;
+};

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "TamsoMac/Core/MacAvatarStore.h"
+#include "TamsoMac/Core/MacChallengesMirror.h"
+#include "TamsoMac/Core/MacFriendsMirror.h"
 #include "cloud/DocumentClient.h"
 #include "cloud/DocumentSnapshot.h"
 #include "cloud/DocumentValue.h"
@@ -222,18 +224,23 @@ QMap<MacAvatarFrame, QImage> MacAccountManager::loadCachedFrames()
 
 void MacAccountManager::startChallengesMirror(const QString &uid)
 {
-    Q_UNUSED(uid)
+    MacChallengesMirror::shared()->start(uid);
 }
 
 void MacAccountManager::stopChallengesMirror()
 {
+    // A mirror that was never made has nothing to stop.
+    if (SharedInstances::exists<MacChallengesMirror>())
+        MacChallengesMirror::shared()->stop();
 }
 
 void MacAccountManager::startFriendsMirror(const QString &uid)
 {
-    Q_UNUSED(uid)
+    MacFriendsMirror::shared()->start(uid);
 }
 
 void MacAccountManager::stopFriendsMirror()
 {
+    if (SharedInstances::exists<MacFriendsMirror>())
+        MacFriendsMirror::shared()->stop();
 }

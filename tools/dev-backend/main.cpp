@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "SocialFixture.h"
 #include "TestBackend.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -83,6 +85,10 @@ void runCommand(TestBackend &backend, const QString &line)
         backend.patchDocument(QStringLiteral("users/") + words.at(1),
                               {{QStringLiteral("progressTokenBalance"), words.at(2).toLongLong()}});
         print(QStringLiteral("balance of %1: %2").arg(words.at(1)).arg(backend.balance(words.at(1))));
+    } else if (command == QLatin1String("social") && words.size() == 2) {
+        ensureUser(backend, words.at(1));
+        SocialFixture::seed(backend, words.at(1), Clock::current().now());
+        print(QStringLiteral("friends, friend requests, challenges and ranking data of %1 seeded").arg(words.at(1)));
     } else if (command == QLatin1String("pairing")) {
         print(QString::fromUtf8(QJsonDocument(backend.lastPairingRequest()).toJson(QJsonDocument::Compact)));
     } else if (command == QLatin1String("session") && words.size() == 2) {
@@ -101,8 +107,8 @@ void runCommand(TestBackend &backend, const QString &line)
         QCoreApplication::quit();
     } else {
         print(QStringLiteral(
-            "commands: confirm <code or rid> <uid> | user <uid> <balance> | pairing | session <id> | usage <uid> | "
-            "docs | log | quit"));
+            "commands: confirm <code or rid> <uid> | user <uid> <balance> | social <uid> | pairing | session <id> | "
+            "usage <uid> | docs | log | quit"));
     }
 }
 

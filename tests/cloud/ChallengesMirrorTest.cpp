@@ -6,8 +6,10 @@
 #include <ostream>
 
 #include "AccountTestFixture.h"
+#include "SocialFixture.h"
 #include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacFriendsMirror.h"
+#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "cloud/DocumentSnapshot.h"
 
 using namespace Qt::StringLiterals;
@@ -371,6 +373,37 @@ TEST_F(ChallengesMirrorTest, MirrorsFollowTheAccountLink)
     EXPECT_EQ(mirror().challenges(), std::nullopt);
     EXPECT_EQ(friends.friends(), std::nullopt);
     EXPECT_EQ(friends.incomingRequestCount(), 0);
+}
+
+TEST_F(ChallengesMirrorTest, TheSocialFixtureFillsEveryMirror)
+{
+    // What the development backend serves for the social pages, read as the app reads it.
+    SocialFixture::seed(backend, u"u1"_s, clock().now());
+    link(u"u1"_s);
+    MacFriendsMirror &friends = *MacFriendsMirror::shared();
+    ASSERT_TRUE(waitFor(
+        [&] { return ids().size() == 7 && friends.friends().has_value() && friends.incomingRequestCount() == 2; }));
+
+    EXPECT_EQ(ids(),
+              (QStringList {u"ch-app"_s, u"ch-tokens"_s, u"ch-forfeit"_s, u"ch-scroll"_s, u"solo-app"_s,
+                            u"solo-scroll"_s, u"solo-tokens"_s}))
+        << "the challenge without a status is left out";
+    const QList<MacChallenge> &challenges = *mirror().challenges();
+    EXPECT_EQ(challenges.at(3).outcome(u"u1"_s), Outcome::won);
+    EXPECT_EQ(challenges.at(3).resultLine(true, u"u1"_s), u"≈ 30–45 min"_s);
+    EXPECT_EQ(challenges.at(4).outcome(u"u1"_s), Outcome::lost);
+
+    QStringList labels;
+    for (const MacFriendProfile &profile : *friends.friends())
+        labels.append(profile.label());
+    EXPECT_EQ(labels, (QStringList {u"mia park"_s, u"leo"_s, u"@noor"_s, u"sam okafor"_s}))
+        << "the blocked friend and the one whose document is gone are left out";
+
+    MacRemoteAvatarCache &photos = *MacRemoteAvatarCache::shared();
+    const std::optional<QString> photo = friends.friends()->first().photoURL;
+    photos.image(photo);
+    ASSERT_TRUE(waitFor([&] { return !photos.image(photo).isNull(); }));
+    EXPECT_EQ(photos.image(photo).size(), QSize(96, 96));
 }
 
 } // namespace

@@ -61,8 +61,17 @@ TEST_F(RemoteAvatarCacheTest, KeepsTheMostRecentlyShownPictures)
     const auto address = [&](int i) { return backend.fileUrl(u"p.png"_s) + u"?v="_s + QString::number(i); };
     for (int i = 0; i < MacRemoteAvatarCache::kCapacity; ++i)
         cache().image(address(i));
-    ASSERT_TRUE(waitFor([&] { return downloads() == MacRemoteAvatarCache::kCapacity; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(waitForQuiet());
+    // Downloads finish in any order; showing every picture in turn once all have arrived makes the
+    // first the least recently shown, whatever that order was.
+    const auto allShown = [&] {
+        for (int i = 0; i < MacRemoteAvatarCache::kCapacity; ++i) {
+            if (cache().image(address(i)).isNull())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor(allShown, std::chrono::seconds(20)));
+    EXPECT_EQ(downloads(), MacRemoteAvatarCache::kCapacity);
 
     // The first is shown again, so the second is now the least recent one and leaves for a new one.
     EXPECT_FALSE(cache().image(address(0)).isNull());

@@ -20,15 +20,19 @@ QString LaunchAtLogin::configuredKey()
     return QStringLiteral("launchAtLoginConfigured");
 }
 
-void LaunchAtLogin::setEnabled(bool enabled)
+std::optional<QString> LaunchAtLogin::setEnabled(bool enabled)
 {
-    UserDefaults::standard()->set(configuredKey(), true);
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->set(configuredKey(), true);
     LoginItems &items = Platform::loginItems();
     const std::optional<QString> failure = enabled ? items.registerApplication() : items.unregisterApplication();
     if (failure) {
         const QString action = enabled ? QStringLiteral("register") : QStringLiteral("unregister");
         Log::system(QStringLiteral("TamsoMac: launch-at-login ") + action + QStringLiteral(" failed: ") + *failure);
+        // A switch left on after a refused registration would promise a start that never comes.
+        defaults->set(enabledKey(), !enabled);
     }
+    return failure;
 }
 
 void LaunchAtLogin::enableByDefaultOnce()

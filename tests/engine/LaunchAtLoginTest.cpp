@@ -48,7 +48,7 @@ TEST_F(LaunchAtLoginTest, ToggleUseKeepsTheDefaultAway)
     EXPECT_FALSE(platform().loginItems.isRegistered());
 }
 
-TEST_F(LaunchAtLoginTest, FailureIsLoggedAndChangesNothingElse)
+TEST_F(LaunchAtLoginTest, FailureIsLoggedAndPutsTheRealStateBack)
 {
     struct Case
     {
@@ -64,10 +64,10 @@ TEST_F(LaunchAtLoginTest, FailureIsLoggedAndChangesNothingElse)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         defaults()->set(QStringLiteral("launchAtLogin"), c.enable);
-        LaunchAtLogin::setEnabled(c.enable);
+        EXPECT_EQ(LaunchAtLogin::setEnabled(c.enable), QStringLiteral("no autostart folder"));
         EXPECT_TRUE(logged(QString::fromLatin1(c.line)));
         EXPECT_TRUE(defaults()->boolValue(QStringLiteral("launchAtLoginConfigured")));
-        EXPECT_EQ(defaults()->boolValue(QStringLiteral("launchAtLogin")), c.enable);
+        EXPECT_EQ(defaults()->boolValue(QStringLiteral("launchAtLogin")), !c.enable);
     }
 }
 

@@ -8,9 +8,12 @@
 #include "TamsoMac/App/TamsoMacApp.h"
 #include "TamsoMac/App/TerminationSignals.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
+#include "TamsoMac/Core/MacUpdateManager.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/Bundle.h"
+#include "TamsoMac/Views/Shell/UpdateToastWindow.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
+#include "platform/Agents.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
@@ -57,8 +60,16 @@ int main(int argc, char *argv[])
     // Stands in for the service manager where none runs: a watchdog killed during a hard session
     // comes back while the application runs.
     agents.keepAgentsAlive();
-    // The engine raises shields; their windows are the view layer's.
+    // The engine raises shields and the update client its toast; their windows are the view layer's.
     ShieldOverlayWindow::install(ShieldWindowManager::shared());
+    UpdateToastWindow::install(MacUpdateManager::shared()->toast());
+    // An installed update starts once this process has let go of the application's lock; started
+    // any earlier, it would only bring this one forward.
+    bool relaunchAfterExit = false;
+    MacUpdateManager::shared()->setRelaunch([&relaunchAfterExit] {
+        relaunchAfterExit = true;
+        QCoreApplication::exit(0);
+    });
 
     // A termination signal ends the process in order, past the quit guard: it is not the user's quit.
     TerminationSignals terminationSignals;
@@ -69,6 +80,10 @@ int main(int argc, char *argv[])
     instance.listenForActivation();
     tamso.launch();
     const int status = app.exec();
+    if (relaunchAfterExit) {
+        instance.releaseOnPurpose();
+        Platform::agents().relaunchMainApplication();
+    }
     Platform::uninstall();
     return status;
 }

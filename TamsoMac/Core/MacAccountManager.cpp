@@ -146,6 +146,11 @@ void MacAccountManager::setLinkedUidForTesting(const std::optional<QString> &uid
     setLinkedUid(uid);
 }
 
+void MacAccountManager::setLinkRevokedForTesting(bool revoked)
+{
+    setLinkRevoked(revoked);
+}
+
 void MacAccountManager::setMirrorForTesting(const std::optional<MirroredAccount> &mirror)
 {
     setMirror(mirror);

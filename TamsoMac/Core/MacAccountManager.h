@@ -157,6 +157,7 @@ public:
     // Stand-ins for the real link in tests and the screen gallery, for models and screens that only
     // read it; neither touches the cloud.
     void setLinkedUidForTesting(const std::optional<QString> &uid);
+    void setLinkRevokedForTesting(bool revoked);
     void setMirrorForTesting(const std::optional<MirroredAccount> &mirror);
 
     // The folder of the cached avatar frames, "<key>.png" each.

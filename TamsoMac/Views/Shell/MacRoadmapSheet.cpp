@@ -1,13 +1,13 @@
 #include "TamsoMac/Views/Shell/MacRoadmapSheet.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
+#include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
@@ -20,38 +20,6 @@ QFont face(const char *name, qreal size)
 {
     return appFont(QString::fromLatin1(name), size);
 }
-
-// A panel with continuous corners, filled and optionally outlined, behind a laid-out content.
-class Card final : public QWidget
-{
-public:
-    Card(qreal radius, std::function<QColor()> fill, std::function<QColor()> stroke = {})
-        : m_radius(radius)
-        , m_fill(std::move(fill))
-        , m_stroke(std::move(stroke))
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath shape = GlassPainting::continuousRoundedRect(box, m_radius);
-        painter.fillPath(shape, m_fill());
-        if (m_stroke) {
-            painter.setPen(QPen(m_stroke(), 1));
-            painter.drawPath(shape);
-        }
-    }
-
-private:
-    qreal m_radius;
-    std::function<QColor()> m_fill;
-    std::function<QColor()> m_stroke;
-};
 
 TextLabel *wrapped(const QString &text, const QFont &face, const QColor &color)
 {
@@ -172,9 +140,8 @@ void MacRoadmapSheet::rebuild()
     }
     case State::loaded: {
         if (m_whatsNew) {
-            auto *card = new Card(
-                20, [] { return GlassPainting::withOpacity(auraTint(), 0.12); },
-                [] { return GlassPainting::withOpacity(auraTint(), 0.25); });
+            auto *card
+                = new RoundedPanel(20, GlassPainting::withOpacity(tint, 0.12), GlassPainting::withOpacity(tint, 0.25));
             card->setObjectName(QStringLiteral("WhatsNewCard"));
             auto *cardLayout = new QVBoxLayout(card);
             cardLayout->setContentsMargins(16, 16, 16, 16);
@@ -196,7 +163,7 @@ void MacRoadmapSheet::rebuild()
             layout->addWidget(new TextLabel(tamsoText(QStringLiteral("vote on what's next")), face("Outfit-Medium", 15),
                                             GlassPainting::white(0.55)));
             for (const RoadmapDocument::PollItem &item : std::as_const(m_pollItems)) {
-                auto *row = new Card(20, [] { return GlassPainting::white(0.06); });
+                auto *row = new RoundedPanel(20, GlassPainting::white(0.06), Qt::transparent);
                 row->setObjectName(QStringLiteral("PollRow"));
                 auto *rowLayout = new QHBoxLayout(row);
                 rowLayout->setContentsMargins(16, 16, 16, 16);
@@ -208,7 +175,7 @@ void MacRoadmapSheet::rebuild()
                     texts->addWidget(wrapped(item.description, face("Outfit-Regular", 13), GlassPainting::white(0.55)));
                 rowLayout->addLayout(texts, 1);
 
-                auto *pill = new Card(18, [] { return GlassPainting::withOpacity(auraTint(), 0.14); });
+                auto *pill = new RoundedPanel(18, GlassPainting::withOpacity(tint, 0.14), Qt::transparent);
                 pill->setFixedHeight(36);
                 auto *pillLayout = new QHBoxLayout(pill);
                 pillLayout->setContentsMargins(14, 0, 14, 0);
@@ -221,7 +188,7 @@ void MacRoadmapSheet::rebuild()
                 layout->addWidget(row);
             }
         }
-        auto *note = new Card(16, [] { return GlassPainting::white(0.06); });
+        auto *note = new RoundedPanel(16, GlassPainting::white(0.06), Qt::transparent);
         auto *noteLayout = new QHBoxLayout(note);
         noteLayout->setContentsMargins(14, 14, 14, 14);
         noteLayout->setSpacing(10);

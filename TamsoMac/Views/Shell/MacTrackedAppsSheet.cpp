@@ -13,6 +13,7 @@
 #include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
+#include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
@@ -125,38 +126,6 @@ private:
     QColor m_fill;
 };
 
-// A flat panel with continuous corners, filled and outlined.
-class Panel final : public QWidget
-{
-public:
-    Panel(qreal radius, const QColor &fill, const QColor &stroke = Qt::transparent)
-        : m_radius(radius)
-        , m_fill(fill)
-        , m_stroke(stroke)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape
-            = GlassPainting::continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius);
-        painter.fillPath(shape, m_fill);
-        if (m_stroke.alpha() > 0) {
-            painter.setPen(QPen(m_stroke, 1));
-            painter.drawPath(shape);
-        }
-    }
-
-private:
-    qreal m_radius;
-    QColor m_fill;
-    QColor m_stroke;
-};
-
 // The warning's dimmed layer over the whole sheet.
 class Dim final : public QWidget
 {
@@ -254,11 +223,12 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     editor->addLayout(hint);
 
     // The picker card: search and the lists.
-    auto *card = new Panel(30, GlassPainting::black(0.25), GlassPainting::withOpacity(AppColors::brandPrimary(), 0.35));
+    auto *card
+        = new RoundedPanel(30, GlassPainting::black(0.25), GlassPainting::withOpacity(AppColors::brandPrimary(), 0.35));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(0);
-    auto *searchPanel = new Panel(12, GlassPainting::white(0.06));
+    auto *searchPanel = new RoundedPanel(12, GlassPainting::white(0.06), Qt::transparent);
     auto *searchLayout = new QHBoxLayout(searchPanel);
     searchLayout->setContentsMargins(12, 8, 12, 8);
     searchLayout->setSpacing(8);
@@ -291,7 +261,7 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     // The warning over everything.
     m_warning = new Dim(this);
     auto *warningLayout = new QVBoxLayout(m_warning);
-    auto *warningCard = new Panel(20, QColor::fromRgbF(0.09f, 0.1f, 0.15f), GlassPainting::white(0.12));
+    auto *warningCard = new RoundedPanel(20, QColor::fromRgbF(0.09f, 0.1f, 0.15f), GlassPainting::white(0.12));
     warningCard->setFixedWidth(340);
     auto *warningColumn = new QVBoxLayout(warningCard);
     warningColumn->setContentsMargins(24, 24, 24, 24);

@@ -11,6 +11,8 @@ PlainButton::PlainButton(QWidget *content, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
+    // A button's role would give the labels inside it the button-text colour instead of their own.
+    setBackgroundRole(QPalette::Window);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Components/ToggleSwitch.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacUpdateManager.h"

@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Views/Shell/MacTrackedAppsSheet.h"
 #include "TestEnvironment.h"

@@ -6,9 +6,9 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Components/SymbolView.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/AppInfo.h"
 #include "TamsoMac/Helpers/TextFormat.h"
@@ -20,9 +20,9 @@ QFont face(const char *name, qreal size)
     return appFont(QString::fromLatin1(name), size);
 }
 
-TextLabel *paragraph(const QString &text, const QFont &face, const QColor &color)
+PlainLabel *paragraph(const QString &text, const QFont &face, const QColor &color)
 {
-    auto *label = new TextLabel(text, face, color);
+    auto *label = new PlainLabel(text, face, color, Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
 }
@@ -33,7 +33,8 @@ QWidget *section(const QString &heading, QWidget *body)
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new TextLabel(heading, face("Outfit-SemiBold", 16), Qt::white));
+    layout->addWidget(
+        new PlainLabel(heading, face("Outfit-SemiBold", 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     layout->addWidget(body);
     return widget;
 }
@@ -56,9 +57,10 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
     layout->setContentsMargins(28, 20, 28, 24);
     layout->setSpacing(24);
 
-    auto *title
-        = new TextLabel(tamsoText(QStringLiteral("about tamso")), face("InstrumentSerif-Regular", 28), Qt::white);
-    title->setCentredParagraph();
+    auto *title = new PlainLabel(tamsoText(QStringLiteral("about tamso")), face("InstrumentSerif-Regular", 28),
+                                 Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(title);
 
     layout->addWidget(textSection(
@@ -125,7 +127,8 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
         "stronger real-life connections, and create more time for activities that truly matter. your streaks become "
         "a visual reminder of your commitment to living more intentionally."));
 
-    auto *label = new TextLabel(tamsoText(QStringLiteral("more info")), face("Outfit-Bold", 15), Qt::white);
+    auto *label = new PlainLabel(tamsoText(QStringLiteral("more info")), face("Outfit-Bold", 15), Qt::white,
+                                 Qt::AlignLeft | Qt::AlignVCenter);
     label->setAlignment(Qt::AlignCenter);
     m_moreInfo = new PlainButton(label);
     m_moreInfo->setAccessibleName(label->text());
@@ -142,8 +145,10 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
     connect(m_moreInfo, &QAbstractButton::clicked, this, [] { AppInfo::openAddress(AppInfo::websiteAddress()); });
     layout->addWidget(m_moreInfo);
 
-    auto *version = new TextLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4));
-    version->setCentredParagraph();
+    auto *version = new PlainLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4),
+                                   Qt::AlignLeft | Qt::AlignVCenter);
+    version->setWordWrap(true);
+    version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     version->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(version);
 

@@ -5,7 +5,7 @@
 class MacDayStreakManager;
 class PlainButton;
 class SymbolView;
-class TextLabel;
+class PlainLabel;
 
 // What tamso is and how it works: a few paragraphs, the feature list, a link to the product web
 // site and the running version, tinted by the user's aura.

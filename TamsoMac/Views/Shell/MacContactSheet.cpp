@@ -9,8 +9,8 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/SymbolView.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/AppInfo.h"
@@ -46,18 +46,21 @@ MacContactSheet::MacContactSheet(QWidget *parent)
     column->addStretch(1);
     column->addWidget(new SymbolView(QStringLiteral("envelope.fill"), 40, AppColors::brandPrimary()), 0,
                       Qt::AlignHCenter);
-    column->addWidget(
-        new TextLabel(tamsoText(QStringLiteral("contact us")), face("InstrumentSerif-Regular", 30), Qt::white), 0,
-        Qt::AlignHCenter);
+    column->addWidget(new PlainLabel(tamsoText(QStringLiteral("contact us")), face("InstrumentSerif-Regular", 30),
+                                     Qt::white, Qt::AlignLeft | Qt::AlignVCenter),
+                      0, Qt::AlignHCenter);
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(6);
-    auto *lead = new TextLabel(tamsoText(QStringLiteral("we read every message")), face("Outfit-SemiBold", 15),
-                               GlassPainting::white(0.85));
-    lead->setCentredParagraph();
-    auto *body = new TextLabel(tamsoText(QStringLiteral("questions, feedback, or just say hi — we're here.")),
-                               face("Outfit-Regular", 13), GlassPainting::white(0.55));
-    body->setCentredParagraph();
+    auto *lead = new PlainLabel(tamsoText(QStringLiteral("we read every message")), face("Outfit-SemiBold", 15),
+                                GlassPainting::white(0.85), Qt::AlignLeft | Qt::AlignVCenter);
+    lead->setWordWrap(true);
+    lead->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto *body
+        = new PlainLabel(tamsoText(QStringLiteral("questions, feedback, or just say hi — we're here.")),
+                         face("Outfit-Regular", 13), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     texts->addWidget(lead);
     texts->addWidget(body);
     column->addLayout(texts);
@@ -68,8 +71,8 @@ MacContactSheet::MacContactSheet(QWidget *parent)
     mailRow->setSpacing(8);
     mailRow->addStretch(1);
     mailRow->addWidget(new SymbolView(QStringLiteral("paperplane.fill"), 13, Qt::white));
-    auto *mailText
-        = new TextLabel(tamsoText(QStringLiteral("write to %@"), address), face("Outfit-Bold", 14), Qt::white);
+    auto *mailText = new PlainLabel(tamsoText(QStringLiteral("write to %@"), address), face("Outfit-Bold", 14),
+                                    Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     mailRow->addWidget(mailText);
     mailRow->addStretch(1);
     m_mailButton = new PlainButton(mailContent);
@@ -80,7 +83,7 @@ MacContactSheet::MacContactSheet(QWidget *parent)
     });
     m_mailButton->setMaximumWidth(kButtonWidth);
 
-    m_copyLabel = new TextLabel(QString(), face("Outfit-SemiBold", 13), Qt::white);
+    m_copyLabel = new PlainLabel(QString(), face("Outfit-SemiBold", 13), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     m_copyLabel->setAlignment(Qt::AlignCenter);
     m_copyButton = new PlainButton(m_copyLabel);
     m_copyButton->setContentMargins(QMargins(12, 10, 12, 10));

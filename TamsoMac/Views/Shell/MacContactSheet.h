@@ -3,7 +3,7 @@
 #include "TamsoMac/Views/Shell/AuraSheetFrame.h"
 
 class PlainButton;
-class TextLabel;
+class PlainLabel;
 
 // Writing to the makers: a new message to their support address in the user's mail application, or
 // the address copied to the clipboard, which the button confirms with "copied!" for 1.6 seconds.
@@ -32,5 +32,5 @@ private:
     bool m_copied = false;
     PlainButton *m_mailButton;
     PlainButton *m_copyButton;
-    TextLabel *m_copyLabel;
+    PlainLabel *m_copyLabel;
 };

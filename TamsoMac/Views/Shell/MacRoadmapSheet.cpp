@@ -6,10 +6,10 @@
 #include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/SymbolView.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/TextFormat.h"
 #include "cloud/DocumentClient.h"
@@ -21,9 +21,9 @@ QFont face(const char *name, qreal size)
     return appFont(QString::fromLatin1(name), size);
 }
 
-TextLabel *wrapped(const QString &text, const QFont &face, const QColor &color)
+PlainLabel *wrapped(const QString &text, const QFont &face, const QColor &color)
 {
-    auto *label = new TextLabel(text, face, color);
+    auto *label = new PlainLabel(text, face, color, Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
 }
@@ -38,7 +38,8 @@ MacRoadmapSheet::MacRoadmapSheet(QWidget *parent)
     m_body = new QVBoxLayout(column);
     m_body->setContentsMargins(28, 20, 28, 28);
     m_body->setSpacing(14);
-    auto *title = new TextLabel(tamsoText(QStringLiteral("roadmap")), face("InstrumentSerif-Regular", 28), Qt::white);
+    auto *title = new PlainLabel(tamsoText(QStringLiteral("roadmap")), face("InstrumentSerif-Regular", 28), Qt::white,
+                                 Qt::AlignLeft | Qt::AlignVCenter);
     title->setAlignment(Qt::AlignHCenter);
     m_body->addWidget(title);
     m_body->addStretch(1);
@@ -129,8 +130,8 @@ void MacRoadmapSheet::rebuild()
                       face("Outfit-Medium", 13), GlassPainting::white(0.6));
         message->setAlignment(Qt::AlignHCenter);
         failed->addWidget(message);
-        auto *retry
-            = new PlainButton(new TextLabel(tamsoText(QStringLiteral("retry")), face("Outfit-SemiBold", 13), tint));
+        auto *retry = new PlainButton(new PlainLabel(tamsoText(QStringLiteral("retry")), face("Outfit-SemiBold", 13),
+                                                     tint, Qt::AlignLeft | Qt::AlignVCenter));
         retry->setAccessibleName(tamsoText(QStringLiteral("retry")));
         connect(retry, &QAbstractButton::clicked, this, &MacRoadmapSheet::load);
         m_retryButton = retry;
@@ -149,8 +150,9 @@ void MacRoadmapSheet::rebuild()
             auto *heading = new QHBoxLayout();
             heading->setSpacing(8);
             heading->addWidget(new SymbolView(QStringLiteral("sparkles"), 14, tint));
-            heading->addWidget(new TextLabel(tamsoText(QStringLiteral("what's new")).toUpper(),
-                                             face("Outfit-SemiBold", 13), GlassPainting::white(0.55)));
+            heading->addWidget(new PlainLabel(tamsoText(QStringLiteral("what's new")).toUpper(),
+                                              face("Outfit-SemiBold", 13), GlassPainting::white(0.55),
+                                              Qt::AlignLeft | Qt::AlignVCenter));
             heading->addStretch(1);
             cardLayout->addLayout(heading);
             cardLayout->addWidget(wrapped(m_whatsNew->title, face("Outfit-Bold", 17), Qt::white));
@@ -160,8 +162,9 @@ void MacRoadmapSheet::rebuild()
         }
         if (!m_pollItems.isEmpty()) {
             layout->addSpacing(6);
-            layout->addWidget(new TextLabel(tamsoText(QStringLiteral("vote on what's next")), face("Outfit-Medium", 15),
-                                            GlassPainting::white(0.55)));
+            layout->addWidget(new PlainLabel(tamsoText(QStringLiteral("vote on what's next")),
+                                             face("Outfit-Medium", 15), GlassPainting::white(0.55),
+                                             Qt::AlignLeft | Qt::AlignVCenter));
             for (const RoadmapDocument::PollItem &item : std::as_const(m_pollItems)) {
                 auto *row = new RoundedPanel(20, GlassPainting::white(0.06), Qt::transparent);
                 row->setObjectName(QStringLiteral("PollRow"));
@@ -181,8 +184,8 @@ void MacRoadmapSheet::rebuild()
                 pillLayout->setContentsMargins(14, 0, 14, 0);
                 pillLayout->setSpacing(6);
                 pillLayout->addWidget(new SymbolView(QStringLiteral("hand.thumbsup"), 14, tint));
-                auto *count
-                    = new TextLabel(tamsoText(QStringLiteral("%lld"), item.votes), face("Outfit-Bold", 15), tint);
+                auto *count = new PlainLabel(tamsoText(QStringLiteral("%lld"), item.votes), face("Outfit-Bold", 15),
+                                             tint, Qt::AlignLeft | Qt::AlignVCenter);
                 pillLayout->addWidget(count);
                 rowLayout->addWidget(pill, 0, Qt::AlignVCenter);
                 layout->addWidget(row);

@@ -12,12 +12,12 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
@@ -147,7 +147,7 @@ PlainButton *listRow(QWidget *leading, const QString &text, const QColor &textCo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(leading);
-    layout->addWidget(new TextLabel(text, face("Outfit-Medium", 14), textColor), 1);
+    layout->addWidget(new PlainLabel(text, face("Outfit-Medium", 14), textColor, Qt::AlignLeft | Qt::AlignVCenter), 1);
     if (trailing)
         layout->addWidget(trailing);
     auto *button = new PlainButton(content);
@@ -161,9 +161,10 @@ PlainButton *listRow(QWidget *leading, const QString &text, const QColor &textCo
     return button;
 }
 
-TextLabel *sectionLabel(const QString &text)
+PlainLabel *sectionLabel(const QString &text)
 {
-    auto *label = new TextLabel(text, face("Outfit-SemiBold", 12), GlassPainting::white(0.45));
+    auto *label = new PlainLabel(text, face("Outfit-SemiBold", 12), GlassPainting::white(0.45),
+                                 Qt::AlignLeft | Qt::AlignVCenter);
     label->setContentsMargins(10, 8, 10, 8);
     return label;
 }
@@ -202,7 +203,7 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
         new MixedTextLabel({TextRun {face("InstrumentSerif-Regular", 26), tamsoText(QStringLiteral("tracked "))},
                             TextRun {face("InstrumentSerif-Italic", 26), tamsoText(QStringLiteral("apps & sites"))}},
                            Qt::white));
-    m_countLine = new TextLabel(QString(), face("Outfit-Medium", 13), Qt::white);
+    m_countLine = new PlainLabel(QString(), face("Outfit-Medium", 13), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     titles->addWidget(m_countLine);
     header->addLayout(titles);
     header->addStretch(1);
@@ -216,9 +217,9 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     hint->setSpacing(5);
     hint->addStretch(1);
     hint->addWidget(new SymbolView(QStringLiteral("safari"), 12, GlassPainting::white(0.55)));
-    hint->addWidget(new TextLabel(
+    hint->addWidget(new PlainLabel(
         tamsoText(QStringLiteral("websites are tracked in any browser — no need to pick the browser itself")),
-        face("Outfit-Medium", 11), GlassPainting::white(0.55)));
+        face("Outfit-Medium", 11), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter));
     hint->addStretch(1);
     editor->addLayout(hint);
 
@@ -269,19 +270,22 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     warningColumn->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 30,
                                             GlassPainting::withOpacity(AppColors::systemYellow(), 0.9)),
                              0, Qt::AlignHCenter);
-    auto *warningText = new TextLabel(
+    auto *warningText = new PlainLabel(
         tamsoText(QStringLiteral("changing your tracked apps today sets tamso time tokens to 0 for today.")),
-        face("Outfit-Medium", 15), Qt::white);
-    warningText->setCentredParagraph();
+        face("Outfit-Medium", 15), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    warningText->setWordWrap(true);
+    warningText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warningColumn->addWidget(warningText);
     auto *safeText
-        = new TextLabel(tamsoText(QStringLiteral("your streak and balance are safe — only today's earnings reset.")),
-                        face("Outfit-Regular", 13), GlassPainting::white(0.6));
-    safeText->setCentredParagraph();
+        = new PlainLabel(tamsoText(QStringLiteral("your streak and balance are safe — only today's earnings reset.")),
+                         face("Outfit-Regular", 13), GlassPainting::white(0.6), Qt::AlignLeft | Qt::AlignVCenter);
+    safeText->setWordWrap(true);
+    safeText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warningColumn->addWidget(safeText);
     auto *warningButtons = new QVBoxLayout();
     warningButtons->setSpacing(8);
-    auto *continueLabel = new TextLabel(tamsoText(QStringLiteral("continue")), face("Outfit-Bold", 15), Qt::white);
+    auto *continueLabel = new PlainLabel(tamsoText(QStringLiteral("continue")), face("Outfit-Bold", 15), Qt::white,
+                                         Qt::AlignLeft | Qt::AlignVCenter);
     continueLabel->setAlignment(Qt::AlignCenter);
     auto *continueButton = new PlainButton(continueLabel);
     continueButton->setAccessibleName(continueLabel->text());
@@ -291,8 +295,8 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
                           pressed ? AppColors::brandPrimary().darker(115) : AppColors::brandPrimary());
     });
     m_continue = continueButton;
-    auto *cancelLabel
-        = new TextLabel(tamsoText(QStringLiteral("cancel")), face("Outfit-SemiBold", 14), GlassPainting::white(0.6));
+    auto *cancelLabel = new PlainLabel(tamsoText(QStringLiteral("cancel")), face("Outfit-SemiBold", 14),
+                                       GlassPainting::white(0.6), Qt::AlignLeft | Qt::AlignVCenter);
     cancelLabel->setAlignment(Qt::AlignCenter);
     auto *cancelButton = new PlainButton(cancelLabel);
     cancelButton->setAccessibleName(cancelLabel->text());

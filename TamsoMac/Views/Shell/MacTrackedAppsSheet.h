@@ -12,7 +12,7 @@ class QLineEdit;
 class QVBoxLayout;
 class Sheet;
 class TamsoAnimatedBackground;
-class TextLabel;
+class PlainLabel;
 
 // The editor of which apps and sites count as social time. It edits the shared selection in place,
 // every tap stored at once, behind a warning that a change voids today's tokens. It closes (done or
@@ -54,7 +54,7 @@ public:
     QAbstractButton *doneButton() const { return m_done; }
     QAbstractButton *continueButton() const { return m_continue; }
     QAbstractButton *cancelButton() const { return m_cancel; }
-    TextLabel *countLine() const { return m_countLine; }
+    PlainLabel *countLine() const { return m_countLine; }
     // The row of a site or an app ("youtube.com", a bundle id), or the add row ("+" and the site).
     QAbstractButton *row(const QString &key) const;
     QAbstractButton *addRow() const { return m_addRow; }
@@ -83,7 +83,7 @@ private:
     QAbstractButton *m_done;
     QAbstractButton *m_continue;
     QAbstractButton *m_cancel;
-    TextLabel *m_countLine;
+    PlainLabel *m_countLine;
     QLineEdit *m_search;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listHolder;

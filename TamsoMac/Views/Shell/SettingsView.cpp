@@ -11,11 +11,11 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSimple.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/SymbolView.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Components/ToggleSwitch.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/MacAccountManager.h"
@@ -61,15 +61,16 @@ QWidget *rowIcon(const QString &symbol, int side, const QColor &color, Qt::Align
 }
 
 // A title over a grey subtitle (left out when empty).
-QWidget *titleColumn(const QString &title, const QString &subtitle, TextLabel **subtitleLabel = nullptr)
+QWidget *titleColumn(const QString &title, const QString &subtitle, PlainLabel **subtitleLabel = nullptr)
 {
     auto *column = new QWidget();
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new TextLabel(title, face("Outfit-Medium", 14), Qt::white));
+    layout->addWidget(new PlainLabel(title, face("Outfit-Medium", 14), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     if (!subtitle.isEmpty() || subtitleLabel) {
-        auto *label = new TextLabel(subtitle, face("Outfit-Regular", 11), GlassPainting::white(0.4));
+        auto *label = new PlainLabel(subtitle, face("Outfit-Regular", 11), GlassPainting::white(0.4),
+                                     Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(label);
         if (subtitleLabel)
             *subtitleLabel = label;
@@ -94,7 +95,8 @@ QWidget *cardRow(QWidget *icon, QWidget *texts, QWidget *trailing, int spacing =
 // "unlink" and "check for updates": small grey capsules.
 PlainButton *capsuleButton(const QString &text)
 {
-    auto *button = new PlainButton(new TextLabel(text, face("Outfit-SemiBold", 12), GlassPainting::white(0.7)));
+    auto *button = new PlainButton(
+        new PlainLabel(text, face("Outfit-SemiBold", 12), GlassPainting::white(0.7), Qt::AlignLeft | Qt::AlignVCenter));
     button->setContentMargins(QMargins(14, 7, 14, 7));
     button->setBackground([](QPainter *painter, const QRectF &box, bool pressed) {
         painter->fillPath(GlassPainting::capsule(box), GlassPainting::white(pressed ? 0.14 : 0.08));
@@ -110,7 +112,7 @@ QWidget *settingsSection(const QString &title, QWidget *content)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new TextLabel(title, face("Outfit-SemiBold", 16), Qt::white));
+    layout->addWidget(new PlainLabel(title, face("Outfit-SemiBold", 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     layout->addWidget(new GlassSimple(16, Qt::white, 0.1, 0.85, 0.28, 0.1, 1.0, content));
     return section;
 }
@@ -269,7 +271,8 @@ QWidget *SettingsView::buildGeneral()
     launchLayout->addWidget(toggleRow(tamsoText(QStringLiteral("launch at login")),
                                       tamsoText(QStringLiteral("start tamso when you log in to your mac")),
                                       QStringLiteral("power"), &m_launchSwitch));
-    m_launchFailure = new TextLabel(QString(), face("Outfit-Regular", 11), AppColors::systemYellow());
+    m_launchFailure = new PlainLabel(QString(), face("Outfit-Regular", 11), AppColors::systemYellow(),
+                                     Qt::AlignLeft | Qt::AlignVCenter);
     m_launchFailure->setWordWrap(true);
     m_launchFailure->setContentsMargins(32, 0, 0, 0);
     m_launchFailure->hide();
@@ -363,9 +366,10 @@ QWidget *SettingsView::buildAccount()
     hintLayout->setSpacing(12);
     hintLayout->addWidget(
         rowIcon(QStringLiteral("exclamationmark.triangle.fill"), 20, AppColors::systemYellow(), Qt::AlignTop));
-    auto *hintText = new TextLabel(tamsoText(QStringLiteral("your link expired — the account it pointed to no longer "
-                                                            "exists. scan the QR again to re-link.")),
-                                   face("Outfit-Regular", 12), GlassPainting::white(0.7));
+    auto *hintText
+        = new PlainLabel(tamsoText(QStringLiteral("your link expired — the account it pointed to no longer "
+                                                  "exists. scan the QR again to re-link.")),
+                         face("Outfit-Regular", 12), GlassPainting::white(0.7), Qt::AlignLeft | Qt::AlignVCenter);
     hintText->setWordWrap(true);
     hintLayout->addWidget(hintText, 1, Qt::AlignTop);
     m_revokedHint = hint;
@@ -376,11 +380,12 @@ QWidget *SettingsView::buildAccount()
     auto *linkedTextsLayout = new QVBoxLayout(linkedTexts);
     linkedTextsLayout->setContentsMargins(0, 0, 0, 0);
     linkedTextsLayout->setSpacing(2);
+    linkedTextsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("account linked")),
+                                                face("Outfit-SemiBold", 13), Qt::white,
+                                                Qt::AlignLeft | Qt::AlignVCenter));
     linkedTextsLayout->addWidget(
-        new TextLabel(tamsoText(QStringLiteral("account linked")), face("Outfit-SemiBold", 13), Qt::white));
-    linkedTextsLayout->addWidget(
-        new TextLabel(tamsoText(QStringLiteral("streak, balance and avatar sync from your iphone.")),
-                      face("Outfit-Regular", 11), GlassPainting::white(0.45)));
+        new PlainLabel(tamsoText(QStringLiteral("streak, balance and avatar sync from your iphone.")),
+                       face("Outfit-Regular", 11), GlassPainting::white(0.45), Qt::AlignLeft | Qt::AlignVCenter));
     auto *unlink = capsuleButton(tamsoText(QStringLiteral("unlink")));
     m_unlinkButton = unlink;
     m_linkedRow = cardRow(rowIcon(QStringLiteral("checkmark.circle.fill"), 20, AppColors::brandPrimary()), linkedTexts,
@@ -393,10 +398,10 @@ QWidget *SettingsView::buildAccount()
     auto *unlinkedLayout = new QVBoxLayout(m_unlinkedRows);
     unlinkedLayout->setContentsMargins(0, 0, 0, 0);
     unlinkedLayout->setSpacing(14);
-    auto *explanation = new TextLabel(
+    auto *explanation = new PlainLabel(
         tamsoText(QStringLiteral("accounts are created in the iPhone app — on Mac you can only link your existing "
                                  "one. linking syncs your streak, balance, and avatar.")),
-        face("Outfit-Regular", 12), GlassPainting::white(0.55));
+        face("Outfit-Regular", 12), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
     explanation->setWordWrap(true);
     auto *explanationRow = new QWidget();
     auto *explanationLayout = new QHBoxLayout(explanationRow);
@@ -412,8 +417,8 @@ QWidget *SettingsView::buildAccount()
     linkContentLayout->setContentsMargins(0, 0, 0, 0);
     linkContentLayout->setSpacing(7);
     linkContentLayout->addWidget(new SymbolView(QStringLiteral("qrcode"), 12, Qt::white));
-    linkContentLayout->addWidget(
-        new TextLabel(tamsoText(QStringLiteral("link account")), face("Outfit-Bold", 13), Qt::white));
+    linkContentLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("link account")), face("Outfit-Bold", 13),
+                                                Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     auto *link = new PlainButton(linkContent);
     link->setContentMargins(QMargins(16, 9, 16, 9));
     link->setBackground([](QPainter *painter, const QRectF &box, bool pressed) {
@@ -443,10 +448,12 @@ QWidget *SettingsView::buildAccount()
         textsLayout->setContentsMargins(0, 0, 0, 0);
         textsLayout->setSpacing(3);
         textsLayout->addStretch(1);
-        textsLayout->addWidget(new TextLabel(tamsoText(QStringLiteral("don't have the iPhone app?")),
-                                             face("Outfit-SemiBold", 13), Qt::white));
-        textsLayout->addWidget(new TextLabel(tamsoText(QStringLiteral("scan to download tamso from the App Store.")),
-                                             face("Outfit-Regular", 11), GlassPainting::white(0.45)));
+        textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("don't have the iPhone app?")),
+                                              face("Outfit-SemiBold", 13), Qt::white,
+                                              Qt::AlignLeft | Qt::AlignVCenter));
+        textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("scan to download tamso from the App Store.")),
+                                              face("Outfit-Regular", 11), GlassPainting::white(0.45),
+                                              Qt::AlignLeft | Qt::AlignVCenter));
         textsLayout->addStretch(1);
         panelLayout->addWidget(texts, 1);
         m_storeQRRow = panel;
@@ -491,9 +498,10 @@ QWidget *SettingsView::buildAbout()
     auto *textsLayout = new QVBoxLayout(texts);
     textsLayout->setContentsMargins(0, 0, 0, 0);
     textsLayout->setSpacing(4);
-    textsLayout->addWidget(
-        new TextLabel(tamsoText(QStringLiteral("tamso for mac")), face("Outfit-Medium", 14), Qt::white));
-    textsLayout->addWidget(new TextLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4)));
+    textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("tamso for mac")), face("Outfit-Medium", 14),
+                                          Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
+    textsLayout->addWidget(new PlainLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4),
+                                          Qt::AlignLeft | Qt::AlignVCenter));
     auto *check = capsuleButton(tamsoText(QStringLiteral("check for updates")));
     m_checkButton = check;
     auto *row = new QWidget();

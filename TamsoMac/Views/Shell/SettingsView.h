@@ -9,7 +9,7 @@ class QAbstractButton;
 class QComboBox;
 class QVBoxLayout;
 class Sheet;
-class TextLabel;
+class PlainLabel;
 class ToggleSwitch;
 
 // The settings page: five glass cards (general, preferences, account, legal, about) in one scrolling
@@ -57,8 +57,8 @@ public:
     ToggleSwitch *minutesSwitch() const { return m_minutesSwitch; }
     QWidget *minutesRow() const { return m_minutesRow; }
     QComboBox *idlePicker() const { return m_idlePicker; }
-    TextLabel *idleSubtitle() const { return m_idleSubtitle; }
-    TextLabel *launchFailure() const { return m_launchFailure; }
+    PlainLabel *idleSubtitle() const { return m_idleSubtitle; }
+    PlainLabel *launchFailure() const { return m_launchFailure; }
     AccountCard shownAccountCard() const { return m_shownCard; }
     QAbstractButton *unlinkButton() const { return m_unlinkButton; }
     QAbstractButton *linkButton() const { return m_linkButton; }
@@ -89,8 +89,8 @@ private:
     ToggleSwitch *m_minutesSwitch = nullptr;
     QWidget *m_minutesRow = nullptr;
     QComboBox *m_idlePicker = nullptr;
-    TextLabel *m_idleSubtitle = nullptr;
-    TextLabel *m_launchFailure = nullptr;
+    PlainLabel *m_idleSubtitle = nullptr;
+    PlainLabel *m_launchFailure = nullptr;
 
     QVBoxLayout *m_accountLayout = nullptr;
     QWidget *m_revokedHint = nullptr;

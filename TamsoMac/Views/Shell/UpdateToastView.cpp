@@ -11,8 +11,8 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSimple.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/SymbolView.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Core/UpdateToastController.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
@@ -129,9 +129,10 @@ UpdateToastView::UpdateToastView(UpdateToastModel *model, QWidget *parent)
     auto *text = new QVBoxLayout();
     text->setSpacing(3);
     text->addStretch(1);
-    m_title = new TextLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 13), Qt::white, backing);
-    m_subtitle
-        = new TextLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 11), GlassPainting::white(0.5), backing);
+    m_title = new PlainLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 13), Qt::white,
+                             Qt::AlignLeft | Qt::AlignVCenter, backing);
+    m_subtitle = new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 11), GlassPainting::white(0.5),
+                                Qt::AlignLeft | Qt::AlignVCenter, backing);
     m_progress = new UpdateProgressBar(backing);
     text->addWidget(m_title);
     text->addWidget(m_subtitle);
@@ -146,16 +147,18 @@ UpdateToastView::UpdateToastView(UpdateToastModel *model, QWidget *parent)
     auto *buttons = new QVBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(6);
-    m_updateButton = new PlainButton(
-        new TextLabel(tamsoText(QStringLiteral("update")), appFont(QStringLiteral("Outfit-Bold"), 12), Qt::white));
+    m_updateButton = new PlainButton(new PlainLabel(tamsoText(QStringLiteral("update")),
+                                                    appFont(QStringLiteral("Outfit-Bold"), 12), Qt::white,
+                                                    Qt::AlignLeft | Qt::AlignVCenter));
     m_updateButton->setContentMargins(QMargins(14, 6, 14, 6));
     m_updateButton->setBackground([](QPainter *painter, const QRectF &box, bool pressed) {
         painter->fillPath(GlassPainting::capsule(box),
                           pressed ? AppColors::brandPrimary().darker(115) : AppColors::brandPrimary());
     });
     m_updateButton->setAccessibleName(tamsoText(QStringLiteral("update")));
-    m_laterButton = new PlainButton(new TextLabel(
-        tamsoText(QStringLiteral("later")), appFont(QStringLiteral("Outfit-Medium"), 11), GlassPainting::white(0.5)));
+    m_laterButton = new PlainButton(new PlainLabel(tamsoText(QStringLiteral("later")),
+                                                   appFont(QStringLiteral("Outfit-Medium"), 11),
+                                                   GlassPainting::white(0.5), Qt::AlignLeft | Qt::AlignVCenter));
     m_laterButton->setAccessibleName(tamsoText(QStringLiteral("later")));
     buttons->addStretch(1);
     buttons->addWidget(m_updateButton, 0, Qt::AlignHCenter);

@@ -8,7 +8,7 @@
 class ActivitySpinner;
 class PlainButton;
 class SymbolView;
-class TextLabel;
+class PlainLabel;
 class UpdateProgressBar;
 
 // The update toast's content, 340 × 96: the stage's symbol (or a spinner), its title and subtitle, a
@@ -33,8 +33,8 @@ private:
     UpdateToastModel::Content m_content;
     SymbolView *m_symbol;
     ActivitySpinner *m_spinner;
-    TextLabel *m_title;
-    TextLabel *m_subtitle;
+    PlainLabel *m_title;
+    PlainLabel *m_subtitle;
     UpdateProgressBar *m_progress;
     QWidget *m_buttons;
     PlainButton *m_updateButton;

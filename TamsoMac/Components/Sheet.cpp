@@ -50,6 +50,7 @@ protected:
 Sheet::Sheet(const QSize &size, QWidget *parent)
     : QWidget(parent)
     , m_sheetSize(size)
+    , m_backgroundColor(QColor::fromRgbF(0.07f, 0.08f, 0.12f))
     , m_closeButton(new SheetCloseButton(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -88,6 +89,25 @@ Sheet::~Sheet()
         m_host->sheetDismissed(this);
 }
 
+void Sheet::setSheetSize(const QSize &size)
+{
+    if (size == m_sheetSize)
+        return;
+    m_sheetSize = size;
+    if (m_host && m_host->currentSheet() == this) {
+        m_host->growWindowFor(size);
+        m_host->layoutCurrent();
+    } else {
+        resize(size);
+    }
+}
+
+void Sheet::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
 void Sheet::setDismissible(bool dismissible)
 {
     m_dismissible = dismissible;
@@ -124,7 +144,7 @@ void Sheet::paintEvent(QPaintEvent *)
     QPainterPath shape;
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     shape.addRoundedRect(r, cornerRadius, cornerRadius);
-    painter.fillPath(shape, QColor::fromRgbF(0.07, 0.08, 0.12));
+    painter.fillPath(shape, m_backgroundColor);
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.10), 1));
     painter.drawPath(shape);
 }

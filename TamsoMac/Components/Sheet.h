@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -30,6 +31,11 @@ public:
     static Sheet *of(QWidget *widget);
 
     QSize sheetSize() const { return m_sheetSize; }
+    // A sheet whose height follows its content changes size while it is up; the host re-centres it.
+    void setSheetSize(const QSize &size);
+    // The colour of the rounded backing.
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
     QWidget *content() const { return m_content; }
 
     // Escape and the close button dismiss the sheet (true by default).
@@ -58,6 +64,7 @@ private:
     void placeCloseButton();
 
     QSize m_sheetSize;
+    QColor m_backgroundColor;
     bool m_dismissible = true;
     bool m_showsCloseButton = true;
     bool m_dismissed = false;

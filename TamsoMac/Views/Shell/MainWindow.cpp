@@ -245,7 +245,7 @@ QWidget *MainWindow::makePage(SidebarItem item)
         return new DashboardView(ScreenTimeTracker::shared(), AppBlocker::shared(),
                                  [this] { select(SidebarItem::charts); });
     case SidebarItem::charts:
-        return new ChartsView();
+        return new ChartsView(ScreenTimeTracker::shared(), AppBlocker::shared());
     case SidebarItem::challenges:
         if (isLinked())
             return new MacChallengesView();

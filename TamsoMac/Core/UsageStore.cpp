@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 
 #include "TamsoMac/Helpers/DayKey.h"
@@ -51,6 +53,257 @@ void appendJsonString(QByteArray &out, const QString &text)
     }
     out.append('"');
 }
+
+// Reads the usage files as this store writes them (an array of flat objects whose values are texts and
+// numbers) straight from the bytes. The general JSON parser builds a document first and costs several
+// times as much, which a month of history read at once makes noticeable. Anything else (other value
+// kinds, a key twice, a number or text the strict grammar does not allow) gives up, and the caller uses
+// the general parser, so a file reads the same either way.
+class QuickUsageParser
+{
+public:
+    explicit QuickUsageParser(const QByteArray &data)
+        : m_p(data.constData())
+        , m_end(data.constData() + data.size())
+    {
+    }
+
+    std::optional<QList<AppUsageEntry>> parse()
+    {
+        QList<AppUsageEntry> entries;
+        skipSpace();
+        if (!take('['))
+            return std::nullopt;
+        skipSpace();
+        if (!take(']')) {
+            for (;;) {
+                AppUsageEntry entry;
+                if (!parseEntry(entry))
+                    return std::nullopt;
+                entries.append(entry);
+                skipSpace();
+                if (take(','))
+                    continue;
+                if (take(']'))
+                    break;
+                return std::nullopt;
+            }
+        }
+        skipSpace();
+        if (m_p != m_end)
+            return std::nullopt;
+        return entries;
+    }
+
+private:
+    enum Field { bundleId = 1, appName = 2, totalSeconds = 4, dateString = 8 };
+
+    bool parseEntry(AppUsageEntry &entry)
+    {
+        skipSpace();
+        if (!take('{'))
+            return false;
+        int seen = 0;
+        skipSpace();
+        if (take('}'))
+            return false;
+        for (;;) {
+            skipSpace();
+            QString key;
+            if (!parseString(key))
+                return false;
+            skipSpace();
+            if (!take(':'))
+                return false;
+            skipSpace();
+            int field = 0;
+            if (key == QLatin1String("bundleId"))
+                field = bundleId;
+            else if (key == QLatin1String("appName"))
+                field = appName;
+            else if (key == QLatin1String("totalSeconds"))
+                field = totalSeconds;
+            else if (key == QLatin1String("dateString"))
+                field = dateString;
+            else
+                return false;
+            if (seen & field)
+                return false;
+            seen |= field;
+            const bool ok = field == totalSeconds ? parseNumber(entry.totalSeconds)
+                                                  : parseString(field == bundleId      ? entry.bundleId
+                                                                    : field == appName ? entry.appName
+                                                                                       : entry.dateString);
+            if (!ok)
+                return false;
+            skipSpace();
+            if (take(','))
+                continue;
+            if (take('}'))
+                break;
+            return false;
+        }
+        return seen == (bundleId | appName | totalSeconds | dateString);
+    }
+
+    bool parseString(QString &out)
+    {
+        if (!take('"'))
+            return false;
+        const char *start = m_p;
+        bool plain = true;
+        while (m_p != m_end && *m_p != '"') {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c < 0x20)
+                return false;
+            if (c == '\\' || c >= 0x80)
+                plain = false;
+            if (c == '\\') {
+                if (++m_p == m_end)
+                    return false;
+            }
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        const QByteArrayView raw(start, m_p - start);
+        ++m_p;
+        if (plain) {
+            out = QString::fromLatin1(raw);
+            return true;
+        }
+        return unescape(raw, out);
+    }
+
+    static bool unescape(QByteArrayView raw, QString &out)
+    {
+        QByteArray utf8;
+        utf8.reserve(raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            const char c = raw[i];
+            if (c != '\\') {
+                utf8.append(c);
+                continue;
+            }
+            const char e = raw[++i];
+            switch (e) {
+            case '"':
+            case '\\':
+            case '/':
+                utf8.append(e);
+                break;
+            case 'b':
+                utf8.append('\b');
+                break;
+            case 'f':
+                utf8.append('\f');
+                break;
+            case 'n':
+                utf8.append('\n');
+                break;
+            case 'r':
+                utf8.append('\r');
+                break;
+            case 't':
+                utf8.append('\t');
+                break;
+            case 'u': {
+                char32_t code = 0;
+                if (!hex4(raw, i + 1, code))
+                    return false;
+                i += 4;
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    char32_t low = 0;
+                    if (i + 6 >= raw.size() || raw[i + 1] != '\\' || raw[i + 2] != 'u' || !hex4(raw, i + 3, low)
+                        || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    i += 6;
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                    return false;
+                }
+                utf8.append(QString::fromUcs4(&code, 1).toUtf8());
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out = decoder(utf8);
+        return !decoder.hasError();
+    }
+
+    static bool hex4(QByteArrayView raw, qsizetype at, char32_t &code)
+    {
+        if (at + 4 > raw.size())
+            return false;
+        code = 0;
+        for (qsizetype i = at; i < at + 4; ++i) {
+            const char c = raw[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                return false;
+            code = code * 16 + char32_t(digit);
+        }
+        return true;
+    }
+
+    bool parseNumber(double &out)
+    {
+        // The grammar of a JSON number, checked before converting it.
+        const char *start = m_p;
+        take('-');
+        if (take('0')) {
+        } else if (digits() == 0) {
+            return false;
+        }
+        if (take('.') && digits() == 0)
+            return false;
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            ++m_p;
+            if (!take('+'))
+                take('-');
+            if (digits() == 0)
+                return false;
+        }
+        const auto [end, error] = std::from_chars(start, m_p, out);
+        return error == std::errc() && end == m_p && std::isfinite(out);
+    }
+
+    int digits()
+    {
+        int count = 0;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9') {
+            ++m_p;
+            ++count;
+        }
+        return count;
+    }
+
+    void skipSpace()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    bool take(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
 
 void saveError(const QString &why)
 {
@@ -103,8 +356,15 @@ QByteArray UsageStore::encode(const QList<AppUsageEntry> &entries, QString *erro
     return out;
 }
 
+std::optional<QList<AppUsageEntry>> UsageStore::quickDecode(const QByteArray &data)
+{
+    return QuickUsageParser(data).parse();
+}
+
 std::optional<QList<AppUsageEntry>> UsageStore::decode(const QByteArray &data, QString *error)
 {
+    if (auto entries = quickDecode(data))
+        return entries;
     const auto fail = [error](const QString &why) {
         if (error)
             *error = why;

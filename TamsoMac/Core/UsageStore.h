@@ -32,6 +32,9 @@ public:
     // Empty with *error set when an entry cannot be written (a total that is not a finite number).
     static QByteArray encode(const QList<AppUsageEntry> &entries, QString *error = nullptr);
     static std::optional<QList<AppUsageEntry>> decode(const QByteArray &data, QString *error = nullptr);
+    // The files as save() writes them (and any strictly formed array of the four fields), read without
+    // the general JSON parser; none for anything else, which decode() then reads the general way.
+    static std::optional<QList<AppUsageEntry>> quickDecode(const QByteArray &data);
 
 private:
     bool keepUnreadableFileAside(const QString &day, QString *error);

@@ -3,8 +3,10 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
@@ -45,6 +47,14 @@ QFont tooltipTimeFont()
 qreal clamp01(qreal value)
 {
     return std::clamp(value, 0.0, 1.0);
+}
+
+// Device pixels per logical point where the painter draws now, its own scaling included.
+qreal deviceScale(const QPainter &painter)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal scale = std::sqrt(std::abs(painter.transform().determinant()));
+    return ratio * (scale > 0 ? scale : 1.0);
 }
 
 } // namespace
@@ -133,7 +143,34 @@ void AuraBarChart::setAuraColor(const QColor &color)
     if (color == m_auraColor)
         return;
     m_auraColor = color;
+    m_barImages.clear();
+    m_layerDirty = true;
     update();
+}
+
+QImage AuraBarChart::barImage(const QSizeF &size, qreal ratio) const
+{
+    // A gradient fill costs far more than drawing a ready image, and most bars keep their size from one
+    // paint to the next (a spring only fades and scales them), so each size is filled once.
+    const QSize pixels(qMax(1, qCeil(size.width() * ratio)), qMax(1, qCeil(size.height() * ratio)));
+    const QString key = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+    if (const QImage *cached = m_barImages.object(key))
+        return *cached;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels.width() / size.width(), pixels.height() / size.height());
+    const QRectF rect(QPointF(), size);
+    QColor solid = m_auraColor;
+    solid.setAlphaF(1);
+    QColor faded = m_auraColor;
+    faded.setAlphaF(0.75f);
+    painter.fillPath(GlassPainting::continuousRoundedRect(rect, kBarCorner),
+                     GlassPainting::diagonalGradient(rect, {solid, faded}));
+    painter.end();
+    m_barImages.insert(key, new QImage(image), int(std::min<qsizetype>(image.sizeInBytes(), INT_MAX)));
+    return image;
 }
 
 void AuraBarChart::setLabelEvery(int labelEvery)
@@ -146,6 +183,7 @@ void AuraBarChart::setLabelEvery(int labelEvery)
 void AuraBarChart::setChartHeight(qreal height)
 {
     m_chartHeight = height;
+    m_layerDirty = true;
     updateGeometry();
     update();
 }
@@ -186,6 +224,7 @@ void AuraBarChart::syncBars(bool animated)
         }
     }
     m_ticker.setRunning(animated && !m_bars.isEmpty());
+    m_layerDirty = true;
     update();
 }
 
@@ -202,6 +241,7 @@ void AuraBarChart::tick()
         }
         m_ticker.setRunning(false);
     }
+    m_layerDirty = true;
     update();
 }
 
@@ -299,6 +339,12 @@ void AuraBarChart::mouseReleaseEvent(QMouseEvent *event)
         tap(*pressed);
 }
 
+void AuraBarChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_layerDirty = true;
+}
+
 void AuraBarChart::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -315,31 +361,16 @@ void AuraBarChart::hideEvent(QHideEvent *event)
         bar.dimmed.settle();
     }
     m_ticker.setRunning(false);
+    m_layerDirty = true;
 }
 
-void AuraBarChart::paintEvent(QPaintEvent *)
+void AuraBarChart::paintBars(QPainter &painter) const
 {
     using namespace GlassPainting;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal plot = plotWidth();
-    const qreal height = m_chartHeight;
     const int count = int(m_stats.size());
-
-    // Grid: a dashed line along the top edge and one through the middle; none at the bottom.
-    QPen dashed(white(0.15), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    dashed.setDashPattern({4, 4});
-    dashed.setMiterLimit(10);
-    painter.setPen(dashed);
-    painter.drawLine(QPointF(0, 0.5), QPointF(plot, 0.5));
-    painter.drawLine(QPointF(0, height / 2 + 0.5), QPointF(plot, height / 2 + 0.5));
-
-    // Bars, each standing on the bottom of its column.
     const double now = FrameTicker::monotonicSeconds();
     QColor solid = m_auraColor;
     solid.setAlphaF(1);
-    QColor faded = m_auraColor;
-    faded.setAlphaF(0.75f);
     for (int i = 0; i < count && i < m_bars.size(); ++i) {
         if (m_stats[i].isFuture)
             continue;
@@ -362,9 +393,40 @@ void AuraBarChart::paintEvent(QPaintEvent *)
         painter.setOpacity(opacity * glowOpacity);
         drawShadow(&painter, shape, Shadow {solid, glowRadius, QPointF(), 0, false});
         painter.setOpacity(opacity);
-        painter.fillPath(shape, diagonalGradient(bar, {solid, faded}));
+        painter.drawImage(bar, barImage(bar.size(), deviceScale(painter)));
         painter.restore();
     }
+}
+
+void AuraBarChart::paintEvent(QPaintEvent *)
+{
+    using namespace GlassPainting;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal plot = plotWidth();
+    const qreal height = m_chartHeight;
+    const int count = int(m_stats.size());
+
+    // Grid: a dashed line along the top edge and one through the middle; none at the bottom.
+    QPen dashed(white(0.15), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashed.setDashPattern({4, 4});
+    dashed.setMiterLimit(10);
+    painter.setPen(dashed);
+    painter.drawLine(QPointF(0, 0.5), QPointF(plot, 0.5));
+    painter.drawLine(QPointF(0, height / 2 + 0.5), QPointF(plot, height / 2 + 0.5));
+
+    // Bars, from the layer drawn when they last changed.
+    const qreal ratio = devicePixelRatioF();
+    if (m_layerDirty || m_layer.size() != size() * ratio || m_layer.devicePixelRatio() != ratio) {
+        m_layer = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(ratio);
+        m_layer.fill(Qt::transparent);
+        QPainter layer(&m_layer);
+        layer.setRenderHint(QPainter::Antialiasing);
+        paintBars(layer);
+        m_layerDirty = false;
+    }
+    painter.drawImage(QPointF(), m_layer);
 
     // Day labels under their bars.
     const QList<QRectF> columns = columnRects(plot, count, height);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -11,6 +13,8 @@
 #include "TamsoMac/Components/FrameTicker.h"
 #include "TamsoMac/Components/SpringAnimation.h"
 #include "TamsoMac/Views/Stats/ChartsView.h"
+
+class QPainter;
 
 // The bar chart of a week or a month: one bar per day in the aura colour, as tall as the day's social
 // time against the period's largest (at least a minute), over two dashed grid lines whose times stand in
@@ -88,6 +92,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -104,6 +109,9 @@ private:
     void tick();
     qreal labelRowHeight() const;
     std::optional<int> columnUnder(const QPointF &point) const;
+    // A bar of that size in device pixels, filled with the aura gradient.
+    QImage barImage(const QSizeF &size, qreal ratio) const;
+    void paintBars(QPainter &painter) const;
 
     QList<ChartsView::DayStat> m_stats;
     QColor m_auraColor;
@@ -113,4 +121,10 @@ private:
     QList<Bar> m_bars;
     std::optional<int> m_pressed;
     FrameTicker m_ticker;
+    // Filled bars by pixel size; a few months of different heights at two scales.
+    mutable QCache<QString, QImage> m_barImages {8 * 1024 * 1024};
+    // The bars with their glow as last drawn: a repaint that changes nothing about them (the page
+    // scrolling, a sheet fading over it) only copies this.
+    QImage m_layer;
+    bool m_layerDirty = true;
 };

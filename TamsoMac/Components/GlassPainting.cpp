@@ -514,6 +514,16 @@ void paintMainCardBorder(QPainter *painter, const QRectF &rect, qreal cornerRadi
     painter->restore();
 }
 
+void paintFaintGlass(QPainter *painter, const QRectF &rect, qreal cornerRadius, qreal fillFrom, qreal fillTo,
+                     qreal rimOpacity)
+{
+    // Inset by half the rim so the rim stays inside the rectangle.
+    const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = continuousRoundedRect(box, cornerRadius);
+    painter->fillPath(shape, diagonalGradient(box, {white(fillFrom), white(fillTo)}));
+    painter->strokePath(shape, QPen(white(rimOpacity), 1));
+}
+
 QList<Shadow> shadowsOfMainCard()
 {
     return {

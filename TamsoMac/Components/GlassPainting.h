@@ -94,4 +94,9 @@ void paintMainCardBacking(
 void paintMainCardBorder(QPainter *painter, const QRectF &rect, qreal cornerRadius);
 QList<Shadow> shadowsOfMainCard();
 
+// The faint glass of small tiles and panels: white from fillFrom (top-left) to fillTo (bottom-right)
+// in a continuous rounded rectangle, under a one-point white rim.
+void paintFaintGlass(QPainter *painter, const QRectF &rect, qreal cornerRadius, qreal fillFrom, qreal fillTo,
+                     qreal rimOpacity);
+
 } // namespace GlassPainting

@@ -20,18 +20,6 @@ QList<DayStat> days(const QDate &first, const QList<double> &seconds, int future
     return stats;
 }
 
-bool isBlank(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            if (image.pixel(x, y) != first)
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 class AuraBarChartTest : public StatsTest

@@ -30,18 +30,6 @@ namespace {
 const QString kTelegram = u"ru.keepcoder.Telegram"_s;
 const QString kEditor = u"org.gnome.TextEditor"_s;
 
-bool isBlank(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            if (image.pixel(x, y) != first)
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 class StatsScreensTest : public StatsTest

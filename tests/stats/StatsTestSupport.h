@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QTime>
 #include <QTimeZone>
 
@@ -14,6 +15,19 @@
 #include "TestEnvironment.h"
 
 using namespace Qt::StringLiterals;
+
+// A picture of one colour throughout (sampled every few pixels): nothing was drawn.
+inline bool isBlank(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
 
 // The statistics cases: a clock set to a chosen local moment and day files written into the private
 // data folder. Dates run in a zone with daylight-saving changes (2026: 29 March and 25 October), so 23-

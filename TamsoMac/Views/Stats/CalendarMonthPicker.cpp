@@ -12,7 +12,7 @@
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/DateText.h"
 #include "TamsoMac/Helpers/LocalCalendar.h"
-#include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Stats/ChevronButton.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -27,33 +27,6 @@ QDateTime now()
 {
     return Clock::current().now();
 }
-
-// A year chevron in a 44-point square, dimmed while it cannot be used.
-class YearButton final : public QAbstractButton
-{
-public:
-    YearButton(const QString &symbol, const QString &name, QWidget *parent)
-        : QAbstractButton(parent)
-        , m_symbol(symbol)
-    {
-        setFixedSize(44, 44);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setAccessibleName(name);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Symbol::paint(&painter, QRectF(14, 14, 16, 16), m_symbol,
-                      isEnabled() ? QColor(Qt::white) : GlassPainting::white(0.35));
-    }
-
-private:
-    QString m_symbol;
-};
 
 } // namespace
 
@@ -76,8 +49,8 @@ std::optional<QDateTime> CalendarMonthPicker::monthChoice(int year, int month)
 CalendarMonthPicker::CalendarMonthPicker(const QDateTime &date, QWidget *parent)
     : QWidget(parent)
     , m_date(date)
-    , m_previous(new YearButton(QStringLiteral("chevron.left"), tamsoText(QStringLiteral("previous year")), this))
-    , m_next(new YearButton(QStringLiteral("chevron.right"), tamsoText(QStringLiteral("next year")), this))
+    , m_previous(new ChevronButton(QStringLiteral("chevron.left"), tamsoText(QStringLiteral("previous year")), this))
+    , m_next(new ChevronButton(QStringLiteral("chevron.right"), tamsoText(QStringLiteral("next year")), this))
     , m_ticker(this, std::chrono::milliseconds(16))
 {
     for (int i = 0; i < 12; ++i)

@@ -43,14 +43,6 @@ QString tabText(ChartsView::Timeframe timeframe)
     return tamsoText(ChartsView::rawValue(timeframe));
 }
 
-QColor mix(const QColor &from, const QColor &to, qreal t)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
-
 } // namespace
 
 ChartsHeader::ChartsHeader(QWidget *parent)
@@ -243,8 +235,6 @@ void ChartsHeader::paintEvent(QPaintEvent *)
 
     const qreal t = fadeProgress();
     const QColor gray = AppColors::systemGray();
-    QColor clearGray = gray;
-    clearGray.setAlphaF(0);
     const QFontMetricsF tabs(tabFont());
     painter.setFont(tabFont());
     for (ChartsView::Timeframe timeframe : ChartsView::allTimeframes()) {
@@ -262,7 +252,8 @@ void ChartsHeader::paintEvent(QPaintEvent *)
                          Qt::AlignCenter | Qt::TextSingleLine, tabText(timeframe));
         const QRectF underline(tab.center().x() - kTabUnderlineWidth / 2, tab.bottom() - kTabUnderlineHeight,
                                kTabUnderlineWidth, kTabUnderlineHeight);
-        painter.fillRect(underline, mix(clearGray, gray, emphasis));
+        // From clear to gray: the same colour with its opacity rising.
+        painter.fillRect(underline, GlassPainting::withOpacity(gray, emphasis));
     }
 
     // The balance pill.

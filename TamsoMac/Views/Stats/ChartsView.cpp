@@ -11,6 +11,7 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MainGlassCardMac.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Core/AppBlocker.h"
@@ -86,7 +87,7 @@ ChartsView::ChartsView(ScreenTimeTracker *tracker, AppBlocker *blocker, QWidget 
     , m_store(std::make_unique<UsageStore>())
     , m_days(std::make_unique<UsageDayCache>(m_store.get()))
     , m_header(new ChartsHeader())
-    , m_periodLabel(new QLabel())
+    , m_periodLabel(plainLabel(QStringLiteral("Outfit-Medium"), 16, AppColors::systemGray()))
     , m_cardHeader(new UsageCardHeader(QStringLiteral("headerPhone"), tamsoText(QStringLiteral("tamso time")), 0.7))
     , m_dayContent(new QWidget())
     , m_timeRow(new UsageTimeRow(tamsoText(QStringLiteral("in social media")), m_dayContent))
@@ -98,12 +99,7 @@ ChartsView::ChartsView(ScreenTimeTracker *tracker, AppBlocker *blocker, QWidget 
     setObjectName(QStringLiteral("ChartsView"));
     m_cardHeader->setSubtitle(tamsoText(QStringLiteral("track social media time")));
 
-    m_periodLabel->setTextFormat(Qt::PlainText);
-    m_periodLabel->setFont(appFont(QStringLiteral("Outfit-Medium"), 16));
     m_periodLabel->setAlignment(Qt::AlignCenter);
-    QPalette palette = m_periodLabel->palette();
-    palette.setColor(QPalette::WindowText, AppColors::systemGray());
-    m_periodLabel->setPalette(palette);
 
     auto *dayLayout = new QVBoxLayout(m_dayContent);
     dayLayout->setContentsMargins(0, 0, 0, 0);
@@ -136,10 +132,7 @@ ChartsView::ChartsView(ScreenTimeTracker *tracker, AppBlocker *blocker, QWidget 
     contentLayout->addWidget(card);
     contentLayout->addStretch(1);
 
-    auto *scroll = new QuietScrollArea(content, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    QuietScrollArea::fill(this, content);
 
     connect(m_header, &ChartsHeader::timeframeActivated, this, [this](Timeframe timeframe) {
         m_header->setTimeframe(timeframe, true);

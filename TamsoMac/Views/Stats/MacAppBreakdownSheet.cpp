@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
@@ -56,10 +57,10 @@ const QSize MacAppBreakdownSheet::size(460, 520);
 MacAppBreakdownSheet::MacAppBreakdownSheet(const QList<AppUsageEntry> &entries, const QString &periodTitle,
                                            QWidget *parent)
     : Sheet(size, parent)
-    , m_periodTitle(new QLabel(this))
+    , m_periodTitle(plainLabel(QStringLiteral("Outfit-Medium"), 13, GlassPainting::white(0.5), this))
     , m_close(new CloseButton(this))
     , m_list(nullptr)
-    , m_empty(new QLabel())
+    , m_empty(plainLabel(QStringLiteral("Outfit-Regular"), 15, GlassPainting::white(0.5)))
 {
     setObjectName(QStringLiteral("MacAppBreakdownSheet"));
     setShowsCloseButton(false);
@@ -77,12 +78,6 @@ MacAppBreakdownSheet::MacAppBreakdownSheet(const QList<AppUsageEntry> &entries, 
     titlePalette.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(titlePalette);
 
-    m_periodTitle->setTextFormat(Qt::PlainText);
-    m_periodTitle->setFont(appFont(QStringLiteral("Outfit-Medium"), 13));
-    QPalette periodPalette = m_periodTitle->palette();
-    periodPalette.setColor(QPalette::WindowText, GlassPainting::white(0.5));
-    m_periodTitle->setPalette(periodPalette);
-
     auto *titles = new QVBoxLayout();
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(4);
@@ -94,11 +89,6 @@ MacAppBreakdownSheet::MacAppBreakdownSheet(const QList<AppUsageEntry> &entries, 
     header->addStretch(1);
     header->addWidget(m_close, 0, Qt::AlignTop);
 
-    m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setFont(appFont(QStringLiteral("Outfit-Regular"), 15));
-    QPalette emptyPalette = m_empty->palette();
-    emptyPalette.setColor(QPalette::WindowText, GlassPainting::white(0.5));
-    m_empty->setPalette(emptyPalette);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setContentsMargins(0, 32, 0, 32);
     m_empty->setText(tamsoText(QStringLiteral("no usage data yet")));

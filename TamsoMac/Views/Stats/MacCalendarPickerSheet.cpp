@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/LocalCalendar.h"
@@ -41,13 +42,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        using namespace GlassPainting;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath shape = continuousRoundedRect(box, 24);
-        painter.fillPath(shape, diagonalGradient(box, {white(0.1), white(0.04)}));
-        painter.strokePath(shape, QPen(white(0.1), 1));
+        GlassPainting::paintFaintGlass(&painter, QRectF(rect()), 24, 0.1, 0.04, 0.1);
     }
 };
 
@@ -128,7 +125,7 @@ MacCalendarPickerSheet::MacCalendarPickerSheet(const QDateTime &anchor, ChartsVi
     : Sheet(QSize(width, 480), parent)
     , m_timeframe(timeframe)
     , m_tempDate(initialDate(anchor, timeframe, now()))
-    , m_title(new QLabel(this))
+    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 16, Qt::white, this))
     , m_cancel(new SheetButton(tamsoText(QStringLiteral("cancel")), false, this))
     , m_done(new SheetButton(tamsoText(QStringLiteral("done")), true, this))
 {
@@ -136,11 +133,6 @@ MacCalendarPickerSheet::MacCalendarPickerSheet(const QDateTime &anchor, ChartsVi
     setShowsCloseButton(false);
     setBackgroundColor(QColor::fromRgbF(0.09f, 0.09f, 0.12f));
 
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(appFont(QStringLiteral("Outfit-SemiBold"), 16));
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(palette);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setContentsMargins(0, 18, 0, 0);
     m_title->setText(tamsoText(titleKey(timeframe)));

@@ -3,14 +3,7 @@
 #include <QPainter>
 
 #include "TamsoMac/Components/GlassPainting.h"
-#include "TamsoMac/Helpers/AppFonts.h"
 #include "platform/Clock.h"
-
-namespace {
-
-constexpr qreal kMark = 32;
-
-} // namespace
 
 MacDayCalendar::Cell MacDayCalendar::cell(const QDateTime &date, const QDateTime &selectedDate,
                                           const QDateTime &currentMonth, const QDateTime &now)
@@ -50,20 +43,11 @@ void MacDayCalendar::paintCell(QPainter &painter, const QRectF &frame, const QDa
 {
     // The clock's moment of this drawing: the start of today stands for it.
     const Cell style = cell(date, selectedDate(), currentMonth(), todayStart);
-    const QRectF mark(frame.center() - QPointF(kMark / 2, kMark / 2), QSizeF(kMark, kMark));
-    if (style.mark == Mark::selected) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(mark);
-    } else if (style.mark == Mark::today) {
-        painter.setPen(QPen(GlassPainting::white(0.5), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-    painter.setFont(appFont(QStringLiteral("Outfit-Medium"), 15));
-    painter.setPen(style.number);
-    painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::number(LocalCalendar::localDate(date).day()));
+    if (style.mark == Mark::selected)
+        paintChosenCircle(painter, frame);
+    else if (style.mark == Mark::today)
+        paintTodayRing(painter, frame);
+    paintDayNumber(painter, frame, date, QStringLiteral("Outfit-Medium"), style.number);
 }
 
 void MacDayCalendar::tapCell(const QDateTime &date)

@@ -6,12 +6,10 @@
 #include <algorithm>
 
 #include "TamsoMac/Components/GlassPainting.h"
-#include "TamsoMac/Helpers/AppFonts.h"
 #include "platform/Clock.h"
 
 namespace {
 
-constexpr qreal kMark = 32;
 constexpr qreal kBandHeight = 34;
 constexpr qreal kBandRadius = 17;
 
@@ -105,25 +103,17 @@ void MacWeekCalendar::paintCell(QPainter &painter, const QRectF &frame, const QD
                                 const QDateTime &todayStart) const
 {
     const Cell style = cell(date, selectedDate(), currentMonth(), todayStart, calendar());
-    const QRectF mark(frame.center() - QPointF(kMark / 2, kMark / 2), QSizeF(kMark, kMark));
     if (style.mark == Mark::band) {
         // The seven pieces touch, so together they read as one band with rounded ends.
         const QRectF band(frame.left(), frame.center().y() - kBandHeight / 2, frame.width(), kBandHeight);
         painter.fillPath(bandShape(band, style.bandStart, style.bandEnd), GlassPainting::white(0.2));
-        if (style.bandStart || style.bandEnd) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(mark);
-        }
+        if (style.bandStart || style.bandEnd)
+            paintChosenCircle(painter, frame);
     } else if (style.mark == Mark::today) {
-        painter.setPen(QPen(GlassPainting::white(0.5), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+        paintTodayRing(painter, frame);
     }
-    painter.setFont(appFont(style.semibold ? QStringLiteral("Outfit-SemiBold") : QStringLiteral("Outfit-Medium"), 15));
-    painter.setPen(style.number);
-    painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::number(LocalCalendar::localDate(date).day()));
+    paintDayNumber(painter, frame, date,
+                   style.semibold ? QStringLiteral("Outfit-SemiBold") : QStringLiteral("Outfit-Medium"), style.number);
 }
 
 void MacWeekCalendar::tapCell(const QDateTime &date)

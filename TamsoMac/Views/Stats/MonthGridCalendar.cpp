@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/DateText.h"
 #include "TamsoMac/Views/Stats/CalendarMonthHeader.h"
 #include "TamsoMac/Views/Stats/CalendarWeekdayHeader.h"
@@ -15,6 +17,12 @@
 namespace {
 
 constexpr qreal kGridBottom = 16;
+constexpr qreal kMark = 32;
+
+QRectF markRect(const QRectF &cell)
+{
+    return QRectF(cell.center() - QPointF(kMark / 2, kMark / 2), QSizeF(kMark, kMark));
+}
 
 } // namespace
 
@@ -167,6 +175,28 @@ void MonthGridCalendar::mouseReleaseEvent(QMouseEvent *event)
     m_pressed.reset();
     if (pressed && cellAt(event->position()) == pressed)
         clickCell(*pressed);
+}
+
+void MonthGridCalendar::paintChosenCircle(QPainter &painter, const QRectF &cell)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(markRect(cell));
+}
+
+void MonthGridCalendar::paintTodayRing(QPainter &painter, const QRectF &cell)
+{
+    painter.setPen(QPen(GlassPainting::white(0.5), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(markRect(cell).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void MonthGridCalendar::paintDayNumber(QPainter &painter, const QRectF &cell, const QDateTime &date,
+                                       const QString &font, const QColor &color)
+{
+    painter.setFont(appFont(font, 15));
+    painter.setPen(color);
+    painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, QString::number(LocalCalendar::localDate(date).day()));
 }
 
 void MonthGridCalendar::paintEvent(QPaintEvent *)

@@ -75,6 +75,12 @@ protected:
     void setSelectedDate(const QDateTime &date);
     void setCurrentMonth(const QDateTime &month);
 
+    // The marks both calendars draw behind a day's number, centred in its cell, and the number.
+    static void paintChosenCircle(QPainter &painter, const QRectF &cell);
+    static void paintTodayRing(QPainter &painter, const QRectF &cell);
+    static void paintDayNumber(QPainter &painter, const QRectF &cell, const QDateTime &date, const QString &font,
+                               const QColor &color);
+
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -7,7 +7,7 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MacAuraIcon.h"
-#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Components/PlainLabel.h"
 
 namespace {
 
@@ -27,34 +27,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        using namespace GlassPainting;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath shape = continuousRoundedRect(box, 16);
-        painter.fillPath(shape, diagonalGradient(box, {white(0.18), white(0.06)}));
-        painter.strokePath(shape, QPen(white(0.15), 1));
+        GlassPainting::paintFaintGlass(&painter, QRectF(rect()), 16, 0.18, 0.06, 0.15);
     }
 };
-
-QLabel *makeLabel(const QString &font, qreal size, const QColor &color)
-{
-    auto *label = new QLabel();
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(appFont(font, size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 
 UsageCardHeader::UsageCardHeader(const QString &icon, const QString &title, qreal subtitleOpacity, QWidget *parent)
     : QWidget(parent)
     , m_icon(nullptr)
-    , m_title(makeLabel(QStringLiteral("Outfit-SemiBold"), 18, Qt::white))
-    , m_subtitle(makeLabel(QStringLiteral("Outfit-Regular"), 14, GlassPainting::white(subtitleOpacity)))
+    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 18, Qt::white))
+    , m_subtitle(plainLabel(QStringLiteral("Outfit-Regular"), 14, GlassPainting::white(subtitleOpacity)))
     , m_layout(new QHBoxLayout(this))
 {
     auto *tile = new IconTile(this);

@@ -162,10 +162,7 @@ UsageDetailView::UsageDetailView(ScreenTimeTracker *tracker, QWidget *parent)
     contentLayout->addWidget(card);
     contentLayout->addStretch(1);
 
-    auto *scroll = new QuietScrollArea(content, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    QuietScrollArea::fill(this, content);
 
     m_list->setFilter(m_selectedFilter);
     connect(m_list, &UsageListSection::filterActivated, this, &UsageDetailView::setSelectedFilter);

@@ -6,30 +6,15 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
-#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Views/Stats/OtherPillRow.h"
 #include "TamsoMac/Views/Stats/UsagePillRow.h"
 
-namespace {
-
-QLabel *makeLabel(const QString &font, qreal size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(appFont(font, size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 UsageListSection::UsageListSection(QWidget *parent)
     : QWidget(parent)
-    , m_title(makeLabel(QStringLiteral("Outfit-SemiBold"), 16, Qt::white, this))
+    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 16, Qt::white, this))
     , m_picker(new GlassSegmentedPicker(
           {{UsageDetailView::rawValue(UsageDetailView::UsageFilter::tracked), QStringLiteral("tracked")},
            {UsageDetailView::rawValue(UsageDetailView::UsageFilter::all), QStringLiteral("all")}},
@@ -51,7 +36,7 @@ UsageListSection::UsageListSection(QWidget *parent)
     symbol->setPixmap(
         Symbol::pixmap(QStringLiteral("chart.bar.doc.horizontal"), 40, GlassPainting::white(0.3), devicePixelRatioF()));
     empty->addWidget(symbol, 0, Qt::AlignHCenter);
-    QLabel *emptyText = makeLabel(QStringLiteral("Outfit-Regular"), 14, GlassPainting::white(0.5), m_emptyState);
+    QLabel *emptyText = plainLabel(QStringLiteral("Outfit-Regular"), 14, GlassPainting::white(0.5), m_emptyState);
     emptyText->setText(tamsoText(QStringLiteral("no usage data yet")));
     emptyText->setAlignment(Qt::AlignHCenter);
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);

@@ -66,10 +66,7 @@ qreal UsagePillRow::pillLength(qreal share, qreal rowWidth)
 
 void UsagePillRow::paintPillGlass(QPainter *painter, const QRectF &rect)
 {
-    using namespace GlassPainting;
-    const QPainterPath shape = continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), kPillCorner);
-    painter->fillPath(shape, diagonalGradient(rect, {white(0.1), white(0.04)}));
-    painter->strokePath(shape, QPen(white(0.14), 1));
+    GlassPainting::paintFaintGlass(painter, rect, kPillCorner, 0.1, 0.04, 0.14);
 }
 
 void UsagePillRow::paintIconTile(QPainter *painter, const QRectF &rect)

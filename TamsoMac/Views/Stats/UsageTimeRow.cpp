@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/SegmentedProgressRing.h"
 #include "TamsoMac/Components/TabularLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
@@ -13,14 +14,10 @@
 UsageTimeRow::UsageTimeRow(const QString &caption, QWidget *parent)
     : QWidget(parent)
     , m_time(new TabularLabel(appFont(QStringLiteral("Outfit-Bold"), 28), Qt::white))
-    , m_caption(new QLabel(caption))
+    , m_caption(plainLabel(QStringLiteral("Outfit-Medium"), 11, GlassPainting::white(0.4)))
     , m_ring(new SegmentedProgressRing())
 {
-    m_caption->setTextFormat(Qt::PlainText);
-    m_caption->setFont(appFont(QStringLiteral("Outfit-Medium"), 11));
-    QPalette palette = m_caption->palette();
-    palette.setColor(QPalette::WindowText, GlassPainting::white(0.4));
-    m_caption->setPalette(palette);
+    m_caption->setText(caption);
 
     m_ring->setRingSize(180);
     m_ring->setCenterTitle(std::nullopt);

@@ -20,6 +20,7 @@
 #include "TamsoMac/Views/Stats/TokenPill.h"
 #include "TamsoMac/Views/Stats/UsageCardHeader.h"
 #include "TamsoMac/Views/Stats/UsageListSection.h"
+#include "TamsoMac/Views/Stats/UsagePillRow.h"
 #include "TamsoMac/Views/Stats/UsageTimeRow.h"
 
 using namespace std::chrono_literals;
@@ -233,6 +234,12 @@ TEST_F(StatsScreensTest, TheTodayPanelFollowsTheTrackerAndItsFilter)
     EXPECT_EQ(panel.timeRow()->timeText(), u"1m"_s);
     EXPECT_EQ(panel.tokenPill()->text(), u"1\u00a0439"_s);
     EXPECT_EQ(panel.shownRows().top.size(), 2);
+    // Ticking time updates the rows in place; they are not built anew every few seconds.
+    const QList<QWidget *> rows = panel.listSection()->rowWidgets();
+    const double before = static_cast<UsagePillRow *>(rows.last())->seconds();
+    advance(10s);
+    EXPECT_EQ(panel.listSection()->rowWidgets(), rows);
+    EXPECT_DOUBLE_EQ(static_cast<UsagePillRow *>(rows.last())->seconds(), before + 10);
     setStreak(365);
     EXPECT_EQ(panel.tokenPill()->auraColor(), AuraLevel::getCurrentLevel(365)->glowColor());
     EXPECT_FALSE(isBlank(panel.grab().toImage()));

@@ -44,6 +44,16 @@ OtherPillRow::OtherPillRow(double totalSeconds, qint64 count, double maxSeconds,
                       + UsageDetailView::formatDuration(totalSeconds));
 }
 
+void OtherPillRow::setTimes(double totalSeconds, qint64 count, double maxSeconds)
+{
+    m_totalSeconds = totalSeconds;
+    m_count = count;
+    m_maxSeconds = maxSeconds;
+    setAccessibleName(tamsoText(QStringLiteral("other")) + QStringLiteral(", ")
+                      + UsageDetailView::formatDuration(totalSeconds));
+    update();
+}
+
 QRectF OtherPillRow::pillRect() const
 {
     const qreal length = std::min<qreal>(

@@ -20,6 +20,8 @@ public:
     OtherPillRow(double totalSeconds, qint64 count, double maxSeconds, qreal barHeight, qreal iconSize,
                  QWidget *parent = nullptr);
 
+    void setTimes(double totalSeconds, qint64 count, double maxSeconds);
+
     double totalSeconds() const { return m_totalSeconds; }
     qint64 count() const { return m_count; }
     double maxSeconds() const { return m_maxSeconds; }

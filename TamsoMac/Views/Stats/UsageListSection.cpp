@@ -66,6 +66,20 @@ void UsageListSection::setRows(const UsageDetailView::Rows &rows)
 {
     if (m_built && rows == m_rows)
         return;
+    // While today's list only ticks up (the same apps in the same order), the rows take the new times
+    // in place: rebuilding them every few seconds would make the list flicker.
+    if (m_built && sameShape(rows, m_rows)) {
+        m_rows = rows;
+        for (qsizetype i = 0; i < rows.top.size(); ++i) {
+            const AppUsageEntry &entry = rows.top[i];
+            static_cast<UsagePillRow *>(m_rowWidgets[i])
+                ->setTimes(UsageDetailView::rowName(entry), entry.totalSeconds, rows.maxSeconds);
+        }
+        if (rows.otherCount >= 1)
+            static_cast<OtherPillRow *>(m_rowWidgets.last())
+                ->setTimes(rows.otherSeconds, rows.otherCount, rows.maxSeconds);
+        return;
+    }
     m_built = true;
     m_rows = rows;
     qDeleteAll(m_rowWidgets);
@@ -83,6 +97,17 @@ void UsageListSection::setRows(const UsageDetailView::Rows &rows)
         row->show();
     }
     m_emptyState->setVisible(rows.isEmpty());
+}
+
+bool UsageListSection::sameShape(const UsageDetailView::Rows &a, const UsageDetailView::Rows &b)
+{
+    if (a.top.size() != b.top.size() || (a.otherCount >= 1) != (b.otherCount >= 1))
+        return false;
+    for (qsizetype i = 0; i < a.top.size(); ++i) {
+        if (a.top[i].bundleId != b.top[i].bundleId)
+            return false;
+    }
+    return true;
 }
 
 QString UsageListSection::title() const

@@ -39,6 +39,9 @@ signals:
     void filterActivated(UsageDetailView::UsageFilter filter);
 
 private:
+    // The same rows for the same keys, only their times may differ.
+    static bool sameShape(const UsageDetailView::Rows &a, const UsageDetailView::Rows &b);
+
     UsageDetailView::UsageFilter m_filter = UsageDetailView::UsageFilter::tracked;
     UsageDetailView::Rows m_rows;
     bool m_built = false;

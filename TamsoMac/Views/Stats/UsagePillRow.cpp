@@ -106,6 +106,17 @@ UsagePillRow::UsagePillRow(const QString &key, const QString &name, double secon
     setAccessibleName(name + QStringLiteral(", ") + UsageDetailView::formatDuration(seconds));
 }
 
+void UsagePillRow::setTimes(const QString &name, double seconds, double maxSeconds)
+{
+    if (name == m_name && seconds == m_seconds && maxSeconds == m_maxSeconds)
+        return;
+    m_name = name;
+    m_seconds = seconds;
+    m_maxSeconds = maxSeconds;
+    setAccessibleName(name + QStringLiteral(", ") + UsageDetailView::formatDuration(seconds));
+    update();
+}
+
 bool UsagePillRow::showsInitial() const
 {
     return !isSiteKey(m_key) && m_icon.isNull();

@@ -46,6 +46,9 @@ public:
     UsagePillRow(const QString &key, const QString &name, double seconds, double maxSeconds, qreal barHeight,
                  qreal iconSize, QWidget *parent = nullptr);
 
+    // New figures for the same key.
+    void setTimes(const QString &name, double seconds, double maxSeconds);
+
     QString key() const { return m_key; }
     QString name() const { return m_name; }
     double seconds() const { return m_seconds; }

@@ -1,8 +1,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-#include <time.h>
-
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
@@ -28,24 +27,6 @@ const QString kClaimedKey = QStringLiteral("TamsoMac_ClaimedDates");
 class DayStreakTest : public TamsoTest
 {
 protected:
-    void SetUp() override
-    {
-        TamsoTest::SetUp();
-        m_savedTz = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-
-    void TearDown() override
-    {
-        if (m_savedTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_savedTz);
-        tzset();
-        TamsoTest::TearDown();
-    }
-
     // A fresh process: every shared instance is dropped, the defaults are read again from the file.
     MacDayStreakManager *restart()
     {
@@ -54,7 +35,7 @@ protected:
     }
 
 private:
-    QByteArray m_savedTz;
+    ScopedTimeZone m_zone {"Europe/Berlin"};
 };
 
 TEST_F(DayStreakTest, ClaimSequences)

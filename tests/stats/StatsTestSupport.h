@@ -3,31 +3,17 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QImage>
 #include <QTime>
 #include <QTimeZone>
-
-#include <ctime>
 
 #include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Helpers/DayKey.h"
 #include "TamsoMac/Models/AppUsageEntry.h"
+#include "ImageChecks.h"
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 
 using namespace Qt::StringLiterals;
-
-// A picture of one colour throughout (sampled every few pixels): nothing was drawn.
-inline bool isBlank(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            if (image.pixel(x, y) != first)
-                return false;
-        }
-    }
-    return true;
-}
 
 // The statistics cases: a clock set to a chosen local moment and day files written into the private
 // data folder. Dates run in a zone with daylight-saving changes (2026: 29 March and 25 October), so 23-
@@ -35,24 +21,6 @@ inline bool isBlank(const QImage &image)
 class StatsTest : public TamsoTest
 {
 protected:
-    void SetUp() override
-    {
-        TamsoTest::SetUp();
-        m_savedTz = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-
-    void TearDown() override
-    {
-        TamsoTest::TearDown();
-        if (m_savedTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_savedTz);
-        tzset();
-    }
-
     static QDateTime local(int year, int month, int day, int hour = 12, int minute = 0)
     {
         return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::systemTimeZone());
@@ -86,5 +54,5 @@ protected:
     }
 
 private:
-    QByteArray m_savedTz;
+    ScopedTimeZone m_zone {"Europe/Berlin"};
 };

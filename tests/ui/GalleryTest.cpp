@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "ImageChecks.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -27,19 +28,6 @@ GalleryRun runGallery(const QStringList &arguments)
     run.exitCode = process.exitCode();
     run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
-}
-
-// More than one colour in a grid of samples: a picture of nothing is one flat colour.
-bool isBlank(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            if (image.pixel(x, y) != first)
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace

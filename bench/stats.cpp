@@ -11,15 +11,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <chrono>
 #include <memory>
 
-#include "FakePlatform.h"
-#include "ManualClock.h"
-#include "ManualScheduler.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
@@ -28,8 +24,7 @@
 #include "TamsoMac/Helpers/DayKey.h"
 #include "TamsoMac/Views/Stats/AuraBarChart.h"
 #include "TamsoMac/Views/Stats/ChartsView.h"
-#include "platform/Log.h"
-#include "platform/SharedInstances.h"
+#include "TestSandbox.h"
 
 namespace {
 
@@ -49,28 +44,15 @@ class Session
 public:
     Session()
     {
-        const QString root = m_temp.path();
-        qputenv("HOME", QFile::encodeName(root));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
-        Clock::setCurrent(&m_clock);
-        Scheduler::setCurrent(&m_scheduler);
-        Log::setSinkForTesting([](Log::Channel, const QString &) {});
-        m_clock.setNow(local(2027, 1, 20));
+        m_sandbox.clock().setNow(local(2027, 1, 20));
         QSet<QString> domains;
         for (int i = 1; i < kEntries; i += 2)
             domains.insert(QStringLiteral("site%1.example").arg(i));
         SocialSelection::shared()->setDomains(domains);
     }
 
-    ~Session()
-    {
-        m_view.reset();
-        resetSharedInstancesForTesting();
-        Log::setSinkForTesting({});
-        Scheduler::setCurrent(nullptr);
-        Clock::setCurrent(nullptr);
-    }
+    // The page goes before the sandbox resets the shared instances it observes.
+    ~Session() { m_view.reset(); }
 
     void writeDays(const QDate &first, int count)
     {
@@ -100,10 +82,7 @@ public:
     ChartsView *view() { return m_view.get(); }
 
 private:
-    QTemporaryDir m_temp;
-    ManualClock m_clock;
-    ManualScheduler m_scheduler {m_clock};
-    FakePlatform m_platform;
+    TestSandbox m_sandbox;
     std::unique_ptr<ChartsView> m_view;
 };
 

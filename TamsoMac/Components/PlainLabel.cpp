@@ -1,7 +1,5 @@
 #include "TamsoMac/Components/PlainLabel.h"
 
-#include "TamsoMac/Helpers/AppFonts.h"
-
 PlainLabel::PlainLabel(const QString &text, const QFont &font, const QColor &color, Qt::Alignment alignment,
                        QWidget *parent)
     : QLabel(parent)
@@ -21,9 +19,4 @@ void PlainLabel::setColor(const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     setPalette(palette);
-}
-
-QLabel *plainLabel(const QString &font, qreal size, const QColor &color, QWidget *parent)
-{
-    return new PlainLabel(QString(), appFont(font, size), color, Qt::AlignLeft | Qt::AlignVCenter, parent);
 }

@@ -20,6 +20,3 @@ public:
 private:
     QColor m_color;
 };
-
-// A plain label of one face at one size, left-aligned, for the statistics views.
-QLabel *plainLabel(const QString &font, qreal size, const QColor &color, QWidget *parent = nullptr);

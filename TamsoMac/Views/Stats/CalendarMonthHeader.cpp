@@ -5,16 +5,17 @@
 #include <QLabel>
 
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Stats/ChevronButton.h"
 
 CalendarMonthHeader::CalendarMonthHeader(QWidget *parent)
     : QWidget(parent)
     , m_back(new ChevronButton(QStringLiteral("chevron.left"), tamsoText(QStringLiteral("previous month")), this))
-    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 18, Qt::white, this))
+    , m_title(
+          new PlainLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 18), Qt::white, Qt::AlignCenter, this))
     , m_forward(new ChevronButton(QStringLiteral("chevron.right"), tamsoText(QStringLiteral("next month")), this))
 {
-    m_title->setAlignment(Qt::AlignCenter);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 8);

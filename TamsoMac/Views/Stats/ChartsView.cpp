@@ -87,7 +87,7 @@ ChartsView::ChartsView(ScreenTimeTracker *tracker, AppBlocker *blocker, QWidget 
     , m_store(std::make_unique<UsageStore>())
     , m_days(std::make_unique<UsageDayCache>(m_store.get()))
     , m_header(new ChartsHeader())
-    , m_periodLabel(plainLabel(QStringLiteral("Outfit-Medium"), 16, AppColors::systemGray()))
+    , m_periodLabel(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 16), AppColors::systemGray()))
     , m_cardHeader(new UsageCardHeader(QStringLiteral("headerPhone"), tamsoText(QStringLiteral("tamso time")), 0.7))
     , m_dayContent(new QWidget())
     , m_timeRow(new UsageTimeRow(tamsoText(QStringLiteral("in social media")), m_dayContent))
@@ -98,8 +98,6 @@ ChartsView::ChartsView(ScreenTimeTracker *tracker, AppBlocker *blocker, QWidget 
 {
     setObjectName(QStringLiteral("ChartsView"));
     m_cardHeader->setSubtitle(tamsoText(QStringLiteral("track social media time")));
-
-    m_periodLabel->setAlignment(Qt::AlignCenter);
 
     auto *dayLayout = new QVBoxLayout(m_dayContent);
     dayLayout->setContentsMargins(0, 0, 0, 0);

@@ -57,10 +57,11 @@ const QSize MacAppBreakdownSheet::size(460, 520);
 MacAppBreakdownSheet::MacAppBreakdownSheet(const QList<AppUsageEntry> &entries, const QString &periodTitle,
                                            QWidget *parent)
     : Sheet(size, parent)
-    , m_periodTitle(plainLabel(QStringLiteral("Outfit-Medium"), 13, GlassPainting::white(0.5), this))
+    , m_periodTitle(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 13), GlassPainting::white(0.5),
+                                   Qt::AlignLeft | Qt::AlignVCenter, this))
     , m_close(new CloseButton(this))
     , m_list(nullptr)
-    , m_empty(plainLabel(QStringLiteral("Outfit-Regular"), 15, GlassPainting::white(0.5)))
+    , m_empty(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 15), GlassPainting::white(0.5)))
 {
     setObjectName(QStringLiteral("MacAppBreakdownSheet"));
     setShowsCloseButton(false);
@@ -89,7 +90,6 @@ MacAppBreakdownSheet::MacAppBreakdownSheet(const QList<AppUsageEntry> &entries, 
     header->addStretch(1);
     header->addWidget(m_close, 0, Qt::AlignTop);
 
-    m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setContentsMargins(0, 32, 0, 32);
     m_empty->setText(tamsoText(QStringLiteral("no usage data yet")));
 

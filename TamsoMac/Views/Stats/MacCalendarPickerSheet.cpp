@@ -125,7 +125,8 @@ MacCalendarPickerSheet::MacCalendarPickerSheet(const QDateTime &anchor, ChartsVi
     : Sheet(QSize(width, 480), parent)
     , m_timeframe(timeframe)
     , m_tempDate(initialDate(anchor, timeframe, now()))
-    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 16, Qt::white, this))
+    , m_title(
+          new PlainLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 16), Qt::white, Qt::AlignHCenter, this))
     , m_cancel(new SheetButton(tamsoText(QStringLiteral("cancel")), false, this))
     , m_done(new SheetButton(tamsoText(QStringLiteral("done")), true, this))
 {
@@ -133,7 +134,6 @@ MacCalendarPickerSheet::MacCalendarPickerSheet(const QDateTime &anchor, ChartsVi
     setShowsCloseButton(false);
     setBackgroundColor(QColor::fromRgbF(0.09f, 0.09f, 0.12f));
 
-    m_title->setAlignment(Qt::AlignHCenter);
     m_title->setContentsMargins(0, 18, 0, 0);
     m_title->setText(tamsoText(titleKey(timeframe)));
 

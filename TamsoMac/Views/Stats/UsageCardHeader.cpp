@@ -8,6 +8,7 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MacAuraIcon.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Helpers/AppFonts.h"
 
 namespace {
 
@@ -38,8 +39,10 @@ protected:
 UsageCardHeader::UsageCardHeader(const QString &icon, const QString &title, qreal subtitleOpacity, QWidget *parent)
     : QWidget(parent)
     , m_icon(nullptr)
-    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 18, Qt::white))
-    , m_subtitle(plainLabel(QStringLiteral("Outfit-Regular"), 14, GlassPainting::white(subtitleOpacity)))
+    , m_title(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 18), Qt::white,
+                             Qt::AlignLeft | Qt::AlignVCenter))
+    , m_subtitle(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 14),
+                                GlassPainting::white(subtitleOpacity), Qt::AlignLeft | Qt::AlignVCenter))
     , m_layout(new QHBoxLayout(this))
 {
     auto *tile = new IconTile(this);

@@ -7,6 +7,7 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Views/Stats/OtherPillRow.h"
@@ -14,7 +15,8 @@
 
 UsageListSection::UsageListSection(QWidget *parent)
     : QWidget(parent)
-    , m_title(plainLabel(QStringLiteral("Outfit-SemiBold"), 16, Qt::white, this))
+    , m_title(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 16), Qt::white,
+                             Qt::AlignLeft | Qt::AlignVCenter, this))
     , m_picker(new GlassSegmentedPicker(
           {{UsageDetailView::rawValue(UsageDetailView::UsageFilter::tracked), QStringLiteral("tracked")},
            {UsageDetailView::rawValue(UsageDetailView::UsageFilter::all), QStringLiteral("all")}},
@@ -36,9 +38,9 @@ UsageListSection::UsageListSection(QWidget *parent)
     symbol->setPixmap(
         Symbol::pixmap(QStringLiteral("chart.bar.doc.horizontal"), 40, GlassPainting::white(0.3), devicePixelRatioF()));
     empty->addWidget(symbol, 0, Qt::AlignHCenter);
-    QLabel *emptyText = plainLabel(QStringLiteral("Outfit-Regular"), 14, GlassPainting::white(0.5), m_emptyState);
+    QLabel *emptyText = new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 14),
+                                       GlassPainting::white(0.5), Qt::AlignHCenter, m_emptyState);
     emptyText->setText(tamsoText(QStringLiteral("no usage data yet")));
-    emptyText->setAlignment(Qt::AlignHCenter);
     empty->addWidget(emptyText, 0, Qt::AlignHCenter);
 
     m_layout->setContentsMargins(0, 0, 0, 0);

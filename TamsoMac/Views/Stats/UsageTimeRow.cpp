@@ -14,7 +14,8 @@
 UsageTimeRow::UsageTimeRow(const QString &caption, QWidget *parent)
     : QWidget(parent)
     , m_time(new TabularLabel(appFont(QStringLiteral("Outfit-Bold"), 28), Qt::white))
-    , m_caption(plainLabel(QStringLiteral("Outfit-Medium"), 11, GlassPainting::white(0.4)))
+    , m_caption(new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 11), GlassPainting::white(0.4),
+                               Qt::AlignLeft | Qt::AlignVCenter))
     , m_ring(new SegmentedProgressRing())
 {
     m_caption->setText(caption);

@@ -7,9 +7,9 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
-#include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Views/Stats/OtherPillRow.h"
 #include "TamsoMac/Views/Stats/UsagePillRow.h"
 
@@ -33,10 +33,8 @@ UsageListSection::UsageListSection(QWidget *parent)
     auto *empty = new QVBoxLayout(m_emptyState);
     empty->setContentsMargins(0, 40, 0, 40);
     empty->setSpacing(8);
-    auto *symbol = new QLabel(m_emptyState);
-    symbol->setFixedSize(40, 40);
-    symbol->setPixmap(
-        Symbol::pixmap(QStringLiteral("chart.bar.doc.horizontal"), 40, GlassPainting::white(0.3), devicePixelRatioF()));
+    auto *symbol
+        = new SymbolView(QStringLiteral("chart.bar.doc.horizontal"), 40, GlassPainting::white(0.3), m_emptyState);
     empty->addWidget(symbol, 0, Qt::AlignHCenter);
     QLabel *emptyText = new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 14),
                                        GlassPainting::white(0.5), Qt::AlignHCenter, m_emptyState);

@@ -12,6 +12,10 @@ double encodeDate(const QDateTime &date)
 
 QDateTime decodeDate(double secondsSince2001)
 {
+    // Converting a larger number to an integer would be undefined; it would also come back as some
+    // date of the far past, read as "long over" by whoever checks an end.
+    if (!(std::fabs(secondsSince2001) <= kMaxDateSeconds))
+        return {};
     const double ms = std::round((secondsSince2001 + static_cast<double>(kSecondsFrom1970To2001)) * 1000.0);
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
 }
@@ -100,9 +104,12 @@ bool decodeValue(const QJsonValue &json, bool &out)
 bool decodeValue(const QJsonValue &json, QDateTime &out)
 {
     double seconds = 0;
-    if (!decodeValue(json, seconds) || !std::isfinite(seconds))
+    if (!decodeValue(json, seconds))
         return false;
-    out = decodeDate(seconds);
+    const QDateTime date = decodeDate(seconds);
+    if (!date.isValid())
+        return false;
+    out = date;
     return true;
 }
 

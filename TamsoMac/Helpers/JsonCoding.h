@@ -19,6 +19,10 @@ namespace JsonCoding {
 
 inline constexpr qint64 kSecondsFrom1970To2001 = 978307200;
 
+// Stored dates reach ten thousand years either side of 2001; a number beyond that (or not finite) is no
+// date, and decodeDate() gives an invalid QDateTime for it.
+inline constexpr double kMaxDateSeconds = 10'000 * 365.2425 * 86'400;
+
 double encodeDate(const QDateTime &date);
 QDateTime decodeDate(double secondsSince2001);
 QString encodeUuid(const QUuid &uuid);

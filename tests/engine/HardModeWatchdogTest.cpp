@@ -80,6 +80,13 @@ TEST_F(HardModeWatchdogTest, StatusDecodingFollowsTheRecordRules)
         { "plain text does not", "tomorrow", false },
         { "an array does not", "[795139200]", false },
         { "no bytes do not", "", false },
+        // Beyond ten thousand years either way a date is as unreadable as any other bad value.
+        { "ten thousand years ahead still decodes", R"({"endsAt": 315569520000})", true },
+        { "ten thousand years back still decodes", R"({"endsAt": -315569520000})", true },
+        { "a little further ahead does not", R"({"endsAt": 315600000000})", false },
+        { "a little further back does not", R"({"endsAt": -315600000000})", false },
+        { "an end beyond any calendar does not", R"({"endsAt": 1e300})", false },
+        { "a start before any calendar does not", R"({"endsAt": -1e300})", false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

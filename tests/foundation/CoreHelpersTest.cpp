@@ -1,6 +1,8 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 
+#include <cmath>
+
 #include "TestEnvironment.h"
 #include "platform/Log.h"
 #include "platform/SharedInstances.h"
@@ -34,6 +36,10 @@ TEST_F(CoreHelpersTest, DatesAreSecondsSince2001)
     EXPECT_EQ(JsonCoding::decodeDate(-1.0), epoch2001.addSecs(-1));
     EXPECT_EQ(JsonCoding::decodeDate(JsonCoding::encodeDate(epoch2001.addDays(9000).addMSecs(250))),
               epoch2001.addDays(9000).addMSecs(250));
+    // No date lies beyond ten thousand years; such a number is unreadable like any other bad value.
+    EXPECT_EQ(JsonCoding::decodeDate(JsonCoding::kMaxDateSeconds).date().year(), 12001);
+    for (const double beyond : {1e300, -1e300, JsonCoding::kMaxDateSeconds * 1.001, std::nan("")})
+        EXPECT_FALSE(JsonCoding::decodeDate(beyond).isValid()) << beyond;
 }
 
 TEST_F(CoreHelpersTest, UuidsAreWrittenUpperCaseAndReadInEitherCase)

@@ -5,8 +5,11 @@
 #include <QSaveFile>
 
 namespace {
+
 bool g_failBeforeCommit = false;
-}
+std::function<void(const QString &)> g_commitObserver;
+
+} // namespace
 
 bool AtomicFile::write(const QString &path, const QByteArray &data, QString *error)
 {
@@ -33,10 +36,17 @@ bool AtomicFile::write(const QString &path, const QByteArray &data, QString *err
     }
     if (!file.commit())
         return fail(file.errorString());
+    if (g_commitObserver)
+        g_commitObserver(path);
     return true;
 }
 
 void AtomicFile::setFailBeforeCommitForTesting(bool fail)
 {
     g_failBeforeCommit = fail;
+}
+
+void AtomicFile::setCommitObserverForTesting(std::function<void(const QString &path)> observer)
+{
+    g_commitObserver = std::move(observer);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Whole-file writes: the new content replaces the old in one rename, so a reader (or a crash) sees
 // either the old file or the new one, never half of each.
 class AtomicFile
@@ -13,4 +15,6 @@ public:
 
     // Makes the next writes stop just before the rename, as a crash there would (tests).
     static void setFailBeforeCommitForTesting(bool fail);
+    // Told the path of every write that reached the disk (tests count them); an empty function stops.
+    static void setCommitObserverForTesting(std::function<void(const QString &path)> observer);
 };

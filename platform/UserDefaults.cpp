@@ -184,6 +184,11 @@ UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
     load();
 }
 
+UserDefaults::~UserDefaults()
+{
+    sync();
+}
+
 bool UserDefaults::contains(const QString &key) const
 {
     return m_values.contains(key);
@@ -211,7 +216,7 @@ void UserDefaults::set(const QString &key, const QVariant &value)
         return;
     }
     m_values.insert(key, stored);
-    save();
+    scheduleSave();
     emit changed(key);
 }
 
@@ -219,7 +224,7 @@ void UserDefaults::remove(const QString &key)
 {
     if (!m_values.remove(key))
         return;
-    save();
+    scheduleSave();
     emit changed(key);
 }
 
@@ -377,12 +382,33 @@ void UserDefaults::load()
     }
 }
 
-void UserDefaults::save()
+void UserDefaults::scheduleSave()
+{
+    // One saveState() sets four values, each write re-encodes the whole file (the token ledger with
+    // it): the changes of one turn go to the disk together.
+    m_dirty = true;
+    if (!m_pendingSave.isActive())
+        m_pendingSave = Scheduler::current().post(this, [this] { sync(); });
+}
+
+void UserDefaults::sync()
+{
+    m_pendingSave.cancel();
+    if (!m_dirty)
+        return;
+    // A failed write is tried again with the next change, and at the end at the latest.
+    m_dirty = !save();
+}
+
+bool UserDefaults::save()
 {
     QJsonObject root;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         root.insert(it.key(), *encode(it.value()));
     QString error;
-    if (!AtomicFile::write(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Compact), &error))
+    if (!AtomicFile::write(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Compact), &error)) {
         Log::console(QStringLiteral("[UserDefaults] Save error: ") + error);
+        return false;
+    }
+    return true;
 }

@@ -7,10 +7,14 @@
 
 #include <optional>
 
+#include "platform/Scheduler.h"
+
 // Small typed state kept across runs: integers, doubles, booleans, texts, data, dates, arrays and
 // maps (nested freely), in one JSON file whose every value carries its type, so an integer comes back
-// an integer and the text "5" comes back a text. Each change rewrites the file whole and atomically.
-// A file that cannot be decoded is moved aside and the defaults start empty.
+// an integer and the text "5" comes back a text. A change is seen by readers at once and reaches the
+// disk in a whole, atomic rewrite on the next turn of the event loop, together with every other change
+// of the same turn; sync() writes at once, and so does the destructor. A file that cannot be decoded
+// is moved aside and the defaults start empty.
 class UserDefaults final : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
 
     UserDefaults();
     explicit UserDefaults(const QString &filePath, QObject *parent = nullptr);
+    ~UserDefaults() override;
 
     QString filePath() const { return m_filePath; }
 
@@ -48,13 +53,19 @@ public:
 
     static bool isStorable(const QVariant &value);
 
+    // Writes the changes not yet on disk now (an orderly end of the process calls it).
+    void sync();
+
 signals:
     void changed(const QString &key);
 
 private:
     void load();
-    void save();
+    bool save();
+    void scheduleSave();
 
     QString m_filePath;
     QHash<QString, QVariant> m_values;
+    bool m_dirty = false;
+    ScheduledTask m_pendingSave;
 };

@@ -18,6 +18,7 @@
 #include "TamsoMac/Helpers/Bundle.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
 TamsoMacApp::StartupCalls TamsoMacApp::StartupCalls::standard()
@@ -121,6 +122,9 @@ void TamsoMacApp::saveBeforeExit()
         tracker->heartbeat();
         tracker->persistToDisk();
     }
+    // Settings changed in this last turn would otherwise wait for a turn that never comes.
+    if (SharedInstances::exists<UserDefaults>())
+        UserDefaults::standard()->sync();
 }
 
 TamsoWindowGroup *TamsoMacApp::ensureWindow()

@@ -2,6 +2,7 @@
 
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/SocialSelection.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 
 using namespace std::chrono_literals;
@@ -139,6 +140,25 @@ TEST_F(AppBlockerStateTest, SaveStateStoresEverythingAndTheStatusFileFollowsTheS
     restart();
     EXPECT_EQ(blocker().softConfig(), config);
     EXPECT_EQ(blocker().tokenBalance(), 900);
+}
+
+TEST_F(AppBlockerStateTest, OneSaveWritesTheDefaultsFileOnceAndNothingIsLostAtExit)
+{
+    blocker().setTokenBalance(1'000);
+    runPosted();
+    QStringList writes;
+    AtomicFile::setCommitObserverForTesting([&writes](const QString &path) { writes.append(path); });
+
+    blocker().saveState();
+    runPosted();
+    EXPECT_EQ(writes, QStringList {UserDefaults::standardFilePath()}) << "four values, one write";
+
+    // Changed and saved, then an orderly end before the next turn: the change is on disk all the same.
+    blocker().setTokenBalance(700);
+    blocker().saveState();
+    restart();
+    EXPECT_EQ(writes.size(), 2);
+    EXPECT_EQ(blocker().tokenBalance(), 700);
 }
 
 TEST_F(AppBlockerStateTest, AnUnreadableStoredSettingsRecordLeavesTheDefaults)

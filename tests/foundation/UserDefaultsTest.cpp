@@ -115,6 +115,7 @@ TEST_F(UserDefaultsTest, CorruptFileGivesEmptyDefaultsAndIsKeptAside)
 
     // A new value goes to a fresh file; the kept one stays as it was.
     defaults.set(QStringLiteral("b"), 2);
+    scheduler().runPending();
     EXPECT_EQ(UserDefaults(path()).integer(QStringLiteral("b")), 2);
     EXPECT_TRUE(kept.exists());
 }
@@ -123,8 +124,10 @@ TEST_F(UserDefaultsTest, CrashBeforeRenameLeavesTheOldFileIntact)
 {
     UserDefaults defaults(path());
     defaults.set(QStringLiteral("balance"), 100);
+    scheduler().runPending();
     AtomicFile::setFailBeforeCommitForTesting(true);
     defaults.set(QStringLiteral("balance"), 50);
+    scheduler().runPending();
     AtomicFile::setFailBeforeCommitForTesting(false);
 
     EXPECT_EQ(defaults.integer(QStringLiteral("balance")), 50); // memory keeps the new value
@@ -135,6 +138,35 @@ TEST_F(UserDefaultsTest, CrashBeforeRenameLeavesTheOldFileIntact)
 TEST_F(UserDefaultsTest, StandardInstanceLivesUnderTheConfigFolder)
 {
     UserDefaults::standard()->set(QStringLiteral("showMenuBarIcon"), false);
+    scheduler().runPending();
     EXPECT_TRUE(QFile::exists(configHome() + QStringLiteral("/TamsoMac/defaults.json")));
     EXPECT_EQ(UserDefaults::standard(), UserDefaults::standard());
+}
+
+TEST_F(UserDefaultsTest, TheChangesOfOneTurnAreWrittenOnceAndNoneIsLostAtTheEnd)
+{
+    QStringList writes;
+    AtomicFile::setCommitObserverForTesting([&writes](const QString &written) { writes.append(written); });
+    {
+        UserDefaults defaults(path());
+        defaults.set(QStringLiteral("a"), 1);
+        defaults.set(QStringLiteral("b"), 2);
+        defaults.remove(QStringLiteral("a"));
+        defaults.set(QStringLiteral("c"), 3);
+        EXPECT_EQ(defaults.integer(QStringLiteral("c")), 3) << "readers see a change at once";
+        scheduler().runPending();
+        EXPECT_EQ(writes, QStringList {path()});
+        UserDefaults reopened(path());
+        EXPECT_FALSE(reopened.contains(QStringLiteral("a")));
+        EXPECT_EQ(reopened.integer(QStringLiteral("b")), 2);
+        EXPECT_EQ(reopened.integer(QStringLiteral("c")), 3);
+
+        scheduler().runPending();
+        EXPECT_EQ(writes.size(), 1) << "nothing changed, nothing written";
+
+        // The end of the process comes before the next turn.
+        defaults.set(QStringLiteral("d"), 4);
+    }
+    EXPECT_EQ(writes.size(), 2);
+    EXPECT_EQ(UserDefaults(path()).integer(QStringLiteral("d")), 4);
 }

@@ -60,6 +60,7 @@ TestSandbox::~TestSandbox()
     Log::setSinkForTesting({});
     Bundle::setOverrideForTesting({});
     AtomicFile::setFailBeforeCommitForTesting(false);
+    AtomicFile::setCommitObserverForTesting({});
     Scheduler::setCurrent(nullptr);
     Clock::setCurrent(nullptr);
     m_scheduler.reset();

@@ -19,6 +19,7 @@
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
+#include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Shell/MenuBarView.h"
@@ -90,6 +91,21 @@ TEST_F(AppStartupTest, StartsItsServicesInOrderAndTheTrackerOnlyWithTheScenes)
     m_app->launch();
     EXPECT_TRUE(SharedInstances::exists<ScreenTimeTracker>());
     EXPECT_TRUE(SharedInstances::exists<AppBlocker>());
+}
+
+TEST_F(AppStartupTest, AnOrderlyEndWritesWhatWouldOtherwiseWait)
+{
+    launch();
+    platform().workspace.activate(platform().workspace.makeApplication(QStringLiteral("ru.keepcoder.Telegram")));
+    // Between heartbeats, and a setting changed in the same turn as the end.
+    clock().advance(12s);
+    UserDefaults::standard()->set(QStringLiteral("menuBarShowsMinutes"), false);
+
+    TamsoMacApp::saveBeforeExit();
+    const QList<AppUsageEntry> saved = UsageStore().load(ScreenTimeTracker::dateString(0));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_DOUBLE_EQ(saved.first().totalSeconds, 12.0);
+    EXPECT_FALSE(UserDefaults(UserDefaults::standardFilePath()).boolValue(QStringLiteral("menuBarShowsMinutes"), true));
 }
 
 TEST_F(AppStartupTest, FirstLaunchShowsOnboardingAndTheTrayThenSwapsInTheMainWindow)

@@ -74,6 +74,8 @@ protected:
 
     void startApp()
     {
+        // The app reads from disk what this test stored, and changes reach the disk a turn later.
+        UserDefaults::standard()->sync();
         m_app = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TAMSO_CLOUD_CONFIG"), m_configPath);

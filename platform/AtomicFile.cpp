@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include "platform/Clock.h"
 
 namespace {
 
 bool g_failBeforeCommit = false;
 std::function<void(const QString &)> g_commitObserver;
+
+constexpr qint64 kStaleAfterSeconds = 60;
 
 } // namespace
 
@@ -39,6 +44,23 @@ bool AtomicFile::write(const QString &path, const QByteArray &data, QString *err
     if (g_commitObserver)
         g_commitObserver(path);
     return true;
+}
+
+int AtomicFile::removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &)> &isOurs)
+{
+    // QSaveFile names its temporary file after the target with ".XXXXXX" filled with letters.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z]{6}$"));
+    const QDateTime staleBefore = Clock::current().now().addSecs(-kStaleAfterSeconds);
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        if (!match.hasMatch() || !isOurs(match.captured(1)) || entry.lastModified() >= staleBefore)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 void AtomicFile::setFailBeforeCommitForTesting(bool fail)

@@ -13,6 +13,11 @@ public:
     // Creates missing parent folders. On failure the old file is untouched and *error says why.
     static bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
 
+    // A write killed before its rename leaves its temporary file beside the target: the target's name,
+    // a dot and six letters. Deletes those in folder whose target name isOurs accepts and that nobody
+    // has touched for a minute (a younger one may belong to a write still going on). Returns how many.
+    static int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &)> &isOurs);
+
     // Makes the next writes stop just before the rename, as a crash there would (tests).
     static void setFailBeforeCommitForTesting(bool fail);
     // Told the path of every write that reached the disk (tests count them); an empty function stops.

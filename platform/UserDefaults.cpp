@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -398,6 +399,13 @@ void UserDefaults::sync()
         return;
     // A failed write is tried again with the next change, and at the end at the latest.
     m_dirty = !save();
+}
+
+void UserDefaults::removeStaleTemporaries()
+{
+    const QFileInfo file(m_filePath);
+    AtomicFile::removeStaleTemporaries(
+        file.absolutePath(), [name = file.fileName()](const QString &finalName) { return finalName == name; });
 }
 
 bool UserDefaults::save()

@@ -55,6 +55,9 @@ public:
 
     // Writes the changes not yet on disk now (an orderly end of the process calls it).
     void sync();
+    // Deletes what writes of this file left behind when the process was killed midway: the temporary
+    // files next to it that have not been touched for a minute.
+    void removeStaleTemporaries();
 
 signals:
     void changed(const QString &key);

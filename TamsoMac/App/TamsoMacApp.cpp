@@ -14,6 +14,7 @@
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SessionSummaryWindowManager.h"
 #include "TamsoMac/Core/SocialSelection.h"
+#include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "platform/Platform.h"
@@ -36,6 +37,10 @@ TamsoMacApp::TamsoMacApp(StartupCalls calls, QObject *parent)
     // 1. The delegate first: it answers every quit from here on.
     , m_delegate(new TamsoAppDelegate([this] { return static_cast<QWidget *>(ensureWindow()); }, this))
 {
+    // Writes of an earlier run that was killed midway left their temporary files; this process holds
+    // the instance lock, so none of ours is being written now.
+    UserDefaults::standard()->removeStaleTemporaries();
+    UsageStore().removeStaleTemporaries();
     // 2. and 3. The tracker and the blocker stay unmade until the scenes read them; the tray's
     // setting is read by the tray item itself.
     // 4. The selection, with the onboarding flag the window's content depends on.

@@ -439,6 +439,16 @@ void UsageStore::save(const QList<AppUsageEntry> &entries, const QString &day)
     m_replaceableDays.insert(day);
 }
 
+void UsageStore::removeStaleTemporaries() const
+{
+    AtomicFile::removeStaleTemporaries(m_directory, [](const QString &finalName) {
+        static const QString prefix = QStringLiteral("usage_");
+        static const QString suffix = QStringLiteral(".json");
+        return finalName.startsWith(prefix) && finalName.endsWith(suffix)
+            && DayKey::parse(finalName.mid(prefix.size(), finalName.size() - prefix.size() - suffix.size()));
+    });
+}
+
 bool UsageStore::keepUnreadableFileAside(const QString &day, QString *error)
 {
     const QString path = fileName(day);

@@ -28,6 +28,9 @@ public:
     // or decoded (with "[UsageStore] Load error: ...").
     QList<AppUsageEntry> load(const QString &day);
 
+    // Deletes what day-file writes left behind when the process was killed midway (see AtomicFile).
+    void removeStaleTemporaries() const;
+
     // The file content for a list of entries: a compact JSON array, keys in their record order.
     // Empty with *error set when an entry cannot be written (a total that is not a finite number).
     static QByteArray encode(const QList<AppUsageEntry> &entries, QString *error = nullptr);

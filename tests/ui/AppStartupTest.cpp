@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -91,6 +93,51 @@ TEST_F(AppStartupTest, StartsItsServicesInOrderAndTheTrackerOnlyWithTheScenes)
     m_app->launch();
     EXPECT_TRUE(SharedInstances::exists<ScreenTimeTracker>());
     EXPECT_TRUE(SharedInstances::exists<AppBlocker>());
+}
+
+TEST_F(AppStartupTest, StartRemovesOnlyStaleLeftoversOfOurOwnWrites)
+{
+    const QString defaults = configHome() + QStringLiteral("/TamsoMac/");
+    const QString usage = dataHome() + QStringLiteral("/TamsoMac/UsageData/");
+    struct Case
+    {
+        const char *name;
+        QString path;
+        int secondsOld;
+        bool folder;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a defaults write killed midway", defaults + QStringLiteral("defaults.json.aBcxYz"), 600, false, true},
+        {"a day file write killed midway", usage + QStringLiteral("usage_2026-03-09.json.QwErTy"), 600, false, true},
+        {"a write that may still be going on", defaults + QStringLiteral("defaults.json.fResHa"), 5, false, false},
+        {"defaults kept aside after a bad read", defaults + QStringLiteral("defaults.json.corrupt-20260301-101010"),
+         600, false, false},
+        {"a day kept aside after a bad read", usage + QStringLiteral("usage_2026-03-09.json.corrupt-20260301-101010"),
+         600, false, false},
+        {"another file of the same shape", defaults + QStringLiteral("settings.json.aBcxYz"), 600, false, false},
+        {"a usage-like name without a day", usage + QStringLiteral("usage_today.json.aBcxYz"), 600, false, false},
+        {"a folder of that name", defaults + QStringLiteral("defaults.json.dIrAbc"), 600, true, false},
+        {"a day file itself", usage + QStringLiteral("usage_2026-03-09.json"), 600, false, false},
+    };
+    for (const Case &c : cases) {
+        QDir().mkpath(QFileInfo(c.path).absolutePath());
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(c.path));
+            continue;
+        }
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[]");
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(clock().now().addSecs(-c.secondsOld), QFileDevice::FileModificationTime));
+    }
+
+    m_app = std::make_unique<TamsoMacApp>(TamsoMacApp::StartupCalls {});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed);
+    }
 }
 
 TEST_F(AppStartupTest, AnOrderlyEndWritesWhatWouldOtherwiseWait)

@@ -110,7 +110,8 @@ std::optional<double> ScreenTimeTracker::socialSeconds(int daysAgo)
 
 void ScreenTimeTracker::loadTodayData()
 {
-    for (const AppUsageEntry &entry : m_usageStore.load(todayKey())) {
+    m_heldDay = todayKey();
+    for (const AppUsageEntry &entry : m_usageStore.load(m_heldDay)) {
         m_todayEntries.insert(entry.bundleId, entry);
         if (entry.bundleId.startsWith(kWebPrefix))
             m_todayWebEntries.insert(entry.bundleId, entry);
@@ -209,17 +210,17 @@ void ScreenTimeTracker::persistToDisk()
 
 void ScreenTimeTracker::rolloverDayIfNeeded()
 {
-    if (m_todayEntries.isEmpty())
+    if (m_heldDay == todayKey())
         return;
-    const QString today = todayKey();
-    const QString heldDay = m_todayEntries.cbegin()->dateString;
-    if (heldDay == today)
-        return;
-    m_usageStore.save(m_todayEntries.values(), heldDay);
+    if (!m_todayEntries.isEmpty())
+        m_usageStore.save(m_todayEntries.values(), m_heldDay);
     // The open interval and the current site stay: an interval across midnight goes to the new day.
     m_todayEntries.clear();
     m_todayWebEntries.clear();
     m_totalSocialSecondsToday = 0.0;
+    // The day reached may have a file already (the clock was set back, or forward to a day used
+    // before): the day goes on from it, as at start, instead of the next save replacing it.
+    loadTodayData();
     emit todayEntriesChanged();
     emit todayWebEntriesChanged();
     emit totalSocialSecondsTodayChanged();

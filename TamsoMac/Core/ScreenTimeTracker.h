@@ -113,6 +113,8 @@ private:
     std::chrono::milliseconds m_sessionStartedMonotonic {0};
     std::chrono::milliseconds m_lastBrowserDomainSwitchMonotonic {0};
 
+    // The day whose entries todayEntries holds (and whose file it was loaded from).
+    QString m_heldDay;
     QString m_todayKey;
     qint64 m_todayStartsAt = 0;
     qint64 m_tomorrowStartsAt = 0;

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTimeZone>
 
 #include "TamsoMac/Core/BlockedSiteHandler.h"
@@ -8,6 +10,8 @@
 #include "TamsoMac/Core/SocialSecondsReporter.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "TamsoMac/Helpers/DayKey.h"
+#include "platform/SharedInstances.h"
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -87,6 +91,13 @@ protected:
     void setLocalTime(QDate date, QTime time)
     {
         clock().setNow(QDateTime(date, time, QTimeZone::systemTimeZone()));
+    }
+
+    // The user sets the clock: only the wall time moves, intervals go on as measured.
+    void setWallClock(QDate date, QTime time)
+    {
+        const QDateTime target(date, time, QTimeZone::systemTimeZone());
+        clock().sleep(std::chrono::milliseconds(clock().now().msecsTo(target)));
     }
 
     RecordingBlocker blocker;
@@ -309,6 +320,50 @@ TEST_F(ScreenTimeTrackerTest, ASiteReadJustAfterMidnightStartsTheNewDay)
         EXPECT_EQ(entry.dateString, u"2026-03-11"_s) << entry.bundleId.toStdString();
     UsageStore store;
     EXPECT_EQ(store.load(u"2026-03-10"_s).size(), 2);
+}
+
+TEST_F(ScreenTimeTrackerTest, ADayTheClockMovesToContinuesFromItsFile)
+{
+    struct Case
+    {
+        const char *name;
+        QDate startDay;
+        // Seconds credited on the start day before the clock is moved.
+        int creditedFirst;
+    };
+    const Case cases[] = {
+        {"set back to a recorded day", QDate(2026, 3, 11), 10},
+        {"set forward to a recorded day", QDate(2026, 3, 9), 10},
+        {"moved before anything was credited", QDate(2026, 3, 11), 0},
+    };
+    const QDate recorded(2026, 3, 10);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSharedInstancesForTesting();
+        UsageStore store;
+        for (const QString &file : QDir(store.directory()).entryList(QDir::Files))
+            QFile::remove(store.directory() + u'/' + file);
+        store.save({{kTelegram, u"Telegram"_s, 5000.0, u"2026-03-10"_s}}, u"2026-03-10"_s);
+
+        setWallClock(c.startDay, QTime(10, 0, 0));
+        tracker();
+        if (c.creditedFirst > 0) {
+            platform().workspace.activate(telegram);
+            advance(std::chrono::seconds(c.creditedFirst));
+        }
+        setWallClock(recorded, QTime(18, 0, 0));
+        platform().workspace.activate(telegram);
+        advance(5s);
+        EXPECT_DOUBLE_EQ(tracker()->totalSocialSecondsToday(), 5005.0);
+        tracker()->persistToDisk();
+
+        const QList<AppUsageEntry> day = store.load(u"2026-03-10"_s);
+        ASSERT_EQ(day.size(), 1);
+        EXPECT_DOUBLE_EQ(day.first().totalSeconds, 5005.0);
+        const QList<AppUsageEntry> left = store.load(DayKey::fromDate(c.startDay));
+        EXPECT_EQ(left.isEmpty() ? 0.0 : left.first().totalSeconds, double(c.creditedFirst))
+            << "the day left keeps its own";
+    }
 }
 
 TEST_F(ScreenTimeTrackerTest, ScreensAsleepCreditAndSave)

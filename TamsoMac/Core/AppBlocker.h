@@ -172,6 +172,11 @@ private:
     void requestShield(const QString &name, const QIcon &icon, bool isWebBlock, std::function<bool()> shouldStay,
                        std::function<void()> onUnlock, std::function<void()> onDismiss);
     void quitBlockedApplication(const RunningApplication &application);
+    // The shield triggers run again for the app in front and the site its browser shows.
+    void recheckFront();
+    // Reads the tab of the browser in front now and raises the shield over its site when that is
+    // blocked (with onlyDomain, only when it shows that site).
+    void shieldSiteInFront(const RunningApplication &front, const std::optional<QString> &onlyDomain);
 
     // Keeps every moment representable, whatever a stored length says.
     static QDateTime addSecondsClamped(const QDateTime &moment, qint64 seconds);

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 
+#include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/BrowserURLReader.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/SharedInstances.h"
 #include "platform/Workspace.h"
 
 namespace {
@@ -33,6 +35,9 @@ void AppBlocker::startObserving()
     Workspace &workspace = Platform::workspace();
     connect(&workspace, &Workspace::applicationLaunched, this, &AppBlocker::handleAppEvent);
     connect(&workspace, &Workspace::applicationActivated, this, &AppBlocker::handleAppEvent);
+    // A request made while another shield was up is dropped; what is in front gets its own shield
+    // once that one has gone.
+    connect(ShieldWindowManager::shared(), &ShieldWindowManager::frontNeedsRecheck, this, &AppBlocker::recheckFront);
 }
 
 bool AppBlocker::isAppBlocked(const QString &bundleId) const
@@ -103,6 +108,33 @@ void AppBlocker::handleAppEvent(const RunningApplication &application)
             if (self)
                 self->quitBlockedApplication(application);
         });
+}
+
+void AppBlocker::recheckFront()
+{
+    const std::optional<RunningApplication> front = Platform::workspace().frontmostApplication();
+    if (!front)
+        return;
+    handleAppEvent(*front);
+    if (!ShieldWindowManager::shared()->isShowing())
+        shieldSiteInFront(*front, std::nullopt);
+}
+
+void AppBlocker::shieldSiteInFront(const RunningApplication &front, const std::optional<QString> &onlyDomain)
+{
+    if (!BrowserTracker::browserBundleIds().contains(front.bundleId) || !SharedInstances::exists<ScreenTimeTracker>())
+        return;
+    ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
+    // Only while the tracker follows this very browser; otherwise the site it reads is not the one in front.
+    const std::optional<ActiveSession> &session = tracker->activeSession();
+    if (!session || session->bundleId != front.bundleId)
+        return;
+    const std::optional<QString> before = tracker->currentBrowserDomain();
+    tracker->pollBrowserTab();
+    // A site that changed with this reading has gone to the site trigger already.
+    const std::optional<QString> &site = tracker->currentBrowserDomain();
+    if (site && site == before && (!onlyDomain || *site == *onlyDomain))
+        handleBlockedDomain(*site, front.bundleId);
 }
 
 void AppBlocker::quitBlockedApplication(const RunningApplication &application)

@@ -5,10 +5,8 @@
 
 #include <QUuid>
 
-#include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
-#include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SessionSummaryWindowManager.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Helpers/DayKey.h"
@@ -152,14 +150,8 @@ void AppBlocker::unlockExpired(const QString &key)
     Workspace &workspace = Platform::workspace();
     if (key.startsWith(kWebPrefix)) {
         // The site's shield comes back only when that site is still the one in front.
-        const QString domain = key.mid(kWebPrefix.size());
-        const std::optional<RunningApplication> front = workspace.frontmostApplication();
-        if (front && BrowserTracker::browserBundleIds().contains(front->bundleId)) {
-            ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
-            tracker->pollBrowserTab();
-            if (tracker->currentBrowserDomain() == domain)
-                handleBlockedDomain(domain, front->bundleId);
-        }
+        if (const std::optional<RunningApplication> front = workspace.frontmostApplication())
+            shieldSiteInFront(*front, key.mid(kWebPrefix.size()));
     } else {
         hideBlockedApps({key});
     }

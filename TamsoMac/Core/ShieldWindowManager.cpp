@@ -42,8 +42,10 @@ void ShieldWindowManager::showShield(const QString &appName, const QIcon &appIco
     FocusMode mode, qint64 unlockCost, qint64 unlockMinutes, qint64 openCount, qint64 tokenBalance,
     bool isBalanceSyncing, bool isWebBlock, StayCondition shouldStay, Action onUnlock, Action onDismissAction)
 {
-    if (m_isShowing)
+    if (m_isShowing) {
+        m_droppedWhileUp = true;
         return;
+    }
     // Showing from this moment, before any window exists, so a second request in the same turn of
     // the event loop is dropped.
     setShowing(true);
@@ -70,7 +72,7 @@ void ShieldWindowManager::present(const ShieldContent &request, const StayCondit
 {
     const std::optional<QRect> frame = Platform::shieldDisplay().mainScreenFrame();
     if (!frame || frame->isEmpty() || !m_windowFactory) {
-        setShowing(false);
+        becomeIdle(false);
         return;
     }
     ShieldContent content = request;
@@ -91,7 +93,7 @@ void ShieldWindowManager::present(const ShieldContent &request, const StayCondit
     };
     m_shieldWindow = m_windowFactory(content, *frame, wrap(onUnlock), wrap(onDismissAction));
     if (!m_shieldWindow) {
-        setShowing(false);
+        becomeIdle(false);
         return;
     }
     m_shieldWindow->fadeIn(fadeInDuration);
@@ -114,7 +116,18 @@ void ShieldWindowManager::finishDismissal()
 {
     m_shieldWindow.reset();
     m_closing = false;
+    becomeIdle(true);
+}
+
+void ShieldWindowManager::becomeIdle(bool wasOnScreen)
+{
+    // A request that could not be shown (no screen) asks for nothing more unless another one was
+    // dropped meanwhile; otherwise every failed attempt would be retried at once, for ever.
+    const bool recheck = wasOnScreen || m_droppedWhileUp;
+    m_droppedWhileUp = false;
     setShowing(false);
+    if (recheck)
+        emit frontNeedsRecheck();
 }
 
 void ShieldWindowManager::checkStayCondition()

@@ -20,7 +20,8 @@
 // time. A request made while a shield is pending, showing or fading out is dropped without notice.
 // The shield stays until its stay condition fails (checked every second, and after each debounced
 // browser-tab poll) or one of its buttons is pressed; a button first starts the fade-out, then runs
-// the caller's action.
+// the caller's action. Once a shield has gone (or a dropped request was left waiting) the manager says
+// so, and the blocker looks at what is in front again.
 //
 //   idle --request--> pending --next turn--> showing --dismiss--> closing --fade ends--> idle
 //                         \--no main screen--> idle
@@ -71,17 +72,23 @@ public:
 
 signals:
     void isShowingChanged();
+    // Emitted once the manager is idle again after a shield was on screen, or after a request was
+    // dropped while another one was pending: whatever is in front now may need a shield of its own
+    // (the user went straight from one blocked app or site to the next).
+    void frontNeedsRecheck();
 
 private:
     void present(const ShieldContent &content, const StayCondition &shouldStay, const Action &onUnlock,
         const Action &onDismissAction);
     void finishDismissal();
+    void becomeIdle(bool wasOnScreen);
     void setShowing(bool showing);
 
     WindowFactory m_windowFactory;
     std::unique_ptr<ShieldWindow> m_shieldWindow;
     bool m_isShowing = false;
     bool m_closing = false;
+    bool m_droppedWhileUp = false;
     StayCondition m_stayCondition;
     ScheduledTask m_conditionTimer;
     ScheduledTask m_fadeOutEnd;

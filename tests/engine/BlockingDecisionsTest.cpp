@@ -137,16 +137,20 @@ TEST_F(BlockingDecisionsTest, ABlockedAppRaisesTheShieldWithTodaysFigures)
     EXPECT_FALSE(content.isWebBlock);
     EXPECT_TRUE(content.remainingFormatted.isEmpty());
 
-    // Too poor: the unlock is refused and the app stays blocked.
+    // Too poor: the unlock is refused, the app stays blocked, and once the shield has faded a new one
+    // covers the app still in front.
     windows->pressUnlock();
     EXPECT_EQ(blocker().tokenBalance(), 150);
     EXPECT_TRUE(blocker().isAppBlocked(kTelegram));
+    advance(ShieldWindowManager::fadeOutDuration);
+    EXPECT_EQ(windows->count(), 2);
+    EXPECT_EQ(blocker().blockedAttempts(), 3);
 
     // An app without an id, or one not blocked, raises nothing.
     advance(1s);
     platform().workspace.activate(platform().workspace.makeApplication(QString(), QStringLiteral("Unknown")));
     platform().workspace.activate(platform().workspace.makeApplication(kDiscord));
-    EXPECT_EQ(blocker().blockedAttempts(), 2);
+    EXPECT_EQ(blocker().blockedAttempts(), 3);
 }
 
 TEST_F(BlockingDecisionsTest, TheShieldStaysWhileTheBlockedAppIsInFront)
@@ -264,7 +268,7 @@ TEST_F(BlockingDecisionsTest, ABlockedSiteRaisesTheShieldAndItsFooterClosesTheTa
 
 TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRemain)
 {
-    enum class Meanwhile { nothing, otherSite, shieldGone };
+    enum class Meanwhile { nothing, otherSite, leftTheBrowser };
     struct Case
     {
         const char *name;
@@ -274,7 +278,7 @@ TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRe
     const Case cases[] = {
         {"shield up and the same site: the tab closes", Meanwhile::nothing, true},
         {"the user moved to another site: nothing closes", Meanwhile::otherSite, false},
-        {"the shield already went: nothing closes", Meanwhile::shieldGone, false},
+        {"the user left the browser, the shield went: nothing closes", Meanwhile::leftTheBrowser, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,8 +299,15 @@ TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRe
             advance(500ms);
             ScreenTimeTracker::shared()->pollBrowserTab();
         }
-        if (c.meanwhile == Meanwhile::shieldGone)
-            shield().dismissShield();
+        if (c.meanwhile == Meanwhile::leftTheBrowser) {
+            // The site's shield stays only while its browser is in front: it goes at the next check.
+            platform().workspace.setFrontmost(
+                platform().workspace.makeApplication(QStringLiteral("org.example.Editor")));
+            advance(1s);
+            EXPECT_FALSE(shield().hasStayCondition());
+            advance(ShieldWindowManager::fadeOutDuration);
+            EXPECT_FALSE(shield().isShowing()) << "and no other shield takes its place";
+        }
         const qsizetype before = platform().keystrokes.closeTabsSent().size();
         // Nothing before the 3 seconds are up, then the one decision.
         advance(2s);
@@ -307,6 +318,65 @@ TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRe
             EXPECT_EQ(platform().keystrokes.closeTabsSent().last(), chrome.processId);
         }
     }
+}
+
+TEST_F(BlockingDecisionsTest, ASecondBlockedAppGetsItsShieldOnceTheFirstHasGone)
+{
+    configure();
+    ASSERT_TRUE(blocker().activateHard({kTelegram, kDiscord}, {}, 100, 60));
+    platform().workspace.activate(platform().workspace.makeApplication(kTelegram, QStringLiteral("Telegram")));
+    runPosted();
+    ASSERT_EQ(windows->count(), 1);
+
+    // Straight on to the other blocked app while the first shield is up: that request is dropped.
+    platform().workspace.activate(platform().workspace.makeApplication(kDiscord, QStringLiteral("Discord")));
+    runPosted();
+    EXPECT_EQ(windows->count(), 1);
+    EXPECT_EQ(blocker().blockedAttempts(), 2);
+
+    // The first shield goes at its next check; once it has faded, the app in front gets its own.
+    advance(1s + ShieldWindowManager::fadeOutDuration);
+    runPosted();
+    ASSERT_EQ(windows->count(), 2);
+    EXPECT_EQ(windows->made().last()->content.appName, QStringLiteral("Discord"));
+    EXPECT_TRUE(shield().isShowing());
+
+    // Leaving for an app that is not blocked: nothing more.
+    platform().workspace.activate(platform().workspace.makeApplication(QStringLiteral("org.gnome.TextEditor")));
+    advance(1s + ShieldWindowManager::fadeOutDuration);
+    runPosted();
+    EXPECT_EQ(windows->count(), 2);
+    EXPECT_FALSE(shield().isShowing());
+}
+
+TEST_F(BlockingDecisionsTest, ASecondBlockedSiteGetsItsShieldAndOnlyItsOwnTabCloses)
+{
+    configure();
+    SoftBlockConfig config = blocker().softConfig();
+    config.blockedDomains.insert(QStringLiteral("twitter.com"));
+    blocker().setSoftConfig(config);
+    ASSERT_TRUE(blocker().activateHard({kTelegram}, {}, 100, 60));
+    openInChrome(QStringLiteral("https://reddit.com/"));
+    runPosted();
+    ASSERT_EQ(windows->count(), 1);
+
+    // Ctrl+Tab to another blocked site half a second later: read at once, its request dropped.
+    advance(500ms);
+    platform().browserScripting.setActiveTabUrl(kChrome, QStringLiteral("https://twitter.com/home"));
+    ScreenTimeTracker::shared()->pollBrowserTab();
+    EXPECT_EQ(windows->count(), 1);
+
+    advance(500ms + ShieldWindowManager::fadeOutDuration);
+    runPosted();
+    ASSERT_EQ(windows->count(), 2);
+    EXPECT_EQ(windows->made().last()->content.appName, QStringLiteral("twitter.com"));
+
+    // Three seconds after reddit's shield its tab is not closed: another site is in front now, under
+    // a shield of its own. Twitter's tab closes three seconds after its first request.
+    advance(1750ms);
+    EXPECT_TRUE(platform().keystrokes.closeTabsSent().isEmpty());
+    advance(500ms);
+    EXPECT_EQ(platform().keystrokes.closeTabsSent().size(), 1);
 }
 
 TEST_F(BlockingDecisionsTest, TheFirstShieldAfterMidnightShowsTheBasePrice)

@@ -255,6 +255,38 @@ TEST_F(ShieldWindowManagerTest, WithoutAMainScreenTheRequestIsLost)
     EXPECT_EQ(windows->made().first()->frame, QRect(0, 0, 800, 600));
 }
 
+TEST_F(ShieldWindowManagerTest, WhatIsInFrontIsLookedAtAgainOnceAShieldHasGoneOrARequestWasLeftWaiting)
+{
+    int rechecks = 0;
+    QObject::connect(manager(), &ShieldWindowManager::frontNeedsRecheck, manager(), [&rechecks] { ++rechecks; });
+
+    // A shield that was on screen: once its fade has ended.
+    Probe shown;
+    request(shown);
+    runPending();
+    manager()->dismissShield();
+    advance(249ms);
+    EXPECT_EQ(rechecks, 0);
+    advance(1ms);
+    EXPECT_EQ(rechecks, 1);
+    EXPECT_FALSE(manager()->isShowing()) << "idle before anyone is told, so a new request is taken";
+
+    // No screen: a lone request is lost without more ado, or every failure would be retried at once.
+    platform().shieldDisplay.setMainScreenFrame(std::nullopt);
+    Probe lost;
+    request(lost);
+    runPending();
+    EXPECT_EQ(rechecks, 1);
+    // One dropped behind it is not forgotten.
+    Probe first;
+    Probe dropped;
+    request(first);
+    request(dropped, QStringLiteral("Discord"));
+    runPending();
+    EXPECT_EQ(rechecks, 2);
+    EXPECT_FALSE(manager()->isShowing());
+}
+
 TEST_F(ShieldWindowManagerTest, TheAccentFollowsTheStreaksAuraLevel)
 {
     Probe probe;

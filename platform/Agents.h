@@ -21,6 +21,8 @@ public:
         // Restarted by the service manager after every exit that is not a success (a kill, a crash),
         // never after a clean exit with status 0.
         bool restartAfterFailure = true;
+
+        bool operator==(const Definition &other) const = default;
     };
 
     virtual ~Agents() = default;
@@ -31,6 +33,9 @@ public:
     // Stops the agent when it runs and removes it, so nothing starts it again. Nothing installed is
     // not an error.
     virtual void stopAndRemove(const QString &label) = 0;
+    // Whether the agent is installed exactly as defined and its process runs now, so that installing
+    // it again would only replace a working guard.
+    virtual bool isInstalledAndRunning(const Definition &definition) const = 0;
 
     // The path of this process's own executable, for an agent that runs it again.
     virtual QString executablePath() const = 0;

@@ -65,6 +65,7 @@ class InertAgents final : public Agents
 public:
     void installAndStart(const Definition &) override { }
     void stopAndRemove(const QString &) override { }
+    bool isInstalledAndRunning(const Definition &) const override { return false; }
     QString executablePath() const override { return {}; }
     bool isMainApplicationRunning() const override { return false; }
     void relaunchMainApplication() override { }

@@ -73,6 +73,10 @@ void AppBlocker::loadState()
             if (session->startDate <= now && now < session->endDate) {
                 m_hardSession = std::move(*session);
                 armHardTimer();
+                // After a reboot, or the application and its watchdog killed together, nothing
+                // guards the session any more: as at its start, the status file and the agent.
+                HardModeWatchdog::writeStatus(m_hardSession->endDate);
+                HardModeWatchdog::ensureAgentInstalled();
             } else if (now >= session->endDate) {
                 // It ended while the application was not running: settle it right after start-up.
                 m_hardSession = std::move(*session);

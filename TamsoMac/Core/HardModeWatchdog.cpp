@@ -12,8 +12,19 @@
 #include "platform/Platform.h"
 
 namespace {
+
 const QString kEndsAt = QStringLiteral("endsAt");
+
+// This executable in watchdog mode, brought back after every exit but the clean one.
+std::optional<Agents::Definition> watchdogAgent()
+{
+    const QString executable = Platform::agents().executablePath();
+    if (executable.isEmpty())
+        return std::nullopt;
+    return Agents::Definition {HardModeWatchdog::agentLabel(), {executable, QStringLiteral("--watchdog")}, true};
 }
+
+} // namespace
 
 QByteArray HardModeWatchdog::Status::encoded() const
 {
@@ -64,11 +75,15 @@ std::optional<HardModeWatchdog::Status> HardModeWatchdog::readStatus()
 
 void HardModeWatchdog::installAgent()
 {
-    Agents &agents = Platform::agents();
-    const QString executable = agents.executablePath();
-    if (executable.isEmpty())
-        return;
-    agents.installAndStart({ agentLabel(), { executable, QStringLiteral("--watchdog") }, true });
+    if (const auto agent = watchdogAgent())
+        Platform::agents().installAndStart(*agent);
+}
+
+void HardModeWatchdog::ensureAgentInstalled()
+{
+    const auto agent = watchdogAgent();
+    if (agent && !Platform::agents().isInstalledAndRunning(*agent))
+        Platform::agents().installAndStart(*agent);
 }
 
 void HardModeWatchdog::removeAgent()

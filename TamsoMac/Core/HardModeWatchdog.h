@@ -42,6 +42,9 @@ public:
     // Installs the agent that runs this executable with "--watchdog" and starts it now, replacing an
     // earlier one; from now on it is started again after a kill and at each login while installed.
     static void installAgent();
+    // The same for a session that runs already (restored at start): a watchdog that is installed as
+    // it should be and runs is left alone, anything else is installed afresh.
+    static void ensureAgentInstalled();
     // Stops the watchdog and removes the agent. The status file is left to the next state save.
     static void removeAgent();
 

@@ -124,6 +124,32 @@ void LinuxAgents::stopAndRemove(const QString &label)
     removeDetached(label);
 }
 
+bool LinuxAgents::isInstalledAndRunning(const Definition &definition) const
+{
+    if (definition.label.isEmpty() || definition.programArguments.isEmpty())
+        return false;
+    // Checked the way installAndStart() would install it: a file with other content (another program,
+    // another session's environment) counts as not installed, so installing brings it up to date.
+    const auto holds = [](const QString &path, const QString &text) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.read(64 * 1024) == text.toUtf8();
+    };
+    if (hasUserManager()) {
+        const std::optional<QString> unit = AgentFiles::serviceUnit(
+            definition.label, definition.programArguments, definition.restartAfterFailure, sessionEnvironment());
+        if (unit) {
+            return holds(unitPath(definition.label), *unit)
+                && m_commands.run(QStringLiteral("systemctl"),
+                                  {QStringLiteral("--user"), QStringLiteral("is-active"), QStringLiteral("--quiet"),
+                                   unitName(definition.label)})
+                == 0;
+        }
+    }
+    const std::optional<QString> entry
+        = AgentFiles::autostartEntry(definition.label, definition.programArguments, definition.restartAfterFailure);
+    return entry && holds(autostartPath(definition.label), *entry) && SingleInstance::isRunning(definition.label);
+}
+
 QString LinuxAgents::executablePath() const
 {
     return ProcessIdentity::ownExecutablePath();

@@ -39,6 +39,7 @@ public:
 
     void installAndStart(const Definition &definition) override;
     void stopAndRemove(const QString &label) override;
+    bool isInstalledAndRunning(const Definition &definition) const override;
     QString executablePath() const override;
     bool isMainApplicationRunning() const override;
     void relaunchMainApplication() override;

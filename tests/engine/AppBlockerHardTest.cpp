@@ -270,6 +270,42 @@ TEST_F(AppBlockerHardTest, ASessionIsRestoredRunningCompletedOrDroppedAtStart)
     EXPECT_TRUE(summaries().hardSummary().has_value());
 }
 
+TEST_F(AppBlockerHardTest, ARestoredRunningSessionIsGuardedAgain)
+{
+    blocker().setTokenBalance(1'000);
+    ASSERT_TRUE(start(500, 120));
+    const HardBlockSession stored = *blocker().hardSession();
+    FakeAgents &agents = platform().agents;
+
+    // A reboot: the watchdog and its status file are gone, only the stored session is left.
+    restart();
+    agents.stopAndRemove(kWatchdogLabel);
+    QFile::remove(statusFilePath());
+    clock().advance(10min);
+    blocker();
+    EXPECT_EQ(statusEndsAt(), JsonCoding::encodeDate(stored.endDate));
+    EXPECT_TRUE(agents.isInstalled(kWatchdogLabel));
+    const qsizetype installs = agents.installCalls().size();
+
+    // A start while its watchdog runs leaves that one alone; one whose watchdog was killed with it
+    // gets it back.
+    restart();
+    blocker();
+    EXPECT_EQ(agents.installCalls().size(), installs);
+    restart();
+    agents.kill(kWatchdogLabel);
+    blocker();
+    EXPECT_EQ(agents.installCalls().size(), installs + 1);
+
+    // A session that ended meanwhile is completed, not guarded.
+    restart();
+    clock().setNow(stored.endDate.addSecs(60));
+    blocker();
+    runPosted();
+    EXPECT_FALSE(agents.isInstalled(kWatchdogLabel));
+    EXPECT_FALSE(statusEndsAt().has_value());
+}
+
 TEST_F(AppBlockerHardTest, ASessionThatStartsAheadIsNotRestoredAndTheModeStays)
 {
     blocker().setTokenBalance(1'000);

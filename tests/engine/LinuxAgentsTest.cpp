@@ -31,7 +31,7 @@ protected:
         return {
             [this](const QString &program, const QStringList &arguments) {
                 m_calls.append({ program, arguments, false });
-                return 0;
+                return m_runStatus;
             },
             [this](const QString &program, const QStringList &arguments) -> std::optional<qint64> {
                 m_calls.append({ program, arguments, true });
@@ -79,6 +79,8 @@ protected:
     }
 
     QList<Call> m_calls;
+    // What every command that is waited for answers.
+    int m_runStatus = 0;
 };
 
 TEST_F(LinuxAgentsTest, UnitTextQuotesThePathAndRestartsOnlyAfterFailure)
@@ -328,6 +330,43 @@ TEST_F(LinuxAgentsTest, ApplicationRestartsOnlyAKilledAgentOfOurOwnExecutable)
     leaveLockFile(QStringLiteral("com.example.plain"));
     agents.restartKilledAgents();
     EXPECT_TRUE(detachedStarts().isEmpty()) << "another program, or one not meant to be kept alive";
+}
+
+TEST_F(LinuxAgentsTest, AnAgentRunsOnlyWhenInstalledAsDefinedAndAlive)
+{
+    const QString ours = ProcessIdentity::ownExecutablePath();
+    ASSERT_FALSE(ours.isEmpty());
+    LinuxAgents agents(recording());
+    const Agents::Definition definition = watchdog(ours);
+    EXPECT_FALSE(agents.isInstalledAndRunning(definition)) << "nothing installed";
+
+    // Detached: the autostart entry as it would be written, and a live process holding the agent's lock.
+    agents.installAndStart(definition);
+    EXPECT_FALSE(agents.isInstalledAndRunning(definition)) << "its process is not running";
+    SingleInstance running(kLabel);
+    ASSERT_TRUE(running.claim());
+    EXPECT_TRUE(agents.isInstalledAndRunning(definition));
+    EXPECT_FALSE(agents.isInstalledAndRunning(watchdog(kOddPath))) << "installed for another program";
+    running.releaseOnPurpose();
+
+    // A user manager: the unit as it would be written now, and systemd calling it active.
+    giveUserManager();
+    agents.installAndStart(definition);
+    m_calls.clear();
+    EXPECT_TRUE(agents.isInstalledAndRunning(definition));
+    EXPECT_EQ(systemctlCalls(),
+              QStringList {QStringLiteral("--user is-active --quiet com.tamso.mac.watchdog.service")});
+    m_runStatus = 3;
+    EXPECT_FALSE(agents.isInstalledAndRunning(definition)) << "inactive or failed";
+    m_runStatus = 0;
+    // Written in another session: the unit would carry a stale display, so it counts as not installed.
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":4242");
+    EXPECT_FALSE(agents.isInstalledAndRunning(definition));
+    if (display.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", display);
 }
 
 TEST_F(LinuxAgentsTest, RelaunchStartsOurExecutableWithoutArguments)

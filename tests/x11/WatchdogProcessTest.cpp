@@ -12,9 +12,11 @@
 
 #include "PollUntil.h"
 #include "TamsoMac/App/WatchdogMode.h"
+#include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TestEnvironment.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserDefaults.h"
 #include "platform/linux/LinuxAgents.h"
 #include "platform/linux/ProcessLock.h"
 
@@ -175,6 +177,38 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
     EXPECT_FALSE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
     QThread::msleep(static_cast<unsigned long>((LinuxAgents::kKeepAlivePeriod + 1s) / 1ms));
     EXPECT_FALSE(holderOf(HardModeWatchdog::agentLabel()).has_value()) << "a removed agent stays away";
+}
+
+TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByTheWatchdog)
+{
+    // A session that was running when the machine went down: its record is all that is left.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    HardBlockSession session;
+    session.id = QUuid::createUuid();
+    session.stakedTokens = 100;
+    session.startDate = now.addSecs(-120);
+    session.gracePeriodEnd = now.addSecs(-60);
+    session.endDate = now.addSecs(3600);
+    {
+        UserDefaults defaults(UserDefaults::standardFilePath());
+        defaults.set(AppBlocker::modeKey, QStringLiteral("Hard"));
+        defaults.set(AppBlocker::hardKey, session.encode());
+    }
+
+    start(kBinary);
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 5s))
+        << "the restored session is guarded again";
+    const pid_t first = *holderOf(SingleInstance::application());
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(pollUntil(
+        [first] {
+            const auto pid = holderOf(SingleInstance::application());
+            return pid && *pid != first;
+        },
+        WatchdogMode::kPeriod + 3s))
+        << "the watchdog reopened the killed application";
+    EXPECT_TRUE(holderOf(HardModeWatchdog::agentLabel()).has_value());
 }
 
 TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)

@@ -9,10 +9,12 @@
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
+#include "platform/linux/ProcessIdentity.h"
 
 namespace {
 constexpr char kWatchdogArgument[] = "--watchdog";
-}
+constexpr char kWatchdogProcessName[] = "tamso-watchdog";
+} // namespace
 
 bool ProcessEntry::hasWatchdogArgument(const QStringList &arguments)
 {
@@ -30,6 +32,9 @@ bool ProcessEntry::hasWatchdogArgument(int argc, char **argv)
 
 int ProcessEntry::runWatchdog(int argc, char **argv)
 {
+    // A name of its own, so that ending the application by its name ("pkill -x tamso") leaves the
+    // guard that reopens it. Set before any thread starts, as threads take the name they are born with.
+    ProcessIdentity::setOwnName(kWatchdogProcessName);
     QCoreApplication app(argc, argv);
 
     // One guardian is enough; a second one (an install racing a login start) leaves quietly.

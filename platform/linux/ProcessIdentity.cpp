@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,4 +149,11 @@ bool ProcessIdentity::runsExecutable(const QString &path) const
 bool ProcessIdentity::runsOwnExecutable() const
 {
     return runsExecutable(kOwnExecutableLink);
+}
+
+void ProcessIdentity::setOwnName(const QByteArray &name)
+{
+    // The kernel keeps 16 bytes with the terminating zero.
+    const QByteArray bounded = name.left(15);
+    ::prctl(PR_SET_NAME, bounded.constData(), 0, 0, 0);
 }

@@ -21,6 +21,9 @@ public:
     static QString ownExecutablePath();
     // Whether the file at that path is the executable this process runs.
     static bool isOwnExecutable(const QString &path);
+    // Gives this process the name that process lists and kills by name go by (at most 15 bytes; longer
+    // is cut). The executable, and so every identity check here, stays the same.
+    static void setOwnName(const QByteArray &name);
 
     pid_t pid() const { return m_pid; }
     uid_t uid() const { return m_uid; }

@@ -179,7 +179,7 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
     EXPECT_FALSE(holderOf(HardModeWatchdog::agentLabel()).has_value()) << "a removed agent stays away";
 }
 
-TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByTheWatchdog)
+TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByAWatchdogOfItsOwnName)
 {
     // A session that was running when the machine went down: its record is all that is left.
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -199,6 +199,12 @@ TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByTheWatchdog)
     ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
     ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 5s))
         << "the restored session is guarded again";
+    const pid_t watchdog = *holderOf(HardModeWatchdog::agentLabel());
+    // Its own process name, so that ending the application by its name leaves the guard.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(watchdog));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    EXPECT_EQ(comm.readAll().trimmed(), QByteArray("tamso-watchdog"));
+
     const pid_t first = *holderOf(SingleInstance::application());
     ::kill(first, SIGKILL);
     ASSERT_TRUE(pollUntil(

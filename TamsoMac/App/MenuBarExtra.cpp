@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Shell/MenuBarLabel.h"
@@ -36,10 +37,15 @@ MenuBarExtra::MenuBarExtra(std::function<void()> openMainWindow, std::function<v
         if (m_openMainWindow)
             m_openMainWindow();
     });
-    m_menu->addAction(tamsoText(QStringLiteral("quit")), this, [this] {
+    m_quitAction = m_menu->addAction(tamsoText(QStringLiteral("quit")), this, [this] {
         if (m_quit)
             m_quit();
     });
+    // As in the panel, no quit is offered while a hard session runs. The session's start and end
+    // announce themselves; the menu checks again as it opens, since the end may pass unannounced.
+    connect(m_menu, &QMenu::aboutToShow, this, &MenuBarExtra::refreshMenu);
+    connect(AppBlocker::shared(), &AppBlocker::changed, this, &MenuBarExtra::refreshMenu);
+    refreshMenu();
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -160,6 +166,13 @@ void MenuBarExtra::syncInsertion()
     if (!show)
         hidePanel();
     m_tray->setVisible(show);
+}
+
+void MenuBarExtra::refreshMenu()
+{
+    const AppBlocker *blocker = AppBlocker::shared();
+    m_quitAction->setVisible(
+        !MenuBarView::isHardActive(blocker->currentMode(), blocker->hardSession(), Clock::current().now()));
 }
 
 void MenuBarExtra::refreshLabel()

@@ -10,12 +10,14 @@
 #include <optional>
 
 class MenuBarView;
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
 // The application's item in the desktop's tray: the pause symbol with today's social time drawn into
 // it, present while "showMenuBarIcon" is on. A click opens the dark panel beside the icon; the
-// icon's menu offers the same two ways on, for trays that only show menus.
+// icon's menu offers the same two ways on, for trays that only show menus (quit, as in the panel, not
+// during a hard session).
 class MenuBarExtra final : public QObject
 {
     Q_OBJECT
@@ -52,11 +54,13 @@ public:
 private:
     void syncInsertion();
     void refreshLabel();
+    void refreshMenu();
 
     std::function<void()> m_openMainWindow;
     std::function<void()> m_quit;
     QSystemTrayIcon *m_tray;
     QMenu *m_menu;
+    QAction *m_quitAction = nullptr;
     QPointer<MenuBarView> m_panel;
     std::optional<QString> m_labelText;
     bool m_labelDrawn = false;

@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
 
 #include "TamsoMac/App/MenuBarExtra.h"
 #include "TamsoMac/Core/AppBlocker.h"
@@ -113,6 +115,34 @@ TEST_F(MenuBarPanelTest, TheOpenPanelHidesQuitDuringAHardSession)
     EXPECT_EQ(panel.shownContent().focusRow, FocusRow::hard);
     EXPECT_EQ(panel.width(), 240);
     EXPECT_FALSE(panel.grab().toImage().isNull());
+}
+
+TEST_F(MenuBarPanelTest, TheTrayMenuHidesQuitDuringAHardSessionAsThePanelDoes)
+{
+    AppBlocker *blocker = AppBlocker::shared();
+    blocker->setTokenBalance(500);
+    MenuBarExtra extra({}, {});
+    QMenu *menu = extra.trayIcon()->contextMenu();
+    ASSERT_TRUE(menu);
+    const auto quitShown = [menu] {
+        // What the tray asks for just before it shows the menu.
+        emit menu->aboutToShow();
+        for (const QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("quit"))
+                return action->isVisible();
+        }
+        ADD_FAILURE() << "no quit entry";
+        return false;
+    };
+    EXPECT_TRUE(quitShown());
+
+    ASSERT_TRUE(blocker->activateHard({}, {}, 100, 60));
+    EXPECT_FALSE(quitShown()) << "within the grace period too, as in the panel";
+    clock().advance(30min);
+    EXPECT_FALSE(quitShown());
+    // Past the planned end, before the blocker has closed the session: quit is offered again.
+    clock().advance(31min);
+    EXPECT_TRUE(quitShown());
 }
 
 TEST_F(MenuBarPanelTest, PanelSitsAtTheTrayIconOrInTheTopRightCorner)

@@ -36,7 +36,8 @@ public:
 
     // The desktop id of an application, in this order: the Flatpak sandbox's id; the GTK application
     // id when an entry has it; the entry whose StartupWMClass is the window's class (or instance); the
-    // entry whose id is the class (or instance), ignoring case; the entry that starts the executable.
+    // entry whose id is the class (or instance), ignoring case; the entry that starts the executable
+    // (in these last two, only entries without a StartupWMClass of their own).
     // Without an entry: the GTK application id, else the class, the instance, the executable's name.
     // entry is set to the matching entry, if any.
     static QString resolveDesktopId(const WindowFacts &facts, DesktopEntryIndex *index,

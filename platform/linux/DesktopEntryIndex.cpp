@@ -124,11 +124,19 @@ void DesktopEntryIndex::load(const QStringList &folders)
                 hash.insert(key, i);
         }
     };
-    keepFirst(m_byLowerId, [](const DesktopEntry &e) { return e.id().toLower(); });
+    // An entry that names its window class claims the windows of that class and no others: not every
+    // window of the program it starts (an entry running "xterm -e htop" is not every terminal), nor a
+    // window of another class that happens to spell its id.
+    const auto unlessClassNamed = [](auto keyOf) {
+        return [keyOf](const DesktopEntry &e) { return e.startupWmClass().isEmpty() ? keyOf(e) : QString(); };
+    };
+    keepFirst(m_byLowerId, unlessClassNamed([](const DesktopEntry &e) { return e.id().toLower(); }));
     keepFirst(m_byWmClass, [](const DesktopEntry &e) { return e.startupWmClass(); });
     keepFirst(m_byLowerWmClass, [](const DesktopEntry &e) { return e.startupWmClass().toLower(); });
-    keepFirst(m_byProgramName, [](const DesktopEntry &e) { return QFileInfo(e.program()).fileName(); });
-    keepFirst(m_byProgramPath, [](const DesktopEntry &e) { return resolvedProgramPath(e.program()); });
+    keepFirst(m_byProgramName,
+              unlessClassNamed([](const DesktopEntry &e) { return QFileInfo(e.program()).fileName(); }));
+    keepFirst(m_byProgramPath,
+              unlessClassNamed([](const DesktopEntry &e) { return resolvedProgramPath(e.program()); }));
 }
 
 const DesktopEntry *DesktopEntryIndex::entry(const QString &id)

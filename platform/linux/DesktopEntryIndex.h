@@ -32,7 +32,8 @@ public:
     // The winning entry of an id, NoDisplay entries included (they still name running windows);
     // nullptr for an unknown or deleted id. The pointer lives until the next change of the folders.
     const DesktopEntry *entry(const QString &id);
-    // The entry whose id equals the text, ignoring case.
+    // The entry whose id equals the text, ignoring case. Entries that name a StartupWMClass are left
+    // out here and below: they claim the windows of that class only (entryForWindowClass).
     const DesktopEntry *entryIgnoringCase(const QString &id);
     // The entry whose StartupWMClass equals the window class: exactly, else ignoring case.
     const DesktopEntry *entryForWindowClass(const QString &windowClass);

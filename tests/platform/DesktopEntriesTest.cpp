@@ -169,6 +169,16 @@ TEST_F(DesktopEntryIndexTest, WindowFactsNameTheirDesktopEntry)
                       QStringLiteral("[Desktop Entry]\nType=Application\nName=Firefox ESR\n"
                                      "Exec=/usr/lib/firefox-esr/firefox-esr %u\n"),
                       true);
+    // Entries that name their window class claim windows of that class only, not every window of
+    // the program they start nor every window whose class spells their id.
+    writeDesktopEntry(QStringLiteral("htop-terminal"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Process Viewer\n"
+                                     "Exec=xterm -class HtopTerminal -e htop\nStartupWMClass=HtopTerminal\n"),
+                      true);
+    writeDesktopEntry(QStringLiteral("gadget"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Gadget\n"
+                                     "Exec=/opt/gadget/gadget\nStartupWMClass=GadgetMain\n"),
+                      true);
     DesktopEntryIndex index;
 
     struct Case
@@ -219,6 +229,18 @@ TEST_F(DesktopEntryIndexTest, WindowFactsNameTheirDesktopEntry)
          {{}, {}, QStringLiteral("brave-browser"), QStringLiteral("Brave-browser"), QStringLiteral("/opt/brave/brave")},
          QStringLiteral("Brave-browser"),
          QStringLiteral("com.brave.Browser")},
+        {"an entry with a window class claims its own windows",
+         {{}, {}, QStringLiteral("xterm"), QStringLiteral("HtopTerminal"), QStringLiteral("/usr/bin/xterm")},
+         QStringLiteral("htop-terminal"),
+         QStringLiteral("htop-terminal")},
+        {"but no other window of the program it starts",
+         {{}, {}, QStringLiteral("xterm"), QStringLiteral("XTerm"), QStringLiteral("/usr/bin/xterm")},
+         QStringLiteral("XTerm"),
+         QStringLiteral("XTerm")},
+        {"nor a window of another class that spells its id",
+         {{}, {}, QStringLiteral("gadget"), QStringLiteral("Gadget"), QStringLiteral("/opt/gadget/gadget")},
+         QStringLiteral("Gadget"),
+         QStringLiteral("Gadget")},
         {"with nothing else the executable's name stands",
          {{}, {}, {}, {}, QStringLiteral("/usr/bin/xterm")},
          QStringLiteral("xterm"),

@@ -71,4 +71,7 @@ signals:
     void screensDidSleep();
     // The system woke from suspend. Timers that should have fired meanwhile fire late, if at all.
     void didWake();
+    // The installed applications may have changed (one added, removed or replaced): lists and
+    // lookups made before are to be made again.
+    void installedApplicationsChanged();
 };

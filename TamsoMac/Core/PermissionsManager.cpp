@@ -30,6 +30,9 @@ PermissionsManager::PermissionsManager(QStringList supportedBrowserIds, QObject 
     : QObject(parent)
     , m_supportedBrowserIds(std::move(supportedBrowserIds))
 {
+    // Looking applications up means reading entries, searching programs and loading icons: done once,
+    // and again only when the installed set may have changed.
+    connect(&Platform::workspace(), &Workspace::installedApplicationsChanged, this, [this] { m_installedIds.reset(); });
     discoverBrowsers();
     refresh();
 }
@@ -53,6 +56,14 @@ QSet<QString> PermissionsManager::installedScriptableBrowserIds() const
         if (Platform::workspace().installedApplication(id))
             ids.insert(id);
     }
+    return ids;
+}
+
+QSet<QString> PermissionsManager::listedIds() const
+{
+    QSet<QString> ids;
+    for (const BrowserPermission &browser : m_browsers)
+        ids.insert(browser.bundleId);
     return ids;
 }
 
@@ -91,6 +102,7 @@ void PermissionsManager::discoverBrowsers()
     std::stable_sort(found.begin(), found.end(),
         [](const BrowserPermission &a, const BrowserPermission &b) { return a.name.toLower() < b.name.toLower(); });
     m_browsers = found;
+    m_installedIds = listedIds();
     emit browsersChanged();
 }
 
@@ -102,11 +114,11 @@ void PermissionsManager::refresh()
         emit accessibilityGrantedChanged();
     }
 
-    QSet<QString> listed;
-    for (const BrowserPermission &browser : std::as_const(m_browsers))
-        listed.insert(browser.bundleId);
-    if (installedScriptableBrowserIds() != listed)
-        discoverBrowsers();
+    if (!m_installedIds) {
+        m_installedIds = installedScriptableBrowserIds();
+        if (*m_installedIds != listedIds())
+            discoverBrowsers();
+    }
 
     for (BrowserPermission &browser : m_browsers) {
         const BrowserScripting::Permission permission = automationStatus(browser.bundleId, false);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/BrowserScripting.h"
 #include "platform/Scheduler.h"
@@ -55,7 +56,8 @@ public:
     // Window access and every listed browser granted (no browser listed counts as all granted).
     bool allGranted() const;
 
-    // Reads every state again without asking the user.
+    // Reads every state again without asking the user; the list of browsers is rebuilt only when the
+    // installed applications have changed since it was made.
     void refresh();
     // Refreshes now and every second until stopPolling(); a second start keeps one timer.
     void startPolling();
@@ -76,6 +78,7 @@ signals:
 private:
     void discoverBrowsers();
     QSet<QString> installedScriptableBrowserIds() const;
+    QSet<QString> listedIds() const;
     static BrowserScripting::Permission automationStatus(const QString &bundleId, bool askIfNeeded);
     static AutomationStatus statusOf(BrowserScripting::Permission permission);
     void askInBackground(const QString &bundleId);
@@ -83,5 +86,7 @@ private:
     QStringList m_supportedBrowserIds;
     bool m_accessibilityGranted = false;
     QList<BrowserPermission> m_browsers;
+    // The supported browsers installed, as last looked up; none once the installed set may have changed.
+    std::optional<QSet<QString>> m_installedIds;
     ScheduledTask m_pollTimer;
 };

@@ -78,7 +78,10 @@ void DesktopEntryIndex::load(const QStringList &folders)
     m_byProgramPath.clear();
 
     m_watcher = std::make_unique<QFileSystemWatcher>();
-    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, [this] { m_dirty = true; });
+    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, [this] {
+        m_dirty = true;
+        emit changed();
+    });
 
     QSet<QString> seen; // ids decided already, deleted (Hidden) ones included
     for (const QString &folder : folders) {

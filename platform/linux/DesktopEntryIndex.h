@@ -45,6 +45,10 @@ public:
     // those whose TryExec program is missing; in folder order.
     QList<const DesktopEntry *> visibleEntries();
 
+signals:
+    // A folder read before has changed: the entries are read again at the next question.
+    void changed();
+
 private:
     void ensureLoaded();
     void load(const QStringList &folders);

@@ -43,6 +43,8 @@ LinuxWorkspace::LinuxWorkspace(XcbConnection *connection, DesktopEntryIndex *ind
     connect(m_activeWindows.get(), &ActiveWindowWatcher::activeWindowChanged, this,
             &LinuxWorkspace::handleActiveWindow);
     connect(m_activeWindows.get(), &ActiveWindowWatcher::clientListChanged, this, &LinuxWorkspace::handleClientList);
+    if (m_index)
+        connect(m_index, &DesktopEntryIndex::changed, this, &Workspace::installedApplicationsChanged);
     connect(m_sleepWake.get(), &SleepWakeMonitor::screensDidSleep, this, &Workspace::screensDidSleep);
     connect(m_sleepWake.get(), &SleepWakeMonitor::didWake, this, &Workspace::didWake);
 

@@ -155,6 +155,25 @@ TEST_F(PermissionsManagerTest, ScriptableBrowsersAreListedSortedAndFollowInstall
         EXPECT_FALSE(asked) << "refreshing never asks the user";
 }
 
+TEST_F(PermissionsManagerTest, BrowsersAreLookedUpAgainOnlyWhenTheInstalledSetChanges)
+{
+    install({ { kChrome, QStringLiteral("Chrome") } });
+    PermissionsManager manager({ kChrome, kBrave });
+    manager.startPolling();
+    const int lookups = platform().workspace.installedLookups();
+    platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
+    advance(10s);
+    EXPECT_EQ(platform().workspace.installedLookups(), lookups) << "ten refreshes, no application looked up";
+    EXPECT_EQ(manager.browsers()[0].status, Status::granted) << "while the statuses are still read every second";
+
+    install({ { kChrome, QStringLiteral("Chrome") }, { kBrave, QStringLiteral("Brave") } });
+    advance(1s);
+    EXPECT_EQ(names(manager), (QStringList { QStringLiteral("Brave"), QStringLiteral("Chrome") }));
+    const int afterInstall = platform().workspace.installedLookups();
+    advance(5s);
+    EXPECT_EQ(platform().workspace.installedLookups(), afterInstall);
+}
+
 TEST_F(PermissionsManagerTest, AutomationRequestFollowsWhatTheBrowserIsDoing)
 {
     install({ { kChrome, QStringLiteral("Chrome") }, { kBrave, QStringLiteral("Brave") } });

@@ -49,6 +49,7 @@ void FakeWorkspace::quit(ProcessId processId)
 void FakeWorkspace::setInstalledApplications(const QList<InstalledApplication> &applications)
 {
     m_installed = applications;
+    emit installedApplicationsChanged();
 }
 
 bool FakeWorkspace::hide(const RunningApplication &application)
@@ -63,8 +64,15 @@ bool FakeWorkspace::terminate(const RunningApplication &application)
     return isRunning(application.processId);
 }
 
+QList<InstalledApplication> FakeWorkspace::installedApplications() const
+{
+    ++m_installedLookups;
+    return m_installed;
+}
+
 std::optional<InstalledApplication> FakeWorkspace::installedApplication(const QString &bundleId) const
 {
+    ++m_installedLookups;
     for (const InstalledApplication &application : m_installed) {
         if (application.bundleId == bundleId)
             return application;

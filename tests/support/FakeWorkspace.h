@@ -36,6 +36,7 @@ public:
     void sleepScreens() { emit screensDidSleep(); }
     void wake() { emit didWake(); }
 
+    // Replaces the installed applications and says that they changed.
     void setInstalledApplications(const QList<InstalledApplication> &applications);
     // Whether openApplication() reports success to its completion (true by default).
     void setOpenApplicationSucceeds(bool succeeds) { m_openSucceeds = succeeds; }
@@ -49,12 +50,14 @@ public:
     const QList<SettingsPane> &openedPanes() const { return m_openedPanes; }
     // How often the code brought this application to the front.
     int thisApplicationActivations() const { return m_thisApplicationActivations; }
+    // How often the installed applications were looked up (each costs real work on a desktop).
+    int installedLookups() const { return m_installedLookups; }
 
     std::optional<RunningApplication> frontmostApplication() const override { return m_frontmost; }
     QList<RunningApplication> runningApplications() const override { return m_running; }
     bool hide(const RunningApplication &application) override;
     bool terminate(const RunningApplication &application) override;
-    QList<InstalledApplication> installedApplications() const override { return m_installed; }
+    QList<InstalledApplication> installedApplications() const override;
     std::optional<InstalledApplication> installedApplication(const QString &bundleId) const override;
     bool openUrl(const QUrl &url) override;
     // Completes on a later turn of the (manual) scheduler.
@@ -77,5 +80,6 @@ private:
     bool m_openSucceeds = true;
     bool m_panesExist = true;
     int m_thisApplicationActivations = 0;
+    mutable int m_installedLookups = 0;
     ProcessId m_nextProcessId = 1000;
 };

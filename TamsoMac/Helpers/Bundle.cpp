@@ -42,15 +42,39 @@ Bundle::Bundle(const QString &path)
 {
 }
 
+QStringList Bundle::searchPaths(const QString &executableDir)
+{
+    return {
+        // The installed layout: <prefix>/bin/tamso with <prefix>/share/tamso/<bundle>.
+        QDir::cleanPath(executableDir + QStringLiteral("/../share/tamso/") + kBundleName),
+        executableDir + QLatin1Char('/') + kBundleName,
+        kBuildTreeBundle,
+    };
+}
+
+std::optional<QString> Bundle::locate(const QString &executableDir)
+{
+    for (const QString &path : searchPaths(executableDir)) {
+        if (isBundleDir(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+QString Bundle::missingMessage(const QString &executableDir)
+{
+    const QStringList paths = searchPaths(executableDir);
+    return QStringLiteral("could not load resource bundle: from ") + paths.at(1) + QStringLiteral(" or ") + paths.at(2);
+}
+
 const Bundle &Bundle::tamso()
 {
     if (overrideBundle())
         return *overrideBundle();
     static const Bundle *bundle = [] {
-        // The installed layout: <prefix>/bin/tamso with <prefix>/share/tamso/<bundle>.
-        const QString resources = executableDir() + QStringLiteral("/../share/tamso/") + kBundleName;
-        if (isBundleDir(resources))
-            return static_cast<const Bundle *>(new Bundle(resources));
+        const QString installed = searchPaths(executableDir()).first();
+        if (isBundleDir(installed))
+            return static_cast<const Bundle *>(new Bundle(installed));
         return &module();
     }();
     return *bundle;
@@ -59,14 +83,13 @@ const Bundle &Bundle::tamso()
 const Bundle &Bundle::module()
 {
     static const Bundle *bundle = [] {
-        const QString besideExecutable = executableDir() + QLatin1Char('/') + kBundleName;
-        if (isBundleDir(besideExecutable))
-            return new Bundle(besideExecutable);
-        if (isBundleDir(kBuildTreeBundle))
-            return new Bundle(kBuildTreeBundle);
-        const QString message = QStringLiteral("could not load resource bundle: from ") + besideExecutable
-            + QStringLiteral(" or ") + kBuildTreeBundle;
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        const QString dir = executableDir();
+        // Beside the executable, then the build tree: the installed layout is tamso()'s own.
+        for (const QString &path : searchPaths(dir).mid(1)) {
+            if (isBundleDir(path))
+                return new Bundle(path);
+        }
+        std::fprintf(stderr, "%s\n", missingMessage(dir).toLocal8Bit().constData());
         std::abort();
     }();
     return *bundle;

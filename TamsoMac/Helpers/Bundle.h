@@ -24,6 +24,14 @@ public:
     // Replaces what tamso() returns (tests); an empty path restores the normal lookup.
     static void setOverrideForTesting(const QString &path);
 
+    // Where tamso() looks, in order, for an executable in executableDir: the installed layout, beside
+    // the executable, the build tree (the last two are module()'s).
+    static QStringList searchPaths(const QString &executableDir);
+    // The first of those folders that exists, or none.
+    static std::optional<QString> locate(const QString &executableDir);
+    // What the process says on standard error before it ends when the bundle is nowhere.
+    static QString missingMessage(const QString &executableDir);
+
     QString path() const { return m_path; }
 
     // The path of a resource, or nothing. An empty extension names a folder or a file without one.

@@ -266,9 +266,45 @@ TEST_F(BlockingDecisionsTest, ABlockedSiteRaisesTheShieldAndItsFooterClosesTheTa
     EXPECT_EQ(platform().keystrokes.closeTabsSent(), QList<ProcessId>({chrome.processId}));
 }
 
+TEST_F(BlockingDecisionsTest, AnExpiredSiteUnlockBringsTheShieldBackOnlyOverThatSite)
+{
+    struct Case
+    {
+        const char *name;
+        QString addressAtExpiry;
+        bool shieldBack;
+    };
+    const Case cases[] = {
+        {"the unlocked site still in front: its shield comes back", QStringLiteral("https://reddit.com/r/all"), true},
+        {"another site in front: nothing", QStringLiteral("https://example.org/"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        windows = std::make_unique<ShieldWindowRecorder>();
+        configure();
+        blocker().activateSoft();
+        openInChrome(QStringLiteral("https://reddit.com/"));
+        runPosted();
+        ASSERT_EQ(windows->count(), 1);
+        windows->pressUnlock();
+        advance(ShieldWindowManager::fadeOutDuration);
+        EXPECT_FALSE(shield().isShowing()) << "bought: the site is free";
+
+        platform().browserScripting.setActiveTabUrl(kChrome, c.addressAtExpiry);
+        advance(15min);
+        runPosted();
+        EXPECT_TRUE(blocker().softUnlocks().isEmpty());
+        EXPECT_EQ(windows->count(), c.shieldBack ? 2 : 1);
+        if (c.shieldBack) {
+            EXPECT_EQ(windows->made().last()->content.appName, kReddit);
+        }
+    }
+}
+
 TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRemain)
 {
-    enum class Meanwhile { nothing, otherSite, leftTheBrowser };
+    enum class Meanwhile { nothing, otherSite, sameSiteJustRead, leftTheBrowser };
     struct Case
     {
         const char *name;
@@ -278,6 +314,7 @@ TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRe
     const Case cases[] = {
         {"shield up and the same site: the tab closes", Meanwhile::nothing, true},
         {"the user moved to another site: nothing closes", Meanwhile::otherSite, false},
+        {"another site read just before, the shield still up: nothing closes", Meanwhile::sameSiteJustRead, false},
         {"the user left the browser, the shield went: nothing closes", Meanwhile::leftTheBrowser, false},
     };
     for (const Case &c : cases) {
@@ -312,7 +349,16 @@ TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRe
         // Nothing before the 3 seconds are up, then the one decision.
         advance(2s);
         EXPECT_EQ(platform().keystrokes.closeTabsSent().size(), before);
-        advance(1s);
+        if (c.meanwhile == Meanwhile::sameSiteJustRead) {
+            // The shield's last check (at 2 s) still found reddit; the tracker reads another site after it.
+            advance(500ms);
+            platform().browserScripting.setActiveTabUrl(kChrome, QStringLiteral("https://example.org/"));
+            ScreenTimeTracker::shared()->pollBrowserTab();
+            EXPECT_TRUE(shield().hasStayCondition());
+            advance(500ms);
+        } else {
+            advance(1s);
+        }
         EXPECT_EQ(platform().keystrokes.closeTabsSent().size() - before, c.closed ? 1 : 0);
         if (c.closed) {
             EXPECT_EQ(platform().keystrokes.closeTabsSent().last(), chrome.processId);

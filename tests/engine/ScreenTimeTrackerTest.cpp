@@ -366,6 +366,28 @@ TEST_F(ScreenTimeTrackerTest, ADayTheClockMovesToContinuesFromItsFile)
     }
 }
 
+TEST_F(ScreenTimeTrackerTest, TodayIsSavedEveryThirtySeconds)
+{
+    tracker();
+    platform().workspace.activate(telegram);
+    UsageStore store;
+    const auto onDisk = [&store] {
+        const QList<AppUsageEntry> saved = store.load(ScreenTimeTracker::dateString(0));
+        return saved.isEmpty() ? 0.0 : saved.first().totalSeconds;
+    };
+    // Whichever of the heartbeat and the save at the same second runs first, the file holds the
+    // credits up to the last heartbeat at every 30 s, and nothing changes it in between.
+    advance(29s);
+    EXPECT_EQ(onDisk(), 0.0);
+    advance(1s);
+    const double first = onDisk();
+    EXPECT_GE(first, 25.0);
+    advance(29s);
+    EXPECT_EQ(onDisk(), first);
+    advance(1s);
+    EXPECT_GE(onDisk(), first + 25.0);
+}
+
 TEST_F(ScreenTimeTrackerTest, ScreensAsleepCreditAndSave)
 {
     tracker();

@@ -113,3 +113,24 @@ TEST_F(TextFormatTest, ImagesAreFoundInTheImagesFolderAndAMissingOneIsNoError)
     EXPECT_FALSE(bundle.imageUrl(QStringLiteral("../Strings/ru"), QStringLiteral("json")).has_value());
     EXPECT_TRUE(logLines().isEmpty());
 }
+
+TEST_F(TextFormatTest, TheBundleIsLookedForInstalledThenBesideTheExecutableThenInTheBuildTree)
+{
+    const QString prefix = tempPath() + QStringLiteral("/prefix");
+    const QString bin = prefix + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString installed = prefix + QStringLiteral("/share/tamso/TamsoMac_TamsoMac.bundle");
+    const QString beside = bin + QStringLiteral("/TamsoMac_TamsoMac.bundle");
+    const QString buildTree = QStringLiteral(TAMSO_BINARY_DIR "/TamsoMac_TamsoMac.bundle");
+    EXPECT_EQ(Bundle::searchPaths(bin), (QStringList {installed, beside, buildTree}));
+
+    EXPECT_EQ(Bundle::locate(bin), buildTree) << "a development build runs from its build tree";
+    ASSERT_TRUE(QDir().mkpath(beside));
+    EXPECT_EQ(Bundle::locate(bin), beside);
+    ASSERT_TRUE(QDir().mkpath(installed));
+    EXPECT_EQ(Bundle::locate(bin), installed);
+
+    // Nowhere: the process ends naming the two places of the module's own lookup.
+    EXPECT_EQ(Bundle::missingMessage(bin),
+              QStringLiteral("could not load resource bundle: from ") + beside + QStringLiteral(" or ") + buildTree);
+}

@@ -36,6 +36,14 @@ protected:
         blocker().setTokenBalance(balance);
     }
 
+    // The next case of a table: nothing stored, a new shield window maker, the same settings.
+    void startCaseOver()
+    {
+        startOver();
+        windows = std::make_unique<ShieldWindowRecorder>();
+        configure();
+    }
+
     // The shield goes and its fade ends.
     void closeShield()
     {
@@ -225,9 +233,7 @@ TEST_F(BlockingDecisionsTest, QuitReachesOnlyTheProcessTheShieldWasFor)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        startOver();
-        windows = std::make_unique<ShieldWindowRecorder>();
-        configure();
+        startCaseOver();
         blocker().activateSoft();
         const RunningApplication telegram = platform().workspace.makeApplication(kTelegram);
         platform().workspace.activate(telegram);
@@ -280,9 +286,7 @@ TEST_F(BlockingDecisionsTest, AnExpiredSiteUnlockBringsTheShieldBackOnlyOverThat
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        startOver();
-        windows = std::make_unique<ShieldWindowRecorder>();
-        configure();
+        startCaseOver();
         blocker().activateSoft();
         openInChrome(QStringLiteral("https://reddit.com/"));
         runPosted();
@@ -319,9 +323,7 @@ TEST_F(BlockingDecisionsTest, HardModeClosesTheTabOnlyWhileTheShieldAndTheSiteRe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        startOver();
-        windows = std::make_unique<ShieldWindowRecorder>();
-        configure();
+        startCaseOver();
         ASSERT_TRUE(blocker().activateHard({kTelegram}, {}, 100, 60));
         const RunningApplication chrome = openInChrome(QStringLiteral("https://reddit.com/"));
         runPosted();

@@ -45,6 +45,17 @@ std::optional<pid_t> holderOf(const QString &role)
     return std::nullopt;
 }
 
+// Whether a process other than `gone` takes the role within the time (it was brought back).
+bool replacedWithin(const QString &role, pid_t gone, std::chrono::milliseconds limit)
+{
+    return pollUntil(
+        [&role, gone] {
+            const auto pid = holderOf(role);
+            return pid && *pid != gone;
+        },
+        limit);
+}
+
 QString output(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -121,12 +132,7 @@ TEST_F(WatchdogProcessTest, WatchdogReopensAKilledAppUntilTheSessionEnds)
     EXPECT_EQ(watchdog->state(), QProcess::Running);
 
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(pollUntil(
-        [first] {
-            const auto pid = holderOf(SingleInstance::application());
-            return pid && *pid != first;
-        },
-        WatchdogMode::kPeriod + 3s))
+    ASSERT_TRUE(replacedWithin(SingleInstance::application(), first, WatchdogMode::kPeriod + 3s))
         << "reopened within one period";
     EXPECT_EQ(watchdog->state(), QProcess::Running);
 
@@ -151,23 +157,13 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
     const pid_t first = *holderOf(HardModeWatchdog::agentLabel());
 
     agents.installAndStart(definition);
-    ASSERT_TRUE(pollUntil(
-        [first] {
-            const auto pid = holderOf(HardModeWatchdog::agentLabel());
-            return pid && *pid != first;
-        },
-        4s));
+    ASSERT_TRUE(replacedWithin(HardModeWatchdog::agentLabel(), first, 4s));
     EXPECT_FALSE(runsTamso(first)) << "installing again replaced the watchdog instead of adding one";
     const pid_t second = *holderOf(HardModeWatchdog::agentLabel());
     EXPECT_TRUE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
 
     ::kill(second, SIGKILL);
-    ASSERT_TRUE(pollUntil(
-        [second] {
-            const auto pid = holderOf(HardModeWatchdog::agentLabel());
-            return pid && *pid != second;
-        },
-        LinuxAgents::kKeepAlivePeriod + 3s))
+    ASSERT_TRUE(replacedWithin(HardModeWatchdog::agentLabel(), second, LinuxAgents::kKeepAlivePeriod + 3s))
         << "the application brought the killed watchdog back";
     const pid_t third = *holderOf(HardModeWatchdog::agentLabel());
 
@@ -207,12 +203,7 @@ TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByAWatchdogOfItsOwnName)
 
     const pid_t first = *holderOf(SingleInstance::application());
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(pollUntil(
-        [first] {
-            const auto pid = holderOf(SingleInstance::application());
-            return pid && *pid != first;
-        },
-        WatchdogMode::kPeriod + 3s))
+    ASSERT_TRUE(replacedWithin(SingleInstance::application(), first, WatchdogMode::kPeriod + 3s))
         << "the watchdog reopened the killed application";
     EXPECT_TRUE(holderOf(HardModeWatchdog::agentLabel()).has_value());
 }

@@ -3,13 +3,27 @@
 # Xvfb display with openbox, a tray (trayer) and a notification service (dunst), and a private HOME
 # and XDG folders, so no test touches the real home or desktop. Extra arguments go to ctest
 # (for example: scripts/test.sh -L engine).
+#
+# With --sanitize first, the build has AddressSanitizer and UndefinedBehaviorSanitizer in its own
+# folder (build-sanitize) and runs every test but the x11 ones; any report fails the test it came from.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/deps.sh --test
 
 build="${TAMSO_TEST_BUILD_DIR:-$root/build-test}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSO_BUILD_TESTS=ON
+options=()
+if [[ "${1:-}" == "--sanitize" ]]; then
+    shift
+    build="${TAMSO_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+    options+=(-DTAMSO_SANITIZE=ON)
+    # The x11 cases drive real browsers and processes for seconds at a time; the unit tests are what
+    # the sanitizers are for.
+    set -- -LE x11 "$@"
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSO_BUILD_TESTS=ON "${options[@]}"
 cmake --build "$build"
 
 session="$(mktemp -d)"

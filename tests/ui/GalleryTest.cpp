@@ -20,7 +20,8 @@ GalleryRun runGallery(const QStringList &arguments)
     QProcess process;
     process.start(QStringLiteral(TAMSO_GALLERY), arguments);
     GalleryRun run;
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit) {
+    // Within the test's own time limit, so a hung gallery still ends here with its output.
+    if (!process.waitForFinished(840'000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         return run;

@@ -524,6 +524,8 @@ TEST_F(TamsoModeWindowTest, NothingOfAClosedSheetRunsLater)
     EXPECT_FALSE(sheetOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_sheet);
+    // The turn's own work (the defaults reaching the disk) is due at once; it is not the sheet's.
+    scheduler().runPending();
     EXPECT_EQ(scheduler().pendingCount(), engineTasks + 1) << "only the session's own end timer";
     advance(2s);
     EXPECT_TRUE(blocker().hardSession());

@@ -30,6 +30,12 @@ const QColor &systemRed()
     return color;
 }
 
+const QColor &systemOrange()
+{
+    static const QColor color(255, 159, 10);
+    return color;
+}
+
 const QColor &systemYellow()
 {
     static const QColor color(255, 214, 10);

@@ -13,9 +13,10 @@ const QColor &brandSecondary();
 // The animated background's blobs where no aura level supplies its own.
 const std::array<QColor, 3> &defaultBlobTrio();
 
-// The desktop's named colours as the dark scheme shows them: warnings and hard-mode marks, star
-// marks, disabled fills.
+// The desktop's named colours as the dark scheme shows them: warnings and hard-mode marks, connection
+// trouble, star marks, disabled fills.
 const QColor &systemRed();
+const QColor &systemOrange();
 const QColor &systemYellow();
 const QColor &systemGray();
 

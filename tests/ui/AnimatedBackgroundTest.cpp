@@ -152,6 +152,29 @@ TEST_F(AnimatedBackgroundTest, TranslucentVariantLetsWhatIsBeneathShowThrough)
     EXPECT_LT(solid.pixelColor(999, 0).lightness(), solid.pixelColor(700, 60).lightness());
 }
 
+TEST_F(AnimatedBackgroundTest, RoundedCornersLetWhatIsBeneathShowThrough)
+{
+    const QSize size(460, 640);
+    TamsoAnimatedBackground background({}, 1, false);
+    background.setCornerRadius(18);
+    EXPECT_FALSE(background.testAttribute(Qt::WA_OpaquePaintEvent)) << "the corners are not painted";
+    const QImage image = render(background, size);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(459, 639).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(18, 0).alpha(), 255) << "the straight edge runs on from the curve";
+    EXPECT_EQ(image.pixelColor(230, 320).alpha(), 255);
+    // The curve's edge is smooth: somewhere along it a pixel is partly covered.
+    bool partial = false;
+    for (int x = 0; x < 18 && !partial; ++x) {
+        const int alpha = image.pixelColor(x, 2).alpha();
+        partial = alpha > 0 && alpha < 255;
+    }
+    EXPECT_TRUE(partial);
+
+    background.setCornerRadius(0);
+    EXPECT_EQ(render(background, size).pixelColor(0, 0).alpha(), 255);
+}
+
 TEST_F(AnimatedBackgroundTest, FramesComeOnlyWhileShown)
 {
     QWidget window;

@@ -156,6 +156,12 @@ void MacAccountManager::setMirrorForTesting(const std::optional<MirroredAccount>
     setMirror(mirror);
 }
 
+void MacAccountManager::setPairingForTesting(const PairingState &state)
+{
+    cancelPairingLoop();
+    setPairing(state);
+}
+
 void MacAccountManager::applyAuthState(const std::optional<QString> &uid)
 {
     setLinkedUid(uid);

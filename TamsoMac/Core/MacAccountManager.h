@@ -159,6 +159,8 @@ public:
     void setLinkedUidForTesting(const std::optional<QString> &uid);
     void setLinkRevokedForTesting(bool revoked);
     void setMirrorForTesting(const std::optional<MirroredAccount> &mirror);
+    // Puts the pairing in a state with no loop behind it (a running loop is abandoned).
+    void setPairingForTesting(const PairingState &state);
 
     // The folder of the cached avatar frames, "<key>.png" each.
     static QString linkedAvatarFolder();

@@ -1,55 +1,475 @@
 #include "TamsoMac/Views/Social/MacQRPairingView.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTextBoundaryFinder>
+#include <QUrl>
 #include <QVBoxLayout>
 
-#include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Components/ActivitySpinner.h"
+#include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/MacFocusModePill.h"
+#include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/RoundSymbolButton.h"
+#include "TamsoMac/Components/RoundedPanel.h"
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SymbolView.h"
+#include "TamsoMac/Components/TamsoAnimatedBackground.h"
+#include "TamsoMac/Components/TextLabel.h"
+#include "TamsoMac/Components/WidthCap.h"
+#include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Helpers/Bundle.h"
+#include "TamsoMac/Helpers/MixedText.h"
+#include "TamsoMac/Helpers/ProductLinks.h"
+#include "TamsoMac/Helpers/QRCode.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+using GlassPainting::white;
+using Kind = MacAccountManager::PairingState::Kind;
+
+namespace {
+
+// The white card behind the QR code: the code with hard module edges, or a dark spinner while there
+// is none.
+class QRCard final : public QWidget
+{
+public:
+    QRCard()
+        : m_spinner(new ActivitySpinner(ActivitySpinner::Size::large, Qt::black, this))
+    {
+        setObjectName(QStringLiteral("pairingQRCard"));
+        setFixedSize(MacQRPairingView::qrCardSide, MacQRPairingView::qrCardSide);
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    }
+
+    void setImage(const QImage &image)
+    {
+        m_image = image;
+        m_spinner->setVisible(m_image.isNull());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(GlassPainting::continuousRoundedRect(QRectF(rect()), 20), Qt::white);
+        if (m_image.isNull())
+            return;
+        // Scaled without smoothing: every module keeps hard edges at any size.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const int side = MacQRPairingView::qrImageSide;
+        painter.drawImage(QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), m_image);
+    }
+
+private:
+    ActivitySpinner *m_spinner;
+    QImage m_image;
+};
+
+// A small filled circle, the mark of a status line that is fine.
+class Dot final : public QWidget
+{
+public:
+    Dot(int side, const QColor &color)
+        : m_color(color)
+    {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+};
+
+// A step's number on a faint disc.
+class StepNumber final : public QWidget
+{
+public:
+    explicit StepNumber(int number)
+        : m_text(QString::number(number))
+    {
+        setFixedSize(26, 26);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(white(0.12));
+        painter.drawEllipse(QRectF(rect()));
+        painter.setFont(appFont(QStringLiteral("Outfit-Bold"), 13));
+        painter.setPen(white(0.9));
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+QWidget *transparentBox()
+{
+    auto *box = new QWidget;
+    box->setAttribute(Qt::WA_TranslucentBackground);
+    return box;
+}
+
+bool isOpenRequest(const MacAccountManager::PairingState &pairing)
+{
+    return pairing.kind() == Kind::waiting && MacQRPairingView::isValidRequestId(pairing.rid());
+}
+
+} // namespace
 
 MacQRPairingView::MacQRPairingView(MacAccountManager *account, QWidget *parent)
     : QWidget(parent)
     , m_account(account)
-    , m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("MacQRPairingView"));
-    auto *layout = new QVBoxLayout(this);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.35);"));
-    layout->addWidget(m_label);
+    auto *stack = new QGridLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto *background = new TamsoAnimatedBackground(
+        QList<QColor>(AppColors::defaultBlobTrio().begin(), AppColors::defaultBlobTrio().end()), 1.0, false, this);
+    background->setCornerRadius(Sheet::cornerRadius);
+    stack->addWidget(background, 0, 0);
+
+    auto *content = transparentBox();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    m_panels = new QStackedWidget;
+    m_panels->setAttribute(Qt::WA_TranslucentBackground);
+    m_panels->addWidget(buildPairingContent());
+    m_panels->addWidget(buildSyncingContent());
+    m_panels->addWidget(buildLinkedContent());
+    column->addWidget(m_panels, 1);
+    stack->addWidget(content, 0, 0);
+
     if (m_account) {
         connect(m_account, &MacAccountManager::pairingChanged, this, [this] { refresh(); });
         connect(m_account, &MacAccountManager::linkedUidChanged, this, [this] { refresh(); });
+        connect(m_account, &MacAccountManager::mirrorChanged, this, [this] { refresh(); });
     }
     refresh();
 }
 
 MacQRPairingView::~MacQRPairingView()
 {
-    // Closing the sheet abandons its request, whichever way the sheet goes.
-    if (m_account)
+    // A sheet that goes away while on screen abandons its request too. One that was closed before has
+    // done so already, and must not stop the loop of a sheet opened since.
+    if (m_account && m_runsPairing)
         m_account->stopPairing();
+}
+
+MacQRPairingView::Panel MacQRPairingView::panel(bool linked, bool mirrored, PairingState::Kind pairing)
+{
+    if (linked)
+        return mirrored ? Panel::linked : Panel::syncing;
+    return pairing == Kind::signingIn ? Panel::syncing : Panel::pairing;
+}
+
+bool MacQRPairingView::isValidRequestId(const QString &rid)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return form.match(rid).hasMatch();
+}
+
+std::optional<QString> MacQRPairingView::qrPayload(const PairingState &pairing, const QString &deviceName)
+{
+    if (!isOpenRequest(pairing))
+        return std::nullopt;
+    const QString name = deviceName.isEmpty() ? QStringLiteral("Mac") : deviceName;
+    // Only the unreserved characters stay as they are: a name holding "&", "=" or "#" cannot add a
+    // parameter to the link or cut it short.
+    return QStringLiteral("https://") + ProductLinks::websiteHost() + QStringLiteral("/link?rid=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(pairing.rid())) + QStringLiteral("&n=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+std::optional<QString> MacQRPairingView::fallbackCode(const PairingState &pairing)
+{
+    if (!isOpenRequest(pairing))
+        return std::nullopt;
+    const QString &code = pairing.code();
+    QList<qsizetype> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, code);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        boundaries.append(at);
+    if (boundaries.size() != 8)
+        return std::nullopt;
+    const qsizetype middle = boundaries.at(3);
+    return code.left(middle) + QLatin1Char('-') + code.mid(middle);
+}
+
+QImage MacQRPairingView::qrImage(const QString &payload)
+{
+    return QRCode::image(payload.toUtf8());
+}
+
+MacQRPairingView::Status MacQRPairingView::status(const PairingState &pairing)
+{
+    if (pairing.kind() == Kind::failed)
+        return Status::failed;
+    // A request the sheet cannot offer is as good as a failed one.
+    if (pairing.kind() == Kind::waiting && !isOpenRequest(pairing))
+        return Status::failed;
+    return Status::waiting;
+}
+
+MacQRPairingView::Panel MacQRPairingView::currentPanel() const
+{
+    return Panel(m_panels->currentIndex());
+}
+
+QString MacQRPairingView::shownCode() const
+{
+    return m_codeLabel->text();
+}
+
+QWidget *MacQRPairingView::buildHeader()
+{
+    auto *header = transparentBox();
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(28, 24, 28, 18);
+    row->setSpacing(0);
+
+    auto *title = new QLabel;
+    title->setObjectName(QStringLiteral("pairingTitle"));
+    title->setTextFormat(Qt::RichText);
+    title->setText(
+        mixedText({{appFont(QStringLiteral("InstrumentSerif-Regular"), 26), tamsoText(QStringLiteral("link your "))},
+                   {appFont(QStringLiteral("InstrumentSerif-Italic"), 26), tamsoText(QStringLiteral("account"))}}));
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(palette);
+    title->setAttribute(Qt::WA_TranslucentBackground);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    m_closeButton = new RoundSymbolButton(QStringLiteral("xmark"), 30, 13, white(0.6), white(0.08));
+    m_closeButton->setObjectName(QStringLiteral("pairingClose"));
+    m_closeButton->setAccessibleName(tamsoText(QStringLiteral("close")));
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] { dismiss(); });
+    row->addWidget(m_closeButton, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget *MacQRPairingView::buildPairingContent()
+{
+    auto *panel = transparentBox();
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *qrCard = new QRCard;
+    m_qrCard = qrCard;
+    column->addWidget(qrCard, 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    auto *caption = new TextLabel(tamsoText(QStringLiteral("or enter this code in the iphone app")),
+                                  appFont(QStringLiteral("Outfit-Medium"), 11), white(0.45));
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    column->addSpacing(4);
+    QFont codeFont = appFont(QStringLiteral("JetBrainsMono-Bold"), 20);
+    codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    m_codeLabel = new TextLabel(codePlaceholder, codeFont, white(placeholderOpacity));
+    m_codeLabel->setObjectName(QStringLiteral("pairingCode"));
+    m_codeLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_codeLabel);
+    column->addSpacing(22);
+
+    auto *steps = new RoundedPanel(20, white(0.05), white(0.1));
+    steps->setObjectName(QStringLiteral("pairingSteps"));
+    auto *stepColumn = new QVBoxLayout(steps);
+    stepColumn->setContentsMargins(18, 18, 18, 18);
+    stepColumn->setSpacing(12);
+    stepColumn->addWidget(stepRow(1, tamsoText(QStringLiteral("on your iphone: open tamso → profile → ⚙ settings"))));
+    stepColumn->addWidget(stepRow(2, tamsoText(QStringLiteral("tap tamso on mac → link a mac, scan this code"))));
+    stepColumn->addWidget(stepRow(3, tamsoText(QStringLiteral("confirm on your iphone — done"))));
+    column->addWidget(new WidthCap(steps, 340));
+    column->addSpacing(16);
+
+    auto *statusLine = transparentBox();
+    auto *statusRow = new QHBoxLayout(statusLine);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->setSpacing(7);
+    m_statusDot = new Dot(7, AppColors::brandPrimary());
+    m_statusSymbol = new SymbolView(QStringLiteral("wifi.exclamationmark"), 11, AppColors::systemOrange());
+    m_statusLabel = new TextLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 12), white(0.55));
+    m_statusLabel->setObjectName(QStringLiteral("pairingStatus"));
+    statusRow->addWidget(m_statusDot, 0, Qt::AlignVCenter);
+    statusRow->addWidget(m_statusSymbol, 0, Qt::AlignVCenter);
+    statusRow->addWidget(m_statusLabel, 0, Qt::AlignVCenter);
+    column->addWidget(statusLine, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    auto *storeContent = transparentBox();
+    auto *storeRow = new QHBoxLayout(storeContent);
+    storeRow->setContentsMargins(0, 0, 0, 0);
+    storeRow->setSpacing(5);
+    storeRow->addWidget(new SymbolView(QStringLiteral("arrow.down.circle"), 11, white(0.55)), 0, Qt::AlignVCenter);
+    QFont linkFont = appFont(QStringLiteral("Outfit-Medium"), 11);
+    linkFont.setUnderline(true);
+    auto *storeText = new TextLabel(tamsoText(QStringLiteral("don't have the iphone app? get it on the app store")),
+                                    linkFont, white(0.55));
+    storeRow->addWidget(storeText, 0, Qt::AlignVCenter);
+    m_storeButton = new PlainButton(storeContent);
+    m_storeButton->setObjectName(QStringLiteral("pairingStore"));
+    m_storeButton->setAccessibleName(storeText->text());
+    connect(m_storeButton, &QAbstractButton::clicked, this,
+            [] { Platform::workspace().openUrl(ProductLinks::phoneAppStorePage()); });
+    column->addWidget(m_storeButton, 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+    return panel;
+}
+
+QWidget *MacQRPairingView::stepRow(int number, const QString &text)
+{
+    auto *row = transparentBox();
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new StepNumber(number), 0, Qt::AlignVCenter);
+    auto *label = new TextLabel(text, appFont(QStringLiteral("Outfit-Regular"), 14), white(0.85));
+    label->setWordWrap(true);
+    layout->addWidget(label, 1, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget *MacQRPairingView::buildSyncingContent()
+{
+    auto *panel = transparentBox();
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addStretch(1);
+    column->addWidget(new ActivitySpinner(ActivitySpinner::Size::large, Qt::white), 0, Qt::AlignHCenter);
+    auto *title = new TextLabel(tamsoText(QStringLiteral("linking your account…")),
+                                appFont(QStringLiteral("Outfit-Bold"), 18), Qt::white);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto *text = new TextLabel(tamsoText(QStringLiteral("syncing your streak, balance and avatar from the iphone.")),
+                               appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
+    text->setCentredParagraph();
+    column->addWidget(new WidthCap(text, 320));
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget *MacQRPairingView::buildLinkedContent()
+{
+    auto *panel = transparentBox();
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addStretch(1);
+    column->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 52, AppColors::brandPrimary()), 0,
+                      Qt::AlignHCenter);
+    auto *title = new TextLabel(tamsoText(QStringLiteral("account linked!")),
+                                appFont(QStringLiteral("Outfit-Bold"), 18), Qt::white);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto *text = new TextLabel(tamsoText(QStringLiteral("your streak, balance and avatar now sync from your iphone.")),
+                               appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
+    text->setCentredParagraph();
+    column->addWidget(new WidthCap(text, 320));
+    column->addStretch(1);
+
+    auto *doneText
+        = new TextLabel(tamsoText(QStringLiteral("done")), appFont(QStringLiteral("Outfit-Bold"), 14), Qt::white);
+    doneText->setAlignment(Qt::AlignCenter);
+    auto *done = new PlainButton(doneText);
+    done->setObjectName(QStringLiteral("pairingDone"));
+    done->setAccessibleName(doneText->text());
+    done->setContentMargins(QMargins(36, 12, 36, 12));
+    done->setBackground([](QPainter *painter, const QRectF &rect, bool pressed) {
+        painter->fillPath(GlassPainting::capsule(rect),
+                          pressed ? MacFocusModePill::darkened(AppColors::brandPrimary(), 0.85)
+                                  : AppColors::brandPrimary());
+    });
+    connect(done, &QAbstractButton::clicked, this, [this] { dismiss(); });
+    // Return presses "done" wherever the focus is in the window, while the button is on screen.
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), done);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, done, &QAbstractButton::click);
+    }
+    m_doneButton = done;
+    column->addWidget(done, 0, Qt::AlignHCenter);
+    // A layout puts no spacing next to a fixed space, so this is the whole gap below the button.
+    column->addSpacing(28);
+    return panel;
+}
+
+void MacQRPairingView::refresh()
+{
+    const bool linked = m_account && m_account->linkedUid().has_value();
+    const bool mirrored = m_account && m_account->mirror().has_value();
+    const PairingState pairing = m_account ? m_account->pairing() : PairingState::idle();
+    m_panels->setCurrentIndex(int(panel(linked, mirrored, pairing.kind())));
+
+    const std::optional<QString> payload = qrPayload(pairing, MacAccountManager::deviceName());
+    m_qrImage = payload ? qrImage(*payload) : QImage();
+    static_cast<QRCard *>(m_qrCard)->setImage(m_qrImage);
+
+    const std::optional<QString> code = fallbackCode(pairing);
+    m_codeLabel->setText(code.value_or(codePlaceholder));
+    m_codeLabel->setColor(white(code ? 1.0 : placeholderOpacity));
+
+    m_status = status(pairing);
+    const bool failed = m_status == Status::failed;
+    m_statusDot->setVisible(!failed);
+    m_statusSymbol->setVisible(failed);
+    m_statusLabel->setText(
+        tamsoText(failed ? QStringLiteral("can't reach the server — retrying…") : QStringLiteral("waiting for scan…")));
+}
+
+void MacQRPairingView::dismiss()
+{
+    if (Sheet *sheet = Sheet::of(this))
+        sheet->dismiss();
 }
 
 void MacQRPairingView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_account)
+    // The sheet's header has its own close button.
+    if (Sheet *sheet = Sheet::of(this))
+        sheet->setShowsCloseButton(false);
+    if (m_account) {
+        m_runsPairing = true;
         m_account->startPairing();
+    }
 }
 
 void MacQRPairingView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (m_account)
+    if (m_account && m_runsPairing) {
+        m_runsPairing = false;
         m_account->stopPairing();
-}
-
-void MacQRPairingView::refresh()
-{
-    QString text = QStringLiteral("MacQRPairingView");
-    if (m_account && m_account->linkedUid())
-        text += QStringLiteral("\nlinked");
-    else if (m_account && m_account->pairing().kind() == MacAccountManager::PairingState::Kind::waiting)
-        text += QStringLiteral("\n") + m_account->pairing().code();
-    m_label->setText(text);
+    }
 }

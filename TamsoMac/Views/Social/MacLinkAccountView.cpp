@@ -13,6 +13,7 @@
 #include "TamsoMac/Components/MacFocusModePill.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/RoundedPanel.h"
+#include "TamsoMac/Components/StackBox.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Components/WidthCap.h"
@@ -143,10 +144,8 @@ QWidget *MacLinkAccountView::buildLinkingCard()
     layout->setContentsMargins(28, 28, 28, 28);
     layout->setSpacing(14);
 
-    auto *devices = new QWidget;
-    auto *deviceRow = new QHBoxLayout(devices);
-    deviceRow->setContentsMargins(0, 0, 0, 0);
-    deviceRow->setSpacing(12);
+    auto *devices = new StackBox(StackBox::Axis::row, 12);
+    QBoxLayout *deviceRow = devices->stack();
     deviceRow->addWidget(new SymbolView(QStringLiteral("iphone.gen3"), 20, white(0.85)), 0, Qt::AlignVCenter);
     deviceRow->addWidget(new SymbolView(QStringLiteral("arrow.left.arrow.right"), 12, m_auraColor), 0,
                          Qt::AlignVCenter);

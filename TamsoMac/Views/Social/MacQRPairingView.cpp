@@ -14,10 +14,12 @@
 #include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MacFocusModePill.h"
+#include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/StackBox.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Components/TextLabel.h"
@@ -25,7 +27,6 @@
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
-#include "TamsoMac/Helpers/MixedText.h"
 #include "TamsoMac/Helpers/ProductLinks.h"
 #include "TamsoMac/Helpers/QRCode.h"
 #include "platform/Platform.h"
@@ -76,12 +77,15 @@ private:
     QImage m_image;
 };
 
-// A small filled circle, the mark of a status line that is fine.
-class Dot final : public QWidget
+// A filled disc, optionally with a short text on it: the mark of a status line that is fine, a step's
+// number.
+class Disc final : public QWidget
 {
 public:
-    Dot(int side, const QColor &color)
-        : m_color(color)
+    Disc(int side, const QColor &fill, const QString &text = {}, const QColor &textColor = {})
+        : m_fill(fill)
+        , m_text(text)
+        , m_textColor(textColor)
     {
         setFixedSize(side, side);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -93,48 +97,20 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
+        painter.setBrush(m_fill);
         painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
-// A step's number on a faint disc.
-class StepNumber final : public QWidget
-{
-public:
-    explicit StepNumber(int number)
-        : m_text(QString::number(number))
-    {
-        setFixedSize(26, 26);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.12));
-        painter.drawEllipse(QRectF(rect()));
+        if (m_text.isEmpty())
+            return;
         painter.setFont(appFont(QStringLiteral("Outfit-Bold"), 13));
-        painter.setPen(white(0.9));
+        painter.setPen(m_textColor);
         painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
     }
 
 private:
+    QColor m_fill;
     QString m_text;
+    QColor m_textColor;
 };
-
-QWidget *transparentBox()
-{
-    auto *box = new QWidget;
-    box->setAttribute(Qt::WA_TranslucentBackground);
-    return box;
-}
 
 bool isOpenRequest(const MacAccountManager::PairingState &pairing)
 {
@@ -155,10 +131,8 @@ MacQRPairingView::MacQRPairingView(MacAccountManager *account, QWidget *parent)
     background->setCornerRadius(Sheet::cornerRadius);
     stack->addWidget(background, 0, 0);
 
-    auto *content = transparentBox();
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *content = new StackBox(StackBox::Axis::column, 0);
+    QBoxLayout *column = content->stack();
     column->addWidget(buildHeader());
     m_panels = new QStackedWidget;
     m_panels->setAttribute(Qt::WA_TranslucentBackground);
@@ -251,21 +225,15 @@ QString MacQRPairingView::shownCode() const
 
 QWidget *MacQRPairingView::buildHeader()
 {
-    auto *header = transparentBox();
-    auto *row = new QHBoxLayout(header);
+    auto *header = new StackBox(StackBox::Axis::row, 0);
+    QBoxLayout *row = header->stack();
     row->setContentsMargins(28, 24, 28, 18);
-    row->setSpacing(0);
 
-    auto *title = new QLabel;
+    auto *title = new MixedTextLabel(
+        {{appFont(QStringLiteral("InstrumentSerif-Regular"), 26), tamsoText(QStringLiteral("link your "))},
+         {appFont(QStringLiteral("InstrumentSerif-Italic"), 26), tamsoText(QStringLiteral("account"))}},
+        Qt::white);
     title->setObjectName(QStringLiteral("pairingTitle"));
-    title->setTextFormat(Qt::RichText);
-    title->setText(
-        mixedText({{appFont(QStringLiteral("InstrumentSerif-Regular"), 26), tamsoText(QStringLiteral("link your "))},
-                   {appFont(QStringLiteral("InstrumentSerif-Italic"), 26), tamsoText(QStringLiteral("account"))}}));
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(palette);
-    title->setAttribute(Qt::WA_TranslucentBackground);
     row->addWidget(title, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
@@ -279,10 +247,8 @@ QWidget *MacQRPairingView::buildHeader()
 
 QWidget *MacQRPairingView::buildPairingContent()
 {
-    auto *panel = transparentBox();
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *panel = new StackBox(StackBox::Axis::column, 0);
+    QBoxLayout *column = panel->stack();
 
     auto *qrCard = new QRCard;
     m_qrCard = qrCard;
@@ -312,11 +278,9 @@ QWidget *MacQRPairingView::buildPairingContent()
     column->addWidget(new WidthCap(steps, 340));
     column->addSpacing(16);
 
-    auto *statusLine = transparentBox();
-    auto *statusRow = new QHBoxLayout(statusLine);
-    statusRow->setContentsMargins(0, 0, 0, 0);
-    statusRow->setSpacing(7);
-    m_statusDot = new Dot(7, AppColors::brandPrimary());
+    auto *statusLine = new StackBox(StackBox::Axis::row, 7);
+    QBoxLayout *statusRow = statusLine->stack();
+    m_statusDot = new Disc(7, AppColors::brandPrimary());
     m_statusSymbol = new SymbolView(QStringLiteral("wifi.exclamationmark"), 11, AppColors::systemOrange());
     m_statusLabel = new TextLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 12), white(0.55));
     m_statusLabel->setObjectName(QStringLiteral("pairingStatus"));
@@ -326,10 +290,8 @@ QWidget *MacQRPairingView::buildPairingContent()
     column->addWidget(statusLine, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    auto *storeContent = transparentBox();
-    auto *storeRow = new QHBoxLayout(storeContent);
-    storeRow->setContentsMargins(0, 0, 0, 0);
-    storeRow->setSpacing(5);
+    auto *storeContent = new StackBox(StackBox::Axis::row, 5);
+    QBoxLayout *storeRow = storeContent->stack();
     storeRow->addWidget(new SymbolView(QStringLiteral("arrow.down.circle"), 11, white(0.55)), 0, Qt::AlignVCenter);
     QFont linkFont = appFont(QStringLiteral("Outfit-Medium"), 11);
     linkFont.setUnderline(true);
@@ -348,11 +310,9 @@ QWidget *MacQRPairingView::buildPairingContent()
 
 QWidget *MacQRPairingView::stepRow(int number, const QString &text)
 {
-    auto *row = transparentBox();
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(new StepNumber(number), 0, Qt::AlignVCenter);
+    auto *row = new StackBox(StackBox::Axis::row, 12);
+    QBoxLayout *layout = row->stack();
+    layout->addWidget(new Disc(26, white(0.12), QString::number(number), white(0.9)), 0, Qt::AlignVCenter);
     auto *label = new TextLabel(text, appFont(QStringLiteral("Outfit-Regular"), 14), white(0.85));
     label->setWordWrap(true);
     layout->addWidget(label, 1, Qt::AlignVCenter);
@@ -361,10 +321,8 @@ QWidget *MacQRPairingView::stepRow(int number, const QString &text)
 
 QWidget *MacQRPairingView::buildSyncingContent()
 {
-    auto *panel = transparentBox();
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto *panel = new StackBox(StackBox::Axis::column, 16);
+    QBoxLayout *column = panel->stack();
     column->addStretch(1);
     column->addWidget(new ActivitySpinner(ActivitySpinner::Size::large, Qt::white), 0, Qt::AlignHCenter);
     auto *title = new TextLabel(tamsoText(QStringLiteral("linking your account…")),
@@ -381,10 +339,8 @@ QWidget *MacQRPairingView::buildSyncingContent()
 
 QWidget *MacQRPairingView::buildLinkedContent()
 {
-    auto *panel = transparentBox();
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto *panel = new StackBox(StackBox::Axis::column, 14);
+    QBoxLayout *column = panel->stack();
     column->addStretch(1);
     column->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 52, AppColors::brandPrimary()), 0,
                       Qt::AlignHCenter);

@@ -17,10 +17,12 @@
 #include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassShadowEffect.h"
+#include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/StackBox.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Components/TextLabel.h"
@@ -28,7 +30,6 @@
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
-#include "TamsoMac/Helpers/MixedText.h"
 #include "TamsoMac/Helpers/ProductLinks.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Helpers/TextFormat.h"
@@ -65,13 +66,6 @@ struct IconCache
 {
     QHash<QString, QImage> images;
 };
-
-QWidget *transparentBox()
-{
-    auto *box = new QWidget;
-    box->setAttribute(Qt::WA_TranslucentBackground);
-    return box;
-}
 
 QFont spaced(QFont font, qreal spacing)
 {
@@ -246,10 +240,8 @@ public:
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(14);
         row->addWidget(m_circle, 0, Qt::AlignVCenter);
-        auto *texts = transparentBox();
-        auto *column = new QVBoxLayout(texts);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
+        auto *texts = new StackBox(StackBox::Axis::column, 2);
+        QBoxLayout *column = texts->stack();
         column->addWidget(m_reward);
         column->addWidget(m_description);
         row->addWidget(texts, 0, Qt::AlignVCenter);
@@ -323,13 +315,11 @@ MacShareSheetView::MacShareSheetView(QWidget *parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    auto *content = transparentBox();
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *content = new StackBox(StackBox::Axis::column, 0);
+    QBoxLayout *column = content->stack();
     const auto block = [column](QWidget *widget, int top, int bottom = 0) {
-        auto *holder = transparentBox();
-        auto *layout = new QVBoxLayout(holder);
+        auto *holder = new StackBox(StackBox::Axis::column, -1);
+        QBoxLayout *layout = holder->stack();
         layout->setContentsMargins(kSide, top, kSide, bottom);
         layout->addWidget(widget);
         column->addWidget(holder);
@@ -346,8 +336,8 @@ MacShareSheetView::MacShareSheetView(QWidget *parent)
                                                             "count")),
                                    appFont(QStringLiteral("Outfit-Regular"), 10), Qt::white);
     footnote->setCentredParagraph();
-    auto *footHolder = transparentBox();
-    auto *footLayout = new QVBoxLayout(footHolder);
+    auto *footHolder = new StackBox(StackBox::Axis::column, -1);
+    QBoxLayout *footLayout = footHolder->stack();
     footLayout->setContentsMargins(32, 10, 32, 28);
     footLayout->addWidget(footnote);
     column->addWidget(footHolder);
@@ -497,30 +487,22 @@ QImage MacShareSheetView::socialIcon(const QString &iconName)
 
 QWidget *MacShareSheetView::buildHeader()
 {
-    auto *header = transparentBox();
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto *header = new StackBox(StackBox::Axis::column, 6);
+    QBoxLayout *column = header->stack();
 
-    auto *title = new QLabel;
+    auto *title = new MixedTextLabel(
+        {{appFont(QStringLiteral("InstrumentSerif-Regular"), 32), tamsoText(QStringLiteral("invite "))},
+         {appFont(QStringLiteral("InstrumentSerif-Italic"), 32), tamsoText(QStringLiteral("friends"))}},
+        Qt::white);
     title->setObjectName(QStringLiteral("shareTitle"));
-    title->setTextFormat(Qt::RichText);
-    title->setText(
-        mixedText({{appFont(QStringLiteral("InstrumentSerif-Regular"), 32), tamsoText(QStringLiteral("invite "))},
-                   {appFont(QStringLiteral("InstrumentSerif-Italic"), 32), tamsoText(QStringLiteral("friends"))}}));
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(palette);
-    title->setAttribute(Qt::WA_TranslucentBackground);
     column->addWidget(title);
 
     column->addWidget(new TextLabel(tamsoText(QStringLiteral("share tamso, earn real rewards")),
                                     appFont(QStringLiteral("Outfit-Regular"), 14), white(0.8)));
 
-    auto *gift = transparentBox();
-    auto *giftRow = new QHBoxLayout(gift);
+    auto *gift = new StackBox(StackBox::Axis::row, 8);
+    QBoxLayout *giftRow = gift->stack();
     giftRow->setContentsMargins(0, 8, 0, 0);
-    giftRow->setSpacing(8);
     giftRow->addWidget(new SymbolView(QStringLiteral("gift.fill"), 12, white(0.7)), 0, Qt::AlignVCenter);
     auto *giftText = new TextLabel(tamsoText(QStringLiteral("your friend gets 500 free tokens on their first claim")),
                                    appFont(QStringLiteral("Outfit-Regular"), 12), white(0.7));
@@ -532,14 +514,10 @@ QWidget *MacShareSheetView::buildHeader()
 
 QWidget *MacShareSheetView::buildCodeCard()
 {
-    auto *content = transparentBox();
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto *texts = transparentBox();
-    auto *column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto *content = new StackBox(StackBox::Axis::row, 0);
+    QBoxLayout *row = content->stack();
+    auto *texts = new StackBox(StackBox::Axis::column, 4);
+    QBoxLayout *column = texts->stack();
     column->addWidget(new TextLabel(tamsoText(QStringLiteral("your referral code")),
                                     spaced(appFont(QStringLiteral("Outfit-Medium"), 11), 1), white(0.7)));
     m_codeLabel = new TextLabel(QString(), appFont(QStringLiteral("InstrumentSerif-Regular"), 28), Qt::white);
@@ -569,23 +547,17 @@ QWidget *MacShareSheetView::buildCodeCard()
 
 QWidget *MacShareSheetView::buildQuickShare()
 {
-    auto *section = transparentBox();
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto *section = new StackBox(StackBox::Axis::column, 12);
+    QBoxLayout *column = section->stack();
     column->addWidget(new TextLabel(tamsoText(QStringLiteral("quick share")),
                                     spaced(appFont(QStringLiteral("Outfit-SemiBold"), 13), 1), white(0.8)));
 
-    auto *strip = transparentBox();
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto *strip = new StackBox(StackBox::Axis::row, 12);
+    QBoxLayout *row = strip->stack();
     const QList<QuickShare> services = quickShares(QString(), QString());
     for (qsizetype i = 0; i < services.size(); ++i) {
-        auto *label = transparentBox();
-        auto *labelColumn = new QVBoxLayout(label);
-        labelColumn->setContentsMargins(0, 0, 0, 0);
-        labelColumn->setSpacing(6);
+        auto *label = new StackBox(StackBox::Axis::column, 6);
+        QBoxLayout *labelColumn = label->stack();
         labelColumn->addWidget(new ServiceIcon(services.at(i).iconName), 0, Qt::AlignHCenter);
         auto *name = new TextLabel(services.at(i).name, appFont(QStringLiteral("Outfit-Medium"), 11), white(0.75));
         name->setAlignment(Qt::AlignCenter);
@@ -614,10 +586,8 @@ QWidget *MacShareSheetView::buildQuickShare()
 
 QWidget *MacShareSheetView::buildShareButton()
 {
-    auto *content = transparentBox();
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    auto *content = new StackBox(StackBox::Axis::row, 10);
+    QBoxLayout *row = content->stack();
     row->addStretch(1);
     auto *symbol = new SymbolView(QStringLiteral("square.and.arrow.up"), 16, Qt::white);
     m_shareSymbol = symbol;
@@ -642,14 +612,11 @@ QWidget *MacShareSheetView::buildShareButton()
 
 QWidget *MacShareSheetView::buildMilestones()
 {
-    auto *section = transparentBox();
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *section = new StackBox(StackBox::Axis::column, 0);
+    QBoxLayout *column = section->stack();
 
-    auto *heading = transparentBox();
-    auto *headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(0, 0, 0, 0);
+    auto *heading = new StackBox(StackBox::Axis::row, -1);
+    QBoxLayout *headingRow = heading->stack();
     headingRow->addWidget(new TextLabel(tamsoText(QStringLiteral("rewards")),
                                         spaced(appFont(QStringLiteral("Outfit-SemiBold"), 13), 1), Qt::white));
     headingRow->addStretch(1);
@@ -659,10 +626,8 @@ QWidget *MacShareSheetView::buildMilestones()
     column->addWidget(heading);
     column->addSpacing(10);
 
-    auto *rows = transparentBox();
-    auto *rowColumn = new QVBoxLayout(rows);
-    rowColumn->setContentsMargins(0, 0, 0, 0);
-    rowColumn->setSpacing(8);
+    auto *rows = new StackBox(StackBox::Axis::column, 8);
+    QBoxLayout *rowColumn = rows->stack();
     for (const Milestone &milestone : milestones()) {
         auto *row = new MilestoneRow(milestone);
         m_milestoneRows.append(row);
@@ -671,10 +636,8 @@ QWidget *MacShareSheetView::buildMilestones()
     column->addWidget(rows);
     column->addSpacing(12);
 
-    auto *claim = transparentBox();
-    auto *claimRow = new QHBoxLayout(claim);
-    claimRow->setContentsMargins(0, 0, 0, 0);
-    claimRow->setSpacing(6);
+    auto *claim = new StackBox(StackBox::Axis::row, 6);
+    QBoxLayout *claimRow = claim->stack();
     claimRow->addWidget(new SymbolView(QStringLiteral("iphone"), 11, white(0.5)), 0, Qt::AlignVCenter);
     claimRow->addWidget(new TextLabel(tamsoText(QStringLiteral("claim rewards in tamso on your iphone.")),
                                       appFont(QStringLiteral("Outfit-Regular"), 11), white(0.5)),

@@ -52,6 +52,24 @@ QImage printed(const QImage &symbol)
     return page;
 }
 
+// Counts the show and hide events a widget receives, whoever sends them.
+class ShowHideCounter final : public QObject
+{
+public:
+    explicit ShowHideCounter(QWidget *widget) { widget->installEventFilter(this); }
+
+    int shows = 0;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shows += event->type() == QEvent::Show;
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
 } // namespace
 
 class PairingViewTest : public CloudTest
@@ -210,6 +228,20 @@ TEST_F(PairingViewTest, ShowingStartsAFreshRequestAndClosingAbandonsIt)
     EXPECT_EQ(decodeQR(view->qrCard()->grab().toImage()),
               *MacQRPairingView::qrPayload(account()->pairing(), MacAccountManager::deviceName()));
     EXPECT_TRUE(decodeQR(view->qrCard()->grab().toImage()).contains(request.value(u"rid"_s).toString()));
+
+    // Minimising the window while the phone scans keeps the request open and polled.
+    const PairingState open = account()->pairing();
+    ShowHideCounter counter(view);
+    m_window->setWindowState(Qt::WindowMinimized);
+    ASSERT_EQ(counter.hides, 1);
+    const int pollsBefore = redeemed();
+    advance(4s);
+    ASSERT_TRUE(waitFor([&] { return redeemed() > pollsBefore; }));
+    m_window->setWindowState(Qt::WindowNoState);
+    settle();
+    ASSERT_EQ(counter.shows, 1);
+    EXPECT_EQ(account()->pairing(), open);
+    EXPECT_EQ(created(), 1);
 
     // The sheet's own close button in its header; the standard one is hidden.
     EXPECT_FALSE(m_sheet->closeButton()->isVisible());

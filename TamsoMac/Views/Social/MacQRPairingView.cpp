@@ -2,10 +2,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -415,15 +417,20 @@ void MacQRPairingView::showEvent(QShowEvent *event)
     // The sheet's header has its own close button.
     if (Sheet *sheet = Sheet::of(this))
         sheet->setShowsCloseButton(false);
-    if (m_account) {
-        m_runsPairing = true;
-        m_account->startPairing();
-    }
+    // A window restored after minimising shows its sheet again without opening it anew: the request
+    // the phone may be confirming right now stays open.
+    if (event->spontaneous() || m_runsPairing || !m_account)
+        return;
+    m_runsPairing = true;
+    m_account->startPairing();
 }
 
 void MacQRPairingView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    // Minimising the window hides the sheet without closing it; the pairing goes on meanwhile.
+    if (event->spontaneous())
+        return;
     if (m_account && m_runsPairing) {
         m_runsPairing = false;
         m_account->stopPairing();

@@ -9,6 +9,8 @@ PlainLabel::PlainLabel(const QString &text, const QFont &font, const QColor &col
     setFont(font);
     setAlignment(alignment);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Inside a button a label would take the button's text role; the colour here is the one to show.
+    setForegroundRole(QPalette::WindowText);
     setColor(color);
 }
 
@@ -19,4 +21,10 @@ void PlainLabel::setColor(const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     setPalette(palette);
+}
+
+void PlainLabel::setCentredParagraph()
+{
+    setWordWrap(true);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }

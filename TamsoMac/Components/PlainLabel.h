@@ -16,6 +16,8 @@ public:
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    // Long text breaks into lines, each centred.
+    void setCentredParagraph();
 
 private:
     QColor m_color;

@@ -12,10 +12,10 @@
 #include "TamsoMac/Components/GlassShadowEffect.h"
 #include "TamsoMac/Components/MacFocusModePill.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/StackBox.h"
 #include "TamsoMac/Components/SymbolView.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Components/WidthCap.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
@@ -24,6 +24,9 @@ using GlassPainting::white;
 using GlassPainting::withOpacity;
 
 namespace {
+
+// Where a label puts its text in the room it is given, unless a screen says otherwise.
+constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
 
 constexpr qreal kConnectCorner = 16;
 
@@ -103,13 +106,13 @@ MacLinkAccountView::MacLinkAccountView(const QString &icon, const QString &title
     layout->addWidget(buildIconTile(), 0, Qt::AlignHCenter);
     layout->addSpacing(24);
 
-    auto *titleLabel = new TextLabel(m_title, appFont(QStringLiteral("InstrumentSerif-Regular"), 30), Qt::white);
+    auto *titleLabel = new PlainLabel(m_title, appFont(QStringLiteral("InstrumentSerif-Regular"), 30), Qt::white);
     titleLabel->setObjectName(QStringLiteral("linkTitle"));
-    titleLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(titleLabel);
     layout->addSpacing(8);
 
-    auto *subtitleLabel = new TextLabel(m_subtitle, appFont(QStringLiteral("Outfit-Regular"), 14), white(0.6));
+    auto *subtitleLabel
+        = new PlainLabel(m_subtitle, appFont(QStringLiteral("Outfit-Regular"), 14), white(0.6), kLeading);
     subtitleLabel->setObjectName(QStringLiteral("linkSubtitle"));
     subtitleLabel->setCentredParagraph();
     layout->addWidget(new WidthCap(subtitleLabel, 360));
@@ -152,15 +155,15 @@ QWidget *MacLinkAccountView::buildLinkingCard()
     deviceRow->addWidget(new SymbolView(QStringLiteral("macbook"), 20, white(0.85)), 0, Qt::AlignVCenter);
     layout->addWidget(devices, 0, Qt::AlignHCenter);
 
-    auto *heading = new TextLabel(tamsoText(QStringLiteral("link your account with the tamso app")),
-                                  appFont(QStringLiteral("Outfit-SemiBold"), 16), Qt::white);
+    auto *heading = new PlainLabel(tamsoText(QStringLiteral("link your account with the tamso app")),
+                                   appFont(QStringLiteral("Outfit-SemiBold"), 16), Qt::white);
     heading->setCentredParagraph();
     layout->addWidget(heading);
 
-    auto *explanation = new TextLabel(tamsoText(QStringLiteral("sign in with the same account you use in tamso on "
-                                                               "iphone — your streak, tokens and friends will sync "
-                                                               "here.")),
-                                      appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
+    auto *explanation = new PlainLabel(tamsoText(QStringLiteral("sign in with the same account you use in tamso on "
+                                                                "iphone — your streak, tokens and friends will sync "
+                                                                "here.")),
+                                       appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
     explanation->setObjectName(QStringLiteral("linkExplanation"));
     explanation->setCentredParagraph();
     layout->addWidget(new WidthCap(explanation, 320));
@@ -181,10 +184,9 @@ QWidget *MacLinkAccountView::buildLinkingCard()
         m_connectLabel = new ConnectLabel(m_auraColor, inertConnectOpacity);
         addConnectShadow(m_connectLabel, m_auraColor, inertConnectOpacity);
         layout->addWidget(m_connectLabel, 0, Qt::AlignHCenter);
-        m_comingSoonLabel = new TextLabel(tamsoText(QStringLiteral("coming soon")),
-                                          appFont(QStringLiteral("Outfit-Medium"), 11), white(0.4));
+        m_comingSoonLabel = new PlainLabel(tamsoText(QStringLiteral("coming soon")),
+                                           appFont(QStringLiteral("Outfit-Medium"), 11), white(0.4));
         m_comingSoonLabel->setObjectName(QStringLiteral("comingSoon"));
-        m_comingSoonLabel->setAlignment(Qt::AlignCenter);
         layout->addWidget(m_comingSoonLabel);
     }
     return new WidthCap(card, 420);

@@ -18,13 +18,13 @@
 #include "TamsoMac/Components/MacFocusModePill.h"
 #include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/StackBox.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Components/WidthCap.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
@@ -38,6 +38,9 @@ using GlassPainting::white;
 using Kind = MacAccountManager::PairingState::Kind;
 
 namespace {
+
+// Where a label puts its text in the room it is given, unless a screen says otherwise.
+constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
 
 // The white card behind the QR code: the code with hard module edges, or a dark spinner while there
 // is none.
@@ -256,16 +259,14 @@ QWidget *MacQRPairingView::buildPairingContent()
     m_qrCard = qrCard;
     column->addWidget(qrCard, 0, Qt::AlignHCenter);
     column->addSpacing(14);
-    auto *caption = new TextLabel(tamsoText(QStringLiteral("or enter this code in the iphone app")),
-                                  appFont(QStringLiteral("Outfit-Medium"), 11), white(0.45));
-    caption->setAlignment(Qt::AlignCenter);
+    auto *caption = new PlainLabel(tamsoText(QStringLiteral("or enter this code in the iphone app")),
+                                   appFont(QStringLiteral("Outfit-Medium"), 11), white(0.45));
     column->addWidget(caption);
     column->addSpacing(4);
     QFont codeFont = appFont(QStringLiteral("JetBrainsMono-Bold"), 20);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    m_codeLabel = new TextLabel(codePlaceholder, codeFont, white(placeholderOpacity));
+    m_codeLabel = new PlainLabel(codePlaceholder, codeFont, white(placeholderOpacity));
     m_codeLabel->setObjectName(QStringLiteral("pairingCode"));
-    m_codeLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(m_codeLabel);
     column->addSpacing(22);
 
@@ -284,7 +285,7 @@ QWidget *MacQRPairingView::buildPairingContent()
     QBoxLayout *statusRow = statusLine->stack();
     m_statusDot = new Disc(7, AppColors::brandPrimary());
     m_statusSymbol = new SymbolView(QStringLiteral("wifi.exclamationmark"), 11, AppColors::systemOrange());
-    m_statusLabel = new TextLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 12), white(0.55));
+    m_statusLabel = new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Medium"), 12), white(0.55), kLeading);
     m_statusLabel->setObjectName(QStringLiteral("pairingStatus"));
     statusRow->addWidget(m_statusDot, 0, Qt::AlignVCenter);
     statusRow->addWidget(m_statusSymbol, 0, Qt::AlignVCenter);
@@ -297,8 +298,8 @@ QWidget *MacQRPairingView::buildPairingContent()
     storeRow->addWidget(new SymbolView(QStringLiteral("arrow.down.circle"), 11, white(0.55)), 0, Qt::AlignVCenter);
     QFont linkFont = appFont(QStringLiteral("Outfit-Medium"), 11);
     linkFont.setUnderline(true);
-    auto *storeText = new TextLabel(tamsoText(QStringLiteral("don't have the iphone app? get it on the app store")),
-                                    linkFont, white(0.55));
+    auto *storeText = new PlainLabel(tamsoText(QStringLiteral("don't have the iphone app? get it on the app store")),
+                                     linkFont, white(0.55), kLeading);
     storeRow->addWidget(storeText, 0, Qt::AlignVCenter);
     m_storeButton = new PlainButton(storeContent);
     m_storeButton->setObjectName(QStringLiteral("pairingStore"));
@@ -315,7 +316,7 @@ QWidget *MacQRPairingView::stepRow(int number, const QString &text)
     auto *row = new StackBox(StackBox::Axis::row, 12);
     QBoxLayout *layout = row->stack();
     layout->addWidget(new Disc(26, white(0.12), QString::number(number), white(0.9)), 0, Qt::AlignVCenter);
-    auto *label = new TextLabel(text, appFont(QStringLiteral("Outfit-Regular"), 14), white(0.85));
+    auto *label = new PlainLabel(text, appFont(QStringLiteral("Outfit-Regular"), 14), white(0.85), kLeading);
     label->setWordWrap(true);
     layout->addWidget(label, 1, Qt::AlignVCenter);
     return row;
@@ -327,12 +328,11 @@ QWidget *MacQRPairingView::buildSyncingContent()
     QBoxLayout *column = panel->stack();
     column->addStretch(1);
     column->addWidget(new ActivitySpinner(ActivitySpinner::Size::large, Qt::white), 0, Qt::AlignHCenter);
-    auto *title = new TextLabel(tamsoText(QStringLiteral("linking your account…")),
-                                appFont(QStringLiteral("Outfit-Bold"), 18), Qt::white);
-    title->setAlignment(Qt::AlignCenter);
+    auto *title = new PlainLabel(tamsoText(QStringLiteral("linking your account…")),
+                                 appFont(QStringLiteral("Outfit-Bold"), 18), Qt::white);
     column->addWidget(title);
-    auto *text = new TextLabel(tamsoText(QStringLiteral("syncing your streak, balance and avatar from the iphone.")),
-                               appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
+    auto *text = new PlainLabel(tamsoText(QStringLiteral("syncing your streak, balance and avatar from the iphone.")),
+                                appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
     text->setCentredParagraph();
     column->addWidget(new WidthCap(text, 320));
     column->addStretch(1);
@@ -346,19 +346,17 @@ QWidget *MacQRPairingView::buildLinkedContent()
     column->addStretch(1);
     column->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 52, AppColors::brandPrimary()), 0,
                       Qt::AlignHCenter);
-    auto *title = new TextLabel(tamsoText(QStringLiteral("account linked!")),
-                                appFont(QStringLiteral("Outfit-Bold"), 18), Qt::white);
-    title->setAlignment(Qt::AlignCenter);
+    auto *title = new PlainLabel(tamsoText(QStringLiteral("account linked!")),
+                                 appFont(QStringLiteral("Outfit-Bold"), 18), Qt::white);
     column->addWidget(title);
-    auto *text = new TextLabel(tamsoText(QStringLiteral("your streak, balance and avatar now sync from your iphone.")),
-                               appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
+    auto *text = new PlainLabel(tamsoText(QStringLiteral("your streak, balance and avatar now sync from your iphone.")),
+                                appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6));
     text->setCentredParagraph();
     column->addWidget(new WidthCap(text, 320));
     column->addStretch(1);
 
     auto *doneText
-        = new TextLabel(tamsoText(QStringLiteral("done")), appFont(QStringLiteral("Outfit-Bold"), 14), Qt::white);
-    doneText->setAlignment(Qt::AlignCenter);
+        = new PlainLabel(tamsoText(QStringLiteral("done")), appFont(QStringLiteral("Outfit-Bold"), 14), Qt::white);
     auto *done = new PlainButton(doneText);
     done->setObjectName(QStringLiteral("pairingDone"));
     done->setAccessibleName(doneText->text());

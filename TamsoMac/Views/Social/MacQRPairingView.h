@@ -12,7 +12,7 @@ class QAbstractButton;
 class QStackedWidget;
 class ActivitySpinner;
 class SymbolView;
-class TextLabel;
+class PlainLabel;
 
 // The sheet that links this computer to the phone account. While nothing is linked it shows the
 // open pairing request as a QR code and as a code to type on the phone, with three steps and a
@@ -86,11 +86,11 @@ private:
     QStackedWidget *m_panels = nullptr;
     QWidget *m_qrCard = nullptr;
     QImage m_qrImage;
-    TextLabel *m_codeLabel = nullptr;
+    PlainLabel *m_codeLabel = nullptr;
     Status m_status = Status::waiting;
     QWidget *m_statusDot = nullptr;
     SymbolView *m_statusSymbol = nullptr;
-    TextLabel *m_statusLabel = nullptr;
+    PlainLabel *m_statusLabel = nullptr;
     QAbstractButton *m_closeButton = nullptr;
     QAbstractButton *m_doneButton = nullptr;
     QAbstractButton *m_storeButton = nullptr;

@@ -19,13 +19,13 @@
 #include "TamsoMac/Components/GlassShadowEffect.h"
 #include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/StackBox.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
-#include "TamsoMac/Components/TextLabel.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
@@ -44,6 +44,9 @@ using GlassPainting::white;
 using GlassPainting::withOpacity;
 
 namespace {
+
+// Where a label puts its text in the room it is given, unless a screen says otherwise.
+constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
 
 constexpr int kSide = 20;
 constexpr int kIconSide = 44;
@@ -223,13 +226,14 @@ public:
         : m_id(milestone.id)
         , m_panel(new RoundedPanel(12, Qt::transparent, white(0.2)))
         , m_circle(new MilestoneCircle(milestone.emoji))
-        , m_reward(new TextLabel(milestone.reward, appFont(QStringLiteral("Outfit-SemiBold"), 15), white(0.55)))
-        , m_description(
-              new TextLabel(milestone.description, appFont(QStringLiteral("Outfit-Regular"), 12), white(0.45)))
+        , m_reward(
+              new PlainLabel(milestone.reward, appFont(QStringLiteral("Outfit-SemiBold"), 15), white(0.55), kLeading))
+        , m_description(new PlainLabel(milestone.description, appFont(QStringLiteral("Outfit-Regular"), 12),
+                                       white(0.45), kLeading))
         , m_hint(new RoundedPanel(kCapsule, Qt::transparent, Qt::transparent))
         , m_count(new RoundedPanel(kCapsule, white(0.1), Qt::transparent))
-        , m_countLabel(new TextLabel(MacShareSheetView::inviteCountText(milestone.id),
-                                     appFont(QStringLiteral("Outfit-Medium"), 11), white(0.55)))
+        , m_countLabel(new PlainLabel(MacShareSheetView::inviteCountText(milestone.id),
+                                      appFont(QStringLiteral("Outfit-Medium"), 11), white(0.55), kLeading))
     {
         setObjectName(QStringLiteral("milestone-%1").arg(m_id));
         setAttribute(Qt::WA_TranslucentBackground);
@@ -251,8 +255,8 @@ public:
         hintRow->setContentsMargins(8, 4, 8, 4);
         hintRow->setSpacing(5);
         hintRow->addWidget(new SymbolView(QStringLiteral("iphone"), 11, Qt::white), 0, Qt::AlignVCenter);
-        hintRow->addWidget(new TextLabel(tamsoText(QStringLiteral("claim on iphone")),
-                                         appFont(QStringLiteral("Outfit-Medium"), 11), Qt::white),
+        hintRow->addWidget(new PlainLabel(tamsoText(QStringLiteral("claim on iphone")),
+                                          appFont(QStringLiteral("Outfit-Medium"), 11), Qt::white, kLeading),
                            0, Qt::AlignVCenter);
         m_hint->setObjectName(QStringLiteral("claimHint"));
         row->addWidget(m_hint, 0, Qt::AlignVCenter);
@@ -287,11 +291,11 @@ private:
     int m_id;
     RoundedPanel *m_panel;
     MilestoneCircle *m_circle;
-    TextLabel *m_reward;
-    TextLabel *m_description;
+    PlainLabel *m_reward;
+    PlainLabel *m_description;
     RoundedPanel *m_hint;
     RoundedPanel *m_count;
-    TextLabel *m_countLabel;
+    PlainLabel *m_countLabel;
 };
 
 } // namespace
@@ -332,9 +336,9 @@ MacShareSheetView::MacShareSheetView(QWidget *parent)
     block(buildShareButton(), 20, kShareShadowRoom);
     block(buildMilestones(), 32 - kShareShadowRoom);
 
-    auto *footnote = new TextLabel(tamsoText(QStringLiteral("each friend must complete their first claim for it to "
-                                                            "count")),
-                                   appFont(QStringLiteral("Outfit-Regular"), 10), Qt::white);
+    auto *footnote = new PlainLabel(tamsoText(QStringLiteral("each friend must complete their first claim for it to "
+                                                             "count")),
+                                    appFont(QStringLiteral("Outfit-Regular"), 10), Qt::white);
     footnote->setCentredParagraph();
     auto *footHolder = new StackBox(StackBox::Axis::column, -1);
     QBoxLayout *footLayout = footHolder->stack();
@@ -497,15 +501,15 @@ QWidget *MacShareSheetView::buildHeader()
     title->setObjectName(QStringLiteral("shareTitle"));
     column->addWidget(title);
 
-    column->addWidget(new TextLabel(tamsoText(QStringLiteral("share tamso, earn real rewards")),
-                                    appFont(QStringLiteral("Outfit-Regular"), 14), white(0.8)));
+    column->addWidget(new PlainLabel(tamsoText(QStringLiteral("share tamso, earn real rewards")),
+                                     appFont(QStringLiteral("Outfit-Regular"), 14), white(0.8), kLeading));
 
     auto *gift = new StackBox(StackBox::Axis::row, 8);
     QBoxLayout *giftRow = gift->stack();
     giftRow->setContentsMargins(0, 8, 0, 0);
     giftRow->addWidget(new SymbolView(QStringLiteral("gift.fill"), 12, white(0.7)), 0, Qt::AlignVCenter);
-    auto *giftText = new TextLabel(tamsoText(QStringLiteral("your friend gets 500 free tokens on their first claim")),
-                                   appFont(QStringLiteral("Outfit-Regular"), 12), white(0.7));
+    auto *giftText = new PlainLabel(tamsoText(QStringLiteral("your friend gets 500 free tokens on their first claim")),
+                                    appFont(QStringLiteral("Outfit-Regular"), 12), white(0.7), kLeading);
     giftText->setWordWrap(true);
     giftRow->addWidget(giftText, 1, Qt::AlignVCenter);
     column->addWidget(gift);
@@ -518,9 +522,10 @@ QWidget *MacShareSheetView::buildCodeCard()
     QBoxLayout *row = content->stack();
     auto *texts = new StackBox(StackBox::Axis::column, 4);
     QBoxLayout *column = texts->stack();
-    column->addWidget(new TextLabel(tamsoText(QStringLiteral("your referral code")),
-                                    spaced(appFont(QStringLiteral("Outfit-Medium"), 11), 1), white(0.7)));
-    m_codeLabel = new TextLabel(QString(), appFont(QStringLiteral("InstrumentSerif-Regular"), 28), Qt::white);
+    column->addWidget(new PlainLabel(tamsoText(QStringLiteral("your referral code")),
+                                     spaced(appFont(QStringLiteral("Outfit-Medium"), 11), 1), white(0.7), kLeading));
+    m_codeLabel
+        = new PlainLabel(QString(), appFont(QStringLiteral("InstrumentSerif-Regular"), 28), Qt::white, kLeading);
     m_codeLabel->setObjectName(QStringLiteral("referralCode"));
     column->addWidget(m_codeLabel);
     m_codeSpinner = new ActivitySpinner(ActivitySpinner::Size::small, Qt::white);
@@ -549,8 +554,8 @@ QWidget *MacShareSheetView::buildQuickShare()
 {
     auto *section = new StackBox(StackBox::Axis::column, 12);
     QBoxLayout *column = section->stack();
-    column->addWidget(new TextLabel(tamsoText(QStringLiteral("quick share")),
-                                    spaced(appFont(QStringLiteral("Outfit-SemiBold"), 13), 1), white(0.8)));
+    column->addWidget(new PlainLabel(tamsoText(QStringLiteral("quick share")),
+                                     spaced(appFont(QStringLiteral("Outfit-SemiBold"), 13), 1), white(0.8), kLeading));
 
     auto *strip = new StackBox(StackBox::Axis::row, 12);
     QBoxLayout *row = strip->stack();
@@ -559,8 +564,7 @@ QWidget *MacShareSheetView::buildQuickShare()
         auto *label = new StackBox(StackBox::Axis::column, 6);
         QBoxLayout *labelColumn = label->stack();
         labelColumn->addWidget(new ServiceIcon(services.at(i).iconName), 0, Qt::AlignHCenter);
-        auto *name = new TextLabel(services.at(i).name, appFont(QStringLiteral("Outfit-Medium"), 11), white(0.75));
-        name->setAlignment(Qt::AlignCenter);
+        auto *name = new PlainLabel(services.at(i).name, appFont(QStringLiteral("Outfit-Medium"), 11), white(0.75));
         labelColumn->addWidget(name);
         auto *button = new PlainButton(label);
         button->setObjectName(QStringLiteral("quickShare-") + services.at(i).name);
@@ -592,8 +596,8 @@ QWidget *MacShareSheetView::buildShareButton()
     auto *symbol = new SymbolView(QStringLiteral("square.and.arrow.up"), 16, Qt::white);
     m_shareSymbol = symbol;
     row->addWidget(symbol, 0, Qt::AlignVCenter);
-    m_shareLabel = new TextLabel(tamsoText(QStringLiteral("share my code")), appFont(QStringLiteral("Outfit-Bold"), 17),
-                                 Qt::white);
+    m_shareLabel = new PlainLabel(tamsoText(QStringLiteral("share my code")),
+                                  appFont(QStringLiteral("Outfit-Bold"), 17), Qt::white, kLeading);
     m_shareLabel->setObjectName(QStringLiteral("shareLabel"));
     row->addWidget(m_shareLabel, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -617,10 +621,11 @@ QWidget *MacShareSheetView::buildMilestones()
 
     auto *heading = new StackBox(StackBox::Axis::row, -1);
     QBoxLayout *headingRow = heading->stack();
-    headingRow->addWidget(new TextLabel(tamsoText(QStringLiteral("rewards")),
-                                        spaced(appFont(QStringLiteral("Outfit-SemiBold"), 13), 1), Qt::white));
+    headingRow->addWidget(new PlainLabel(tamsoText(QStringLiteral("rewards")),
+                                         spaced(appFont(QStringLiteral("Outfit-SemiBold"), 13), 1), Qt::white,
+                                         kLeading));
     headingRow->addStretch(1);
-    m_invitedLabel = new TextLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 12), Qt::white);
+    m_invitedLabel = new PlainLabel(QString(), appFont(QStringLiteral("Outfit-Regular"), 12), Qt::white, kLeading);
     m_invitedLabel->setObjectName(QStringLiteral("invitedCount"));
     headingRow->addWidget(m_invitedLabel);
     column->addWidget(heading);
@@ -639,8 +644,8 @@ QWidget *MacShareSheetView::buildMilestones()
     auto *claim = new StackBox(StackBox::Axis::row, 6);
     QBoxLayout *claimRow = claim->stack();
     claimRow->addWidget(new SymbolView(QStringLiteral("iphone"), 11, white(0.5)), 0, Qt::AlignVCenter);
-    claimRow->addWidget(new TextLabel(tamsoText(QStringLiteral("claim rewards in tamso on your iphone.")),
-                                      appFont(QStringLiteral("Outfit-Regular"), 11), white(0.5)),
+    claimRow->addWidget(new PlainLabel(tamsoText(QStringLiteral("claim rewards in tamso on your iphone.")),
+                                       appFont(QStringLiteral("Outfit-Regular"), 11), white(0.5), kLeading),
                         0, Qt::AlignVCenter);
     column->addWidget(claim, 0, Qt::AlignHCenter);
     return section;

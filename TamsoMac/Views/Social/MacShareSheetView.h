@@ -15,7 +15,7 @@
 class QAbstractButton;
 class ActivitySpinner;
 class TamsoAnimatedBackground;
-class TextLabel;
+class PlainLabel;
 
 // The invite sheet of a linked user: the account's referral code (a click copies it), six quick-share
 // buttons that open a service's share page with the invitation, the share button, and the invite
@@ -111,14 +111,14 @@ private:
     TamsoAnimatedBackground *m_background = nullptr;
     QAbstractButton *m_closeButton = nullptr;
     QAbstractButton *m_codeCard = nullptr;
-    TextLabel *m_codeLabel = nullptr;
+    PlainLabel *m_codeLabel = nullptr;
     ActivitySpinner *m_codeSpinner = nullptr;
     QWidget *m_copyMark = nullptr;
     QList<QAbstractButton *> m_quickShareButtons;
     QAbstractButton *m_shareButton = nullptr;
     QWidget *m_shareSymbol = nullptr;
-    TextLabel *m_shareLabel = nullptr;
-    TextLabel *m_invitedLabel = nullptr;
+    PlainLabel *m_shareLabel = nullptr;
+    PlainLabel *m_invitedLabel = nullptr;
     QList<QWidget *> m_milestoneRows;
     bool m_isCopied = false;
     bool m_isShareCopied = false;

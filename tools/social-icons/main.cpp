@@ -17,6 +17,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
+
+#include "ArtSupport.h"
 
 namespace {
 
@@ -99,14 +102,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
         return 2;
     }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
-    if (!root.mkpath(QStringLiteral("Images"))) {
-        std::fprintf(stderr, "cannot create %s/Images\n", argv[1]);
+    const std::optional<QDir> images = ArtSupport::imagesFolder(argv[1]);
+    if (!images)
         return 1;
-    }
     bool ok = true;
     for (const Icon &icon : icons()) {
-        QFile file(root.filePath(QStringLiteral("Images/") + icon.name + QStringLiteral(".svg")));
+        QFile file(images->filePath(icon.name + QStringLiteral(".svg")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg(icon).toUtf8()) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
             ok = false;

@@ -48,4 +48,10 @@ const QColor &systemGray()
     return color;
 }
 
+const QColor &systemGreen()
+{
+    static const QColor color(48, 209, 88);
+    return color;
+}
+
 } // namespace AppColors

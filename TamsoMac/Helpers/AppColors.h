@@ -19,5 +19,7 @@ const QColor &systemRed();
 const QColor &systemOrange();
 const QColor &systemYellow();
 const QColor &systemGray();
+// Granted and done marks.
+const QColor &systemGreen();
 
 } // namespace AppColors

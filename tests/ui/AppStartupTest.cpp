@@ -22,7 +22,9 @@
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "TamsoMac/Views/Onboarding/MacIntroPillButton.h"
 #include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
+#include "TamsoMac/Views/Onboarding/MacReadyPage.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Shell/MenuBarView.h"
 #include "TestEnvironment.h"
@@ -167,9 +169,16 @@ TEST_F(AppStartupTest, FirstLaunchShowsOnboardingAndTheTrayThenSwapsInTheMainWin
     EXPECT_TRUE(app.menuBarExtra()->isInserted()) << "the tray item is on by default";
     EXPECT_EQ(app.menuBarExtra()->labelText(), QStringLiteral("0m"));
 
-    // The swap comes from inside the onboarding view's own button.
+    // The swap comes from inside the onboarding view's own button, the ready page's last one.
     QPointer<QWidget> onboarding = window->content();
-    QTest::mouseClick(qobject_cast<MacOnboardingView *>(onboarding.data())->continueButton(), Qt::LeftButton);
+    auto *flow = qobject_cast<MacOnboardingView *>(onboarding.data());
+    flow->chooseNewUser();
+    flow->introFinished();
+    flow->permissionsContinued();
+    flow->pickerConfirmed();
+    auto *ready = qobject_cast<MacReadyPage *>(flow->currentPage());
+    ASSERT_TRUE(ready);
+    QTest::mouseClick(ready->startButton(), Qt::LeftButton);
     EXPECT_EQ(app.window(), window) << "the same window";
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(qobject_cast<MainWindow *>(window->content()));

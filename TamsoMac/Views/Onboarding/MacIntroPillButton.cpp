@@ -29,6 +29,13 @@ MacIntroPillButton *MacIntroPillButton::forKey(const QString &key, QWidget *pare
     return new MacIntroPillButton(tamsoText(key), parent);
 }
 
+MacIntroPillButton *MacIntroPillButton::pageButton(const QString &key, Look look, QWidget *parent)
+{
+    auto *button = new MacIntroPillButton(tamsoText(key), parent);
+    button->m_look = look;
+    return button;
+}
+
 void MacIntroPillButton::bindOpacity(const AnimatedValue *opacity)
 {
     m_opacity = opacity;
@@ -43,7 +50,7 @@ qreal MacIntroPillButton::opacity() const
 QSize MacIntroPillButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 2 * horizontalPadding)),
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 2 * sidePadding())),
                  int(std::ceil(metrics.height() + 2 * verticalPadding)));
 }
 
@@ -61,9 +68,17 @@ void MacIntroPillButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     // A pressed button dims a little, as a plain button does under the pointer.
     painter.setOpacity(alpha * (isDown() ? 0.75 : 1.0));
-    const QColor fill = isEnabled() ? AppColors::brandPrimary() : GlassPainting::white(0.12);
-    painter.fillPath(GlassPainting::continuousRoundedRect(QRectF(rect()), cornerRadius), fill);
+    const QPainterPath shape = GlassPainting::continuousRoundedRect(QRectF(rect()), cornerRadius);
+    if (m_look == Look::secondary) {
+        painter.fillPath(shape, GlassPainting::white(0.10));
+        // The rim sits half a pixel in, so its whole width shows inside the button.
+        const QPainterPath rim
+            = GlassPainting::continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5);
+        painter.strokePath(rim, QPen(GlassPainting::white(0.25), 1));
+    } else {
+        painter.fillPath(shape, isEnabled() ? AppColors::brandPrimary() : GlassPainting::white(0.12));
+    }
     painter.setFont(font());
-    painter.setPen(Qt::white);
+    painter.setPen(m_look == Look::secondary ? GlassPainting::white(0.85) : QColor(Qt::white));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }

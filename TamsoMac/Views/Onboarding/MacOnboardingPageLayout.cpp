@@ -1,0 +1,48 @@
+#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace MacOnboardingPageLayout {
+
+QVBoxLayout *build(QWidget *page, const QList<QWidget *> &buttons)
+{
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 0, 40, 36);
+    column->setSpacing(22);
+    column->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto *hero = new QVBoxLayout;
+    hero->setSpacing(18);
+    column->addLayout(hero);
+    column->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addStretch(1);
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    row->addStretch(1);
+    column->addLayout(row);
+    return hero;
+}
+
+QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace MacOnboardingPageLayout

@@ -1,0 +1,58 @@
+#include "TamsoMac/Views/Onboarding/MacPermissionsSheet.h"
+
+#include <QPainter>
+
+#include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/GlassShadowEffect.h"
+#include "TamsoMac/Components/TamsoAnimatedBackground.h"
+#include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Models/AuraLevel.h"
+#include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
+#include "TamsoMac/Views/Onboarding/MacPermissionsStepView.h"
+
+namespace {
+
+constexpr int kBackInset = 16;
+constexpr int kBackSide = 32;
+// The sheet's own corner radius, which the backdrop follows.
+constexpr qreal kSheetCorner = 18;
+
+} // namespace
+
+MacPermissionsSheet::MacPermissionsSheet(QWidget *parent)
+    : Sheet(size, parent)
+    , m_background(new TamsoAnimatedBackground(AuraLevel::blobColorsForBackground(AuraLevel::getCurrentLevel(
+                                                   MacDayStreakManager::shared()->currentStreak())),
+                                               1.0, false, this))
+    , m_step(new MacPermissionsStepView([this] { dismiss(); }, this))
+    , m_back(new MacPaintedButton(
+          [](QPainter *painter, const QRectF &rect, const MacPaintedButton *) {
+              painter->fillPath(GlassPainting::capsule(rect), GlassPainting::white(0.12));
+              Symbol::paint(painter, QRectF(rect.center() - QPointF(7, 7), QSizeF(14, 14)),
+                            QStringLiteral("chevron.left"), QColor(Qt::white));
+          },
+          QSize(kBackSide, kBackSide), this))
+{
+    setObjectName(QStringLiteral("MacPermissionsSheet"));
+    setShowsCloseButton(false);
+    m_back->setObjectName(QStringLiteral("back"));
+    m_back->setShape([](const QRectF &rect) { return GlassPainting::capsule(rect); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] { dismiss(); });
+    // The backdrop is cut to the sheet's rounded shape.
+    auto *clip = new GlassShadowEffect(m_background);
+    clip->setCornerRadius(kSheetCorner);
+    clip->setClipsToShape(true);
+    m_background->setGraphicsEffect(clip);
+    m_background->lower();
+    m_back->raise();
+}
+
+void MacPermissionsSheet::resizeEvent(QResizeEvent *event)
+{
+    Sheet::resizeEvent(event);
+    m_background->setGeometry(rect());
+    m_step->setGeometry(rect());
+    m_back->move(kBackInset, kBackInset);
+    m_back->raise();
+}

@@ -39,9 +39,10 @@ QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->setWidget(content);
+    // Set after setWidget(), which turns the fill on: a filled content widget hides what lies below it.
     content->setAttribute(Qt::WA_TranslucentBackground);
     content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     return scroll;
 }
 

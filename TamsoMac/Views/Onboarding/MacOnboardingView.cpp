@@ -1,6 +1,8 @@
 #include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLayout>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -33,6 +35,29 @@ int edgeOf(MacOnboardingView::Page page)
 {
     return page == MacOnboardingView::Page::welcome ? -1 : 1;
 }
+
+// Draws the pages' pictures while they change.
+class Slides final : public QWidget
+{
+public:
+    Slides(std::function<void(QPainter *)> paint, QWidget *parent)
+        : QWidget(parent)
+        , m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_paint(&painter);
+    }
+
+private:
+    std::function<void(QPainter *)> m_paint;
+};
 
 QList<QColor> defaultBlobs()
 {
@@ -111,6 +136,7 @@ MacOnboardingView::MacOnboardingView(QWidget *parent)
     , m_apps(orderedApps(AppBlocker::installedApps()))
     , m_background(new TamsoAnimatedBackground(defaultBlobs(), 1.0, false, this))
     , m_pages(new QWidget(this))
+    , m_slides(new Slides([this](QPainter *painter) { paintSlides(painter); }, this))
     , m_ticker(this, std::chrono::milliseconds(16))
 {
     setObjectName(QStringLiteral("MacOnboardingView"));
@@ -175,6 +201,13 @@ void MacOnboardingView::introFinished()
     m_intro = nullptr;
     intro->hide();
     intro->deleteLater();
+    // The welcome page lay under the introduction all along: it goes without a picture.
+    if (m_current) {
+        m_current->hide();
+        m_current->deleteLater();
+        m_current = nullptr;
+    }
+    m_pages->show();
     setPage(1);
 }
 
@@ -251,31 +284,53 @@ void MacOnboardingView::setPage(int page)
 {
     const Page leaving = pageShown(m_page);
     m_page = page;
-    // A page still sliding out from the change before goes at once.
-    if (m_outgoing)
-        m_outgoing->deleteLater();
-    m_outgoing = m_current;
-    m_outgoingKind = leaving;
-    if (m_outgoing && !m_outgoing->isVisible()) {
-        m_outgoing->deleteLater();
-        m_outgoing = nullptr;
+    // A page the user can see leaves as a picture; one under the introduction simply goes.
+    m_outgoingPicture = {};
+    if (m_current) {
+        if (m_current->isVisible() && m_pages->isVisible())
+            m_outgoingPicture = m_current->grab();
+        m_current->hide();
+        m_current->deleteLater();
     }
+    m_outgoingKind = leaving;
     m_current = makePage(page);
+    // Laid out and shown out of sight, so its picture is the page as it will stand.
+    const QRect area(QPoint(0, 0), m_pages->size());
+    m_current->setGeometry(area.translated(area.width() * 2, 0));
     m_current->show();
+    if (QLayout *layout = m_current->layout())
+        layout->activate();
+    m_incomingPicture = m_current->grab();
     if (const std::optional<Dots> dots = progressDots(page, m_isPhoneUser)) {
         if (!m_dots) {
             m_dots = new MacFlowProgressDots(dots->total, dots->current, this);
             m_dots->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         m_dots->setCurrent(dots->current);
-        m_dots->show();
-        m_dots->raise();
-        placeDots();
     }
     m_transition.setValue(0);
     m_transition.spring(1, FrameTicker::monotonicSeconds(), pageSpringResponse, pageSpringDamping);
     m_ticker.setRunning(true);
     stepTransition();
+}
+
+void MacOnboardingView::paintSlides(QPainter *painter)
+{
+    const double now = FrameTicker::monotonicSeconds();
+    if (m_transition.isSettled(now))
+        return;
+    const double p = m_transition.value(now);
+    const QRect area = m_pages->geometry();
+    if (!m_outgoingPicture.isNull()) {
+        painter->setOpacity(std::clamp(1 - p, 0.0, 1.0));
+        painter->drawPixmap(area.topLeft() + QPoint(int(p * area.width() * edgeOf(m_outgoingKind)), 0),
+                            m_outgoingPicture);
+    }
+    if (!m_incomingPicture.isNull()) {
+        painter->setOpacity(std::clamp(p, 0.0, 1.0));
+        painter->drawPixmap(area.topLeft() + QPoint(int((1 - p) * area.width() * edgeOf(pageShown(m_page))), 0),
+                            m_incomingPicture);
+    }
 }
 
 void MacOnboardingView::stepTransition()
@@ -296,13 +351,10 @@ void MacOnboardingView::stepTransition()
     layoutPages();
     const bool settled = m_transition.isSettled(now) && (!m_intro || m_introFade.isSettled(now));
     if (m_transition.isSettled(now)) {
-        if (m_outgoing) {
-            m_outgoing->deleteLater();
-            m_outgoing = nullptr;
-        }
-        if (m_current)
-            m_current->setGraphicsEffect(nullptr);
+        m_outgoingPicture = {};
+        m_incomingPicture = {};
     }
+    m_slides->update();
     if (settled)
         m_ticker.setRunning(false);
 }
@@ -312,23 +364,17 @@ void MacOnboardingView::layoutPages()
     m_background->setGeometry(rect());
     m_background->lower();
     m_pages->setGeometry(0, topSpace, width(), std::max(0, height() - topSpace));
+    m_slides->setGeometry(rect());
+    m_slides->raise();
     const QRect area(QPoint(0, 0), m_pages->size());
-    const double now = FrameTicker::monotonicSeconds();
-    const double p = m_transition.value(now);
-    const bool moving = !m_transition.isSettled(now);
     if (m_current) {
-        const int offset = int((1 - p) * area.width() * edgeOf(pageShown(m_page)));
-        m_current->setGeometry(area.translated(offset, 0));
-        if (moving)
-            MacIntroSceneWidget::setFadeOpacity(m_current, std::clamp(p, 0.0, 1.0));
+        const bool arriving = !m_transition.isSettled(FrameTicker::monotonicSeconds());
+        m_current->setGeometry(arriving ? area.translated(area.width() * 2, 0) : area);
     }
-    if (m_outgoing) {
-        const int offset = int(p * area.width() * edgeOf(m_outgoingKind));
-        m_outgoing->setGeometry(area.translated(offset, 0));
-        MacIntroSceneWidget::setFadeOpacity(m_outgoing, std::clamp(1 - p, 0.0, 1.0));
-    }
-    if (m_intro)
+    if (m_intro) {
         m_intro->setGeometry(rect());
+        m_intro->raise();
+    }
     placeDots();
 }
 
@@ -344,4 +390,16 @@ void MacOnboardingView::placeDots()
 void MacOnboardingView::resizeEvent(QResizeEvent *)
 {
     layoutPages();
+}
+
+void MacOnboardingView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_ticker.setShown(true);
+}
+
+void MacOnboardingView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_ticker.setShown(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,6 +85,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void setPage(int page);
@@ -93,6 +96,7 @@ private:
     void layoutPages();
     void stepTransition();
     void placeDots();
+    void paintSlides(QPainter *painter);
     static void completeOnboarding();
 
     int m_page = 0;
@@ -102,7 +106,11 @@ private:
     TamsoAnimatedBackground *m_background;
     QWidget *m_pages;
     QPointer<QWidget> m_current;
-    QPointer<QWidget> m_outgoing;
+    // While pages change, pictures of both slide and fade over the pages: the new page waits out of
+    // sight until it has arrived.
+    QWidget *m_slides;
+    QPixmap m_incomingPicture;
+    QPixmap m_outgoingPicture;
     Page m_outgoingKind = Page::welcome;
     QPointer<MacCinematicIntroView> m_intro;
     MacFlowProgressDots *m_dots = nullptr;

@@ -30,7 +30,7 @@ MacReadyPage::MacReadyPage(const QImage &storeQR, Action onLinkAccount, Action o
         return OnboardingText::label(tamsoText(QString::fromUtf8(key)), appFont(QString::fromUtf8(font), size),
                                      GlassPainting::white(opacity), this, Qt::AlignHCenter, width);
     };
-    hero->addWidget(text("you're ready", "Outfit-Bold", 34, 1, 0), 0, Qt::AlignHCenter);
+    hero->addWidget(text("you're ready", "Outfit-Bold", 34, 1, 0));
     hero->addWidget(text("tamso is now watching your social time. open a tracked app and watch it cost you.",
                          "Outfit-Regular", 16, 0.85, textWidth),
                     0, Qt::AlignHCenter);

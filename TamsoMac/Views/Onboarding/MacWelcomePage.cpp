@@ -25,8 +25,7 @@ MacWelcomePage::MacWelcomePage(const QImage &logo, Action onNewUser, Action onPh
     QVBoxLayout *hero = MacOnboardingPageLayout::build(this, {m_newUser, m_phoneUser});
     hero->addWidget(m_logo, 0, Qt::AlignHCenter);
     hero->addWidget(OnboardingText::label(tamsoText(QStringLiteral("welcome to tamso")),
-                                          appFont(QStringLiteral("Outfit-Bold"), 34), Qt::white, this),
-                    0, Qt::AlignHCenter);
+                                          appFont(QStringLiteral("Outfit-Bold"), 34), Qt::white, this));
     hero->addWidget(OnboardingText::label(
                         tamsoText(QStringLiteral(
                             "your social apps cost you hours. tamso makes them cost tokens — or locks them for real.")),
@@ -35,8 +34,7 @@ MacWelcomePage::MacWelcomePage(const QImage &logo, Action onNewUser, Action onPh
                     0, Qt::AlignHCenter);
     hero->addWidget(
         OnboardingText::label(tamsoText(QStringLiteral("works on its own — better with tamso on your iphone.")),
-                              appFont(QStringLiteral("Outfit-Regular"), 13), GlassPainting::white(0.45), this),
-        0, Qt::AlignHCenter);
+                              appFont(QStringLiteral("Outfit-Regular"), 13), GlassPainting::white(0.45), this));
     connect(m_newUser, &QAbstractButton::clicked, this, [onNewUser = std::move(onNewUser)] {
         if (onNewUser)
             onNewUser();

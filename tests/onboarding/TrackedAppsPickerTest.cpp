@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "IntroTestSupport.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"

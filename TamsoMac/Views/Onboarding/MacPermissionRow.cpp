@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
@@ -51,39 +52,6 @@ private:
     QIcon m_icon;
 };
 
-// The green mark of a granted permission: a filled check circle and the word.
-class GrantedMark final : public QWidget
-{
-public:
-    explicit GrantedMark(QWidget *parent)
-        : QWidget(parent)
-        , m_text(tamsoText(QStringLiteral("granted")))
-        , m_font(appFont(QStringLiteral("Outfit-SemiBold"), 12))
-    {
-        const QFontMetricsF metrics(m_font);
-        setFixedSize(int(std::ceil(14 + 5 + metrics.horizontalAdvance(m_text))),
-                     int(std::ceil(qMax(14.0, metrics.height()))));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor green = AppColors::systemGreen();
-        Symbol::paint(&painter, QRectF(0, (height() - 14) / 2.0, 14, 14), QStringLiteral("checkmark.circle.fill"),
-                      green);
-        painter.setFont(m_font);
-        painter.setPen(green);
-        painter.drawText(QRectF(19, 0, width() - 19, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QFont m_font;
-};
-
 MacPaintedButton *makeGrantButton(QWidget *parent)
 {
     const QString text = tamsoText(QStringLiteral("grant"));
@@ -111,7 +79,7 @@ MacPermissionRow::MacPermissionRow(const QIcon &icon, std::function<void()> gran
     , m_subtitle(OnboardingText::label({}, appFont(QStringLiteral("Outfit-Regular"), 12), GlassPainting::white(0.5),
                                        this, Qt::AlignLeading))
     , m_grant(makeGrantButton(this))
-    , m_mark(new GrantedMark(this))
+    , m_mark(new QWidget(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_grant->setObjectName(QStringLiteral("grant"));
@@ -126,6 +94,11 @@ MacPermissionRow::MacPermissionRow(const QIcon &icon, std::function<void()> gran
     row->addLayout(texts, 1);
     row->addWidget(m_grant, 0, Qt::AlignVCenter);
     row->addWidget(m_mark, 0, Qt::AlignVCenter);
+    // The green mark of a granted permission: a filled check circle and the word.
+    m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mark->setLayout(
+        OnboardingText::symbolLine(QStringLiteral("checkmark.circle.fill"), 14, tamsoText(QStringLiteral("granted")),
+                                   appFont(QStringLiteral("Outfit-SemiBold"), 12), AppColors::systemGreen(), m_mark));
     m_mark->hide();
     connect(m_grant, &QAbstractButton::clicked, this, [grant = std::move(grant)] {
         if (grant)

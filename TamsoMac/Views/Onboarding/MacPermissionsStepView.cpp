@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
@@ -20,41 +21,6 @@
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/MacPermissionRow.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
-
-namespace {
-
-// "nothing leaves your mac." after a small lock, both in the brand colour.
-class PrivacyLine final : public QWidget
-{
-public:
-    explicit PrivacyLine(QWidget *parent)
-        : QWidget(parent)
-        , m_text(tamsoText(QStringLiteral("nothing leaves your mac.")))
-        , m_font(appFont(QStringLiteral("Outfit-SemiBold"), 13))
-    {
-        const QFontMetricsF metrics(m_font);
-        setFixedSize(int(std::ceil(11 + 5 + metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height())));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Symbol::paint(&painter, QRectF(0, (height() - 11) / 2.0, 11, 11), QStringLiteral("lock.fill"),
-                      AppColors::brandPrimary());
-        painter.setFont(m_font);
-        painter.setPen(AppColors::brandPrimary());
-        painter.drawText(QRectF(16, 0, width() - 16, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QFont m_font;
-};
-
-} // namespace
 
 MacPermissionsStepView::Footer MacPermissionsStepView::footer(bool allGranted)
 {
@@ -99,7 +65,11 @@ MacPermissionsStepView::MacPermissionsStepView(Action onContinue, QWidget *paren
     header->addWidget(OnboardingText::label(
         tamsoText(QStringLiteral("tamso needs these to see your social time and cover blocked sites.")),
         appFont(QStringLiteral("Outfit-Regular"), 14), GlassPainting::white(0.6), this, Qt::AlignLeading));
-    header->addWidget(new PrivacyLine(this));
+    QHBoxLayout *privacy = OnboardingText::symbolLine(
+        QStringLiteral("lock.fill"), 11, tamsoText(QStringLiteral("nothing leaves your mac.")),
+        appFont(QStringLiteral("Outfit-SemiBold"), 13), AppColors::brandPrimary(), this);
+    privacy->addStretch(1);
+    header->addLayout(privacy);
     column->addLayout(header);
 
     auto *list = new QWidget;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Helpers/AppColors.h"
@@ -29,47 +30,6 @@ namespace {
 constexpr qreal kRowCorner = 12;
 constexpr qreal kTile = 26;
 constexpr qreal kCardCorner = 30;
-
-// A glyph and a line of text side by side, drawn in one colour.
-class GlyphLine final : public QWidget
-{
-public:
-    GlyphLine(const QString &symbol, qreal symbolSize, const QString &text, const QFont &font, const QColor &color,
-              QWidget *parent)
-        : QWidget(parent)
-        , m_symbol(symbol)
-        , m_symbolSize(symbolSize)
-        , m_text(text)
-        , m_font(font)
-        , m_color(color)
-    {
-        const QFontMetricsF metrics(font);
-        setMinimumSize(int(std::ceil(symbolSize + 5 + metrics.horizontalAdvance(text))),
-                       int(std::ceil(std::max(symbolSize, metrics.height()))));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Symbol::paint(&painter, QRectF(0, (height() - m_symbolSize) / 2, m_symbolSize, m_symbolSize), m_symbol,
-                      m_color);
-        painter.setFont(m_font);
-        painter.setPen(m_color);
-        const qreal x = m_symbolSize + 5;
-        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_symbol;
-    qreal m_symbolSize;
-    QString m_text;
-    QFont m_font;
-    QColor m_color;
-};
 
 // The rounded card behind the search and the list. The list ends 12 points above the card's bottom
 // and 10 in from its sides, so no row ever reaches the rounded corners or the rim.
@@ -262,10 +222,11 @@ MacTrackedAppsPicker::MacTrackedAppsPicker(QList<InstalledApplication> apps, std
 
     auto *hint = new QHBoxLayout;
     hint->setContentsMargins(28, 10, 28, 14);
-    hint->addWidget(new GlyphLine(
+    hint->addLayout(OnboardingText::symbolLine(
         QStringLiteral("safari"), 12,
         tamsoText(QStringLiteral("websites are tracked in any browser — no need to pick the browser itself")),
         appFont(QStringLiteral("Outfit-Medium"), 11), GlassPainting::white(0.55), this));
+    hint->addStretch(1);
     page->addLayout(hint);
 
     // The card: the search field over the scrolling list.
@@ -445,7 +406,7 @@ void MacTrackedAppsPicker::refreshMarks()
 {
     const int count = pickedCount();
     m_counter->setText(tamsoText(QStringLiteral("pick at least 3 — more is better: %lld/3"), count));
-    OnboardingText::setColor(m_counter, count >= minimumPicks ? AppColors::brandPrimary() : GlassPainting::white(0.55));
+    m_counter->setColor(count >= minimumPicks ? AppColors::brandPrimary() : GlassPainting::white(0.55));
     m_confirm->setEnabled(count >= minimumPicks);
     m_confirm->update();
     for (MacPaintedButton *button : m_list->findChildren<MacPaintedButton *>())

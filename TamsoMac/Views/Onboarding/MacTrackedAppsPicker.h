@@ -12,7 +12,7 @@
 #include "platform/InstalledApplication.h"
 
 class MacPaintedButton;
-class QLabel;
+class PlainLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -47,7 +47,7 @@ public:
     void setSearch(const QString &search);
 
     QLineEdit *searchField() const { return m_search; }
-    QLabel *counter() const { return m_counter; }
+    PlainLabel *counter() const { return m_counter; }
     MacPaintedButton *confirmButton() const { return m_confirm; }
     // The list's rows, top to bottom: "domain:<site>", "add:<site>", "app:<id>"; headings are "section:websites"
     // and "section:apps".
@@ -60,7 +60,7 @@ private:
 
     QList<InstalledApplication> m_apps;
     std::function<void()> m_onConfirm;
-    QLabel *m_counter;
+    PlainLabel *m_counter;
     MacPaintedButton *m_confirm;
     QLineEdit *m_search;
     QWidget *m_list;

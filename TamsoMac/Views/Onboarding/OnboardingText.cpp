@@ -1,29 +1,23 @@
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 
 #include <algorithm>
 
+#include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/SymbolView.h"
+
 namespace OnboardingText {
 
-void setColor(QLabel *label, const QColor &color)
+PlainLabel *label(const QString &text, const QFont &font, const QColor &color, QWidget *parent, Qt::Alignment alignment,
+                  int maxWidth)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidget *parent, Qt::Alignment alignment,
-              int maxWidth)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignTop);
+    auto *label = new PlainLabel(text, font, color, alignment | Qt::AlignTop, parent);
     label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (maxWidth > 0) {
         // As wide as its longest paragraph up to the limit, so a centred text stays centred and a long
         // one wraps at the limit.
@@ -40,8 +34,6 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidg
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     policy.setHeightForWidth(true);
     label->setSizePolicy(policy);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setColor(label, color);
     return label;
 }
 
@@ -52,8 +44,23 @@ QLabel *heading(const QString &richText, const QColor &color, QWidget *parent)
     label->setText(richText);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setColor(label, color);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
     return label;
+}
+
+QHBoxLayout *symbolLine(const QString &symbol, int side, const QString &text, const QFont &font, const QColor &color,
+                        QWidget *parent)
+{
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    line->addWidget(new SymbolView(symbol, side, color, parent), 0, Qt::AlignVCenter);
+    auto *label = new PlainLabel(text, font, color, Qt::AlignLeft | Qt::AlignVCenter, parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(label, 0, Qt::AlignVCenter);
+    return line;
 }
 
 } // namespace OnboardingText

@@ -164,12 +164,17 @@ QString GalleryFixture::appName(const QString &bundleId)
 
 QIcon GalleryFixture::appIcon(const QString &bundleId)
 {
-    // A plain tile with the app's initial: made here, so no picture of a real product is involved.
     QColor color(0x80, 0x80, 0x90);
     for (const FixtureApp &app : fixtureApps()) {
         if (app.bundleId == bundleId)
             color = app.color;
     }
+    return initialTile(appName(bundleId), color);
+}
+
+QIcon GalleryFixture::initialTile(const QString &name, const QColor &color)
+{
+    // A plain tile with the app's initial: made here, so no picture of a real product is involved.
     constexpr int side = 256;
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
@@ -183,7 +188,7 @@ QIcon GalleryFixture::appIcon(const QString &bundleId)
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, appName(bundleId).left(1));
+    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, name.left(1));
     painter.end();
     return QIcon(pixmap);
 }

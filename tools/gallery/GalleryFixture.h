@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
 #include <QIcon>
 #include <QString>
@@ -55,6 +56,8 @@ public:
     RunningApplication runningApp(const QString &bundleId);
     static QString appName(const QString &bundleId);
     static QIcon appIcon(const QString &bundleId);
+    // A plain rounded tile in a colour with the name's initial.
+    static QIcon initialTile(const QString &name, const QColor &color);
 
     // The soft settings' apps and sites (hard mode blocks the same sites).
     void chooseBlockedAppsAndSites();

@@ -24,25 +24,10 @@ namespace {
 const QString kChromium = QStringLiteral("org.chromium.Chromium");
 const QString kBrave = QStringLiteral("com.brave.Browser");
 
-// One more installed app, with a plain tile of its initial drawn here.
+// One more installed app, with a plain tile of its initial.
 InstalledApplication extraApp(const QString &bundleId, const QString &name, const QColor &color)
 {
-    constexpr int side = 128;
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(4, 4, side - 8, side - 8), 28, 28);
-    painter.fillPath(tile, color);
-    QFont font;
-    font.setPixelSize(70);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, name.left(1));
-    painter.end();
-    return {bundleId, name, QIcon(pixmap),
+    return {bundleId, name, GalleryFixture::initialTile(name, color),
             QStringLiteral("/usr/share/applications/") + bundleId + QStringLiteral(".desktop")};
 }
 

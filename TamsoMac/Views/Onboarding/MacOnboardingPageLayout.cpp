@@ -1,10 +1,13 @@
 #include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include "TamsoMac/Components/GlassPainting.h"
 
 namespace MacOnboardingPageLayout {
 
@@ -44,6 +47,13 @@ QScrollArea *quietScrollArea(QWidget *content, QWidget *parent)
     content->setAttribute(Qt::WA_TranslucentBackground);
     content->setAutoFillBackground(false);
     return scroll;
+}
+
+void paintPanel(QPainter *painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &rim)
+{
+    painter->fillPath(GlassPainting::continuousRoundedRect(rect, radius), fill);
+    painter->strokePath(GlassPainting::continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5),
+                        QPen(rim, 1));
 }
 
 } // namespace MacOnboardingPageLayout

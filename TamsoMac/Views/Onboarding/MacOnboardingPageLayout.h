@@ -2,7 +2,11 @@
 
 #include <QList>
 
+#include <QColor>
+#include <QRectF>
+
 class QBoxLayout;
+class QPainter;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -16,5 +20,9 @@ QVBoxLayout *build(QWidget *page, const QList<QWidget *> &buttons);
 
 // A vertical scroll area without frame, scroll bars or background, holding content at its width.
 QScrollArea *quietScrollArea(QWidget *content, QWidget *parent);
+
+// A rounded panel of the onboarding screens: a fill and a one-point rim along the same continuous
+// corners, the rim drawn wholly inside the rectangle.
+void paintPanel(QPainter *painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &rim);
 
 } // namespace MacOnboardingPageLayout

@@ -14,6 +14,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
@@ -136,10 +137,7 @@ void MacPermissionRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(rect());
-    painter.fillPath(GlassPainting::continuousRoundedRect(r, cornerRadius), GlassPainting::black(0.25));
     const QColor rim
         = m_granted ? GlassPainting::withOpacity(AppColors::systemGreen(), 0.35) : GlassPainting::white(0.10);
-    painter.strokePath(GlassPainting::continuousRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5),
-                       QPen(rim, 1));
+    MacOnboardingPageLayout::paintPanel(&painter, QRectF(rect()), cornerRadius, GlassPainting::black(0.25), rim);
 }

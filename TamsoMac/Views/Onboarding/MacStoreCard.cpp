@@ -9,6 +9,7 @@
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
+#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
 namespace {
@@ -78,8 +79,6 @@ void MacStoreCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(GlassPainting::continuousRoundedRect(QRectF(rect()), cornerRadius), GlassPainting::white(0.05));
-    painter.strokePath(
-        GlassPainting::continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5),
-        QPen(GlassPainting::white(0.10), 1));
+    MacOnboardingPageLayout::paintPanel(&painter, QRectF(rect()), cornerRadius, GlassPainting::white(0.05),
+                                        GlassPainting::white(0.10));
 }

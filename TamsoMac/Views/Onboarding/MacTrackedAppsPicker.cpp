@@ -31,13 +31,14 @@ constexpr qreal kRowCorner = 12;
 constexpr qreal kTile = 26;
 constexpr qreal kCardCorner = 30;
 
-// The rounded card behind the search and the list. The list ends 12 points above the card's bottom
-// and 10 in from its sides, so no row ever reaches the rounded corners or the rim.
-class PickerCard final : public QWidget
+// A backing drawn by its owner behind a group of children: the card behind the search and the list,
+// the field behind the search text.
+class Backing final : public QWidget
 {
 public:
-    explicit PickerCard(QWidget *parent)
+    Backing(std::function<void(QPainter *, const QRectF &)> paint, QWidget *parent)
         : QWidget(parent)
+        , m_paint(std::move(paint))
     {
         setAttribute(Qt::WA_TranslucentBackground);
     }
@@ -47,31 +48,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(rect());
-        painter.fillPath(GlassPainting::continuousRoundedRect(r, kCardCorner), GlassPainting::black(0.25));
-        painter.strokePath(GlassPainting::continuousRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kCardCorner - 0.5),
-                           QPen(GlassPainting::withOpacity(AppColors::brandPrimary(), 0.35), 1));
-    }
-};
-
-class SearchBox final : public QWidget
-{
-public:
-    explicit SearchBox(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
+        m_paint(&painter, QRectF(rect()));
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(GlassPainting::continuousRoundedRect(QRectF(rect()), 12), GlassPainting::white(0.06));
-        Symbol::paint(&painter, QRectF(12, (height() - 13) / 2.0, 13, 13), QStringLiteral("magnifyingglass"),
-                      GlassPainting::white(0.4));
-    }
+private:
+    std::function<void(QPainter *, const QRectF &)> m_paint;
 };
 
 void paintCheckCircle(QPainter *painter, const QRectF &rect, bool on)
@@ -232,11 +213,24 @@ MacTrackedAppsPicker::MacTrackedAppsPicker(QList<InstalledApplication> apps, std
     // The card: the search field over the scrolling list.
     auto *cardArea = new QHBoxLayout;
     cardArea->setContentsMargins(24, 0, 24, 24);
-    auto *card = new PickerCard(this);
+    // The list ends 12 points above the card's bottom and 10 in from its sides, so no row ever reaches
+    // the rounded corners or the rim.
+    auto *card = new Backing(
+        [](QPainter *painter, const QRectF &rect) {
+            MacOnboardingPageLayout::paintPanel(painter, rect, kCardCorner, GlassPainting::black(0.25),
+                                                GlassPainting::withOpacity(AppColors::brandPrimary(), 0.35));
+        },
+        this);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(0);
-    auto *searchBox = new SearchBox(card);
+    auto *searchBox = new Backing(
+        [](QPainter *painter, const QRectF &rect) {
+            painter->fillPath(GlassPainting::continuousRoundedRect(rect, 12), GlassPainting::white(0.06));
+            Symbol::paint(painter, QRectF(12, (rect.height() - 13) / 2.0, 13, 13), QStringLiteral("magnifyingglass"),
+                          GlassPainting::white(0.4));
+        },
+        card);
     auto *searchLayout = new QHBoxLayout(searchBox);
     // The glyph is drawn by the box in its first 13 points; the field follows 8 points after it.
     searchLayout->setContentsMargins(12 + 13 + 8, 8, 12, 8);

@@ -26,14 +26,22 @@ void RoundedPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    paint(&painter, QRectF(rect()), m_cornerRadius, m_fill, m_stroke);
+}
+
+void RoundedPanel::paint(QPainter *painter, const QRectF &rect, qreal cornerRadius, const QColor &fill,
+                         const QColor &stroke)
+{
     const qreal inset = strokeWidth / 2;
     const QPainterPath shape
-        = GlassPainting::continuousRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_cornerRadius);
-    if (m_fill.alpha() > 0)
-        painter.fillPath(shape, m_fill);
-    if (m_stroke.alpha() > 0) {
-        painter.setPen(QPen(m_stroke, strokeWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
+        = GlassPainting::continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset), cornerRadius);
+    painter->save();
+    if (fill.alpha() > 0)
+        painter->fillPath(shape, fill);
+    if (stroke.alpha() > 0) {
+        painter->setPen(QPen(stroke, strokeWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(shape);
     }
+    painter->restore();
 }

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "IntroTestSupport.h"
+#include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"

@@ -10,11 +10,11 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/Symbol.h"
-#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
@@ -139,5 +139,5 @@ void MacPermissionRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor rim
         = m_granted ? GlassPainting::withOpacity(AppColors::systemGreen(), 0.35) : GlassPainting::white(0.10);
-    MacOnboardingPageLayout::paintPanel(&painter, QRectF(rect()), cornerRadius, GlassPainting::black(0.25), rim);
+    RoundedPanel::paint(&painter, QRectF(rect()), cornerRadius, GlassPainting::black(0.25), rim);
 }

@@ -4,11 +4,10 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassShadowEffect.h"
+#include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
-#include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Models/AuraLevel.h"
-#include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/MacPermissionsStepView.h"
 
 namespace {
@@ -26,18 +25,12 @@ MacPermissionsSheet::MacPermissionsSheet(QWidget *parent)
                                                    MacDayStreakManager::shared()->currentStreak())),
                                                1.0, false, this))
     , m_step(new MacPermissionsStepView([this] { dismiss(); }, this))
-    , m_back(new MacPaintedButton(
-          [](QPainter *painter, const QRectF &rect, const MacPaintedButton *) {
-              painter->fillPath(GlassPainting::capsule(rect), GlassPainting::white(0.12));
-              Symbol::paint(painter, QRectF(rect.center() - QPointF(7, 7), QSizeF(14, 14)),
-                            QStringLiteral("chevron.left"), QColor(Qt::white));
-          },
-          QSize(kBackSide, kBackSide), this))
+    , m_back(new RoundSymbolButton(QStringLiteral("chevron.left"), kBackSide, 14, Qt::white, GlassPainting::white(0.12),
+                                   this))
 {
     setObjectName(QStringLiteral("MacPermissionsSheet"));
     setShowsCloseButton(false);
     m_back->setObjectName(QStringLiteral("back"));
-    m_back->setShape([](const QRectF &rect) { return GlassPainting::capsule(rect); });
     connect(m_back, &QAbstractButton::clicked, this, [this] { dismiss(); });
     // The backdrop is cut to the sheet's rounded shape.
     auto *clip = new GlassShadowEffect(m_background);

@@ -4,7 +4,7 @@
 
 #include "TamsoMac/Components/Sheet.h"
 
-class MacPaintedButton;
+class RoundSymbolButton;
 class MacPermissionsStepView;
 class TamsoAnimatedBackground;
 
@@ -22,7 +22,7 @@ public:
     explicit MacPermissionsSheet(QWidget *parent = nullptr);
 
     MacPermissionsStepView *step() const { return m_step; }
-    MacPaintedButton *backButton() const { return m_back; }
+    RoundSymbolButton *backButton() const { return m_back; }
     TamsoAnimatedBackground *background() const { return m_background; }
 
 protected:
@@ -31,5 +31,5 @@ protected:
 private:
     TamsoAnimatedBackground *m_background;
     MacPermissionsStepView *m_step;
-    MacPaintedButton *m_back;
+    RoundSymbolButton *m_back;
 };

@@ -11,13 +11,13 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/MixedText.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Helpers/TextFormat.h"
-#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/MacPermissionRow.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
@@ -81,7 +81,7 @@ MacPermissionsStepView::MacPermissionsStepView(Action onContinue, QWidget *paren
     m_accessibilityRow->setObjectName(QStringLiteral("accessibilityRow"));
     m_rows->addWidget(m_accessibilityRow);
     m_rows->addStretch(1);
-    column->addWidget(MacOnboardingPageLayout::quietScrollArea(list, this), 1);
+    column->addWidget(new QuietScrollArea(list, this), 1);
 
     auto *footerLayout = new QVBoxLayout;
     footerLayout->setContentsMargins(24, 20, 24, 20);

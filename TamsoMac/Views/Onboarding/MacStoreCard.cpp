@@ -7,9 +7,9 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
-#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
 namespace {
@@ -79,6 +79,5 @@ void MacStoreCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    MacOnboardingPageLayout::paintPanel(&painter, QRectF(rect()), cornerRadius, GlassPainting::white(0.05),
-                                        GlassPainting::white(0.10));
+    RoundedPanel::paint(&painter, QRectF(rect()), cornerRadius, GlassPainting::white(0.05), GlassPainting::white(0.10));
 }

@@ -13,6 +13,8 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/QuietScrollArea.h"
+#include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Helpers/AppColors.h"
@@ -21,7 +23,6 @@
 #include "TamsoMac/Helpers/MixedText.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Helpers/TextFormat.h"
-#include "TamsoMac/Views/Onboarding/MacOnboardingPageLayout.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
@@ -215,12 +216,8 @@ MacTrackedAppsPicker::MacTrackedAppsPicker(QList<InstalledApplication> apps, std
     cardArea->setContentsMargins(24, 0, 24, 24);
     // The list ends 12 points above the card's bottom and 10 in from its sides, so no row ever reaches
     // the rounded corners or the rim.
-    auto *card = new Backing(
-        [](QPainter *painter, const QRectF &rect) {
-            MacOnboardingPageLayout::paintPanel(painter, rect, kCardCorner, GlassPainting::black(0.25),
-                                                GlassPainting::withOpacity(AppColors::brandPrimary(), 0.35));
-        },
-        this);
+    auto *card = new RoundedPanel(kCardCorner, GlassPainting::black(0.25),
+                                  GlassPainting::withOpacity(AppColors::brandPrimary(), 0.35), this);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(0);
@@ -252,7 +249,7 @@ MacTrackedAppsPicker::MacTrackedAppsPicker(QList<InstalledApplication> apps, std
     cardLayout->addLayout(searchRow);
     m_listLayout->setContentsMargins(10, 0, 10, 0);
     m_listLayout->setSpacing(0);
-    cardLayout->addWidget(MacOnboardingPageLayout::quietScrollArea(m_list, card), 1);
+    cardLayout->addWidget(new QuietScrollArea(m_list, card), 1);
     cardLayout->addSpacing(12);
     cardArea->addWidget(card);
     page->addLayout(cardArea, 1);

@@ -23,6 +23,7 @@
 #include "TamsoMac/Views/Focus/MacPostSurrenderSheet.h"
 #include "TamsoMac/Views/Focus/MacSoftSessionSummarySheet.h"
 #include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
+#include "TamsoMac/Views/Onboarding/MacPermissionsSheet.h"
 #include "TamsoMac/Views/Shell/MainWindowSidebar.h"
 #include "TamsoMac/Views/Shell/SettingsView.h"
 #include "TamsoMac/Views/Social/MacChallengesView.h"
@@ -261,8 +262,12 @@ QWidget *MainWindow::makePage(SidebarItem item)
             return new MacLeaderboardView();
         return placeholder(QStringLiteral("crown.fill"), QStringLiteral("leaderboard"),
                            QStringLiteral("see who's on top this week."));
-    case SidebarItem::settings:
-        return new SettingsView();
+    case SidebarItem::settings: {
+        auto *settings = new SettingsView();
+        connect(settings, &SettingsView::permissionsRequested, this,
+                [this] { SheetHost::of(this)->present(new MacPermissionsSheet); });
+        return settings;
+    }
     }
     return new QWidget();
 }

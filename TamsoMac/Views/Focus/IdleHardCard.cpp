@@ -16,7 +16,7 @@
 #include "TamsoMac/Views/Focus/FocusBlockedSummary.h"
 #include "TamsoMac/Views/Focus/FocusChipButton.h"
 #include "TamsoMac/Views/Focus/FocusModeCard.h"
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/MacCustomValueButton.h"
 #include "TamsoMac/Views/Focus/SlideToLockControl.h"
 #include "TamsoMac/Views/Focus/TamsoModeWindowModel.h"
@@ -72,22 +72,22 @@ IdleHardCard::IdleHardCard(TamsoModeWindowModel *model, QWidget *parent)
     outer->addWidget(m_card);
     QVBoxLayout *content = m_card->contentLayout();
 
-    content->addWidget(FocusSheetPieces::paragraph(
+    content->addWidget(FocusSheetWidgets::paragraph(
         tamsoText(QStringLiteral("commit tokens to lock your apps. hold to the end — get them back with a bonus.")),
         QStringLiteral("Outfit-Regular"), 14, 1.0));
 
-    content->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("commit (tokens)"))));
-    m_stakeChips = FocusSheetPieces::amountChips(TamsoModeWindowModel::hardStakeTiers(model->balance()), this,
-                                                 [this](qint64 amount) { m_model->selectHardStake(amount); });
-    content->addLayout(FocusSheetPieces::chipRow(rowWith(m_stakeChips, m_customStake)));
+    content->addWidget(FocusSheetWidgets::pickerLabel(tamsoText(QStringLiteral("commit (tokens)"))));
+    m_stakeChips = FocusSheetWidgets::amountChips(TamsoModeWindowModel::hardStakeTiers(model->balance()), this,
+                                                  [this](qint64 amount) { m_model->selectHardStake(amount); });
+    content->addLayout(FocusSheetWidgets::chipRow(rowWith(m_stakeChips, m_customStake)));
 
-    content->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("duration"))));
+    content->addWidget(FocusSheetWidgets::pickerLabel(tamsoText(QStringLiteral("duration"))));
     QList<std::pair<QString, qint64>> durations;
     for (const qint64 minutes : TamsoModeWindowModel::durationOptions)
         durations.append({TamsoModeWindowModel::formatDuration(minutes), minutes});
-    m_durationChips = FocusSheetPieces::valueChips(durations, this,
-                                                   [this](qint64 minutes) { m_model->selectHardDuration(minutes); });
-    content->addLayout(FocusSheetPieces::chipRow(rowWith(m_durationChips, m_customDuration)));
+    m_durationChips = FocusSheetWidgets::valueChips(durations, this,
+                                                    [this](qint64 minutes) { m_model->selectHardDuration(minutes); });
+    content->addLayout(FocusSheetWidgets::chipRow(rowWith(m_durationChips, m_customDuration)));
 
     auto *panel = new FaintPanel(14, 0.05, 0.10);
     auto *rows = new QVBoxLayout(panel);
@@ -148,12 +148,12 @@ void IdleHardCard::refresh(const QColor &auraColor)
 
     m_card->setAuraColor(auraColor);
     m_customStake->setBounds(TamsoModeWindowModel::hardStakeMin, TamsoModeWindowModel::hardStakeMax(balance));
-    FocusSheetPieces::showChoice(m_stakeChips, tiers, model.hardStakeChoice(), m_customStake, auraColor, false,
-                                 balance);
+    FocusSheetWidgets::showChoice(m_stakeChips, tiers, model.hardStakeChoice(), m_customStake, auraColor, false,
+                                  balance);
     const QList<qint64> durations(TamsoModeWindowModel::durationOptions.begin(),
                                   TamsoModeWindowModel::durationOptions.end());
-    FocusSheetPieces::showChoice(m_durationChips, durations, model.hardDurationChoice(), m_customDuration, auraColor,
-                                 false);
+    FocusSheetWidgets::showChoice(m_durationChips, durations, model.hardDurationChoice(), m_customDuration, auraColor,
+                                  false);
 
     const qint64 bonus = model.hardBonusPercent();
     const QStringList lines = commitLines(model.hardStake(), model.hardDuration(), bonus);

@@ -7,7 +7,7 @@
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/SummaryDetailRow.h"
 #include "TamsoMac/Views/Focus/SummaryDetailsCard.h"
 #include "TamsoMac/Views/Focus/SummaryPanel.h"

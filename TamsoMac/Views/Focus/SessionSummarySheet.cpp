@@ -18,7 +18,7 @@
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Focus/FocusActionButton.h"
 #include "TamsoMac/Views/Focus/FocusCloseButton.h"
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/SummarySessionIcon.h"
 #include "TamsoMac/Views/Focus/TamsoModeWindowModel.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
@@ -72,7 +72,7 @@ SessionSummarySheet::SessionSummarySheet(const QList<TextRun> &title, const QStr
     auto *titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(6);
-    titles->addWidget(FocusSheetPieces::mixedLabel(title, Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
+    titles->addWidget(FocusSheetWidgets::mixedLabel(title, Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     auto *sub = new PlainLabel(subtitle, appFont(QStringLiteral("Outfit-Regular"), 15), white(0.6),
                                Qt::AlignLeft | Qt::AlignVCenter);
     sub->setWordWrap(true);
@@ -91,7 +91,7 @@ SessionSummarySheet::SessionSummarySheet(const QList<TextRun> &title, const QStr
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(FocusSheetPieces::sheetScrollArea(content));
+    outer->addWidget(FocusSheetWidgets::sheetScrollArea(content));
     m_background->lower();
 
     connect(m_close, &QAbstractButton::clicked, this, [this] {
@@ -167,7 +167,7 @@ QWidget *SessionSummarySheet::figureRow(const QString &first, const QString &fir
     row->addLayout(column(first, firstLabel, nullptr), 1);
     row->addWidget(new FigureDivider, 0, Qt::AlignVCenter);
     row->addLayout(column(second, secondLabel, secondFigure), 1);
-    return FocusSheetPieces::wrap(row);
+    return FocusSheetWidgets::wrap(row);
 }
 
 QWidget *SessionSummarySheet::figureBlock(const QString &figure, qreal figureSize, const QString &caption,
@@ -178,7 +178,7 @@ QWidget *SessionSummarySheet::figureBlock(const QString &figure, qreal figureSiz
     block->setSpacing(4);
     block->addWidget(new PlainLabel(figure, appFont(QStringLiteral("Outfit-Bold"), figureSize), Qt::white));
     block->addWidget(new PlainLabel(caption, appFont(QStringLiteral("Outfit-Regular"), captionSize), white(0.5)));
-    return FocusSheetPieces::wrap(block);
+    return FocusSheetWidgets::wrap(block);
 }
 
 void SessionSummarySheet::applyAura(const QColor &)

@@ -17,7 +17,7 @@
 #include "TamsoMac/Views/Focus/FocusBlockedSummary.h"
 #include "TamsoMac/Views/Focus/FocusChipButton.h"
 #include "TamsoMac/Views/Focus/FocusModeCard.h"
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/MacCustomValueButton.h"
 #include "TamsoMac/Views/Focus/TamsoModeWindowModel.h"
 
@@ -73,33 +73,33 @@ SoftBlockCard::SoftBlockCard(TamsoModeWindowModel *model, QWidget *parent)
     outer->addWidget(m_card);
     QVBoxLayout *content = m_card->contentLayout();
 
-    content->addWidget(FocusSheetPieces::paragraph(
+    content->addWidget(FocusSheetWidgets::paragraph(
         tamsoText(QStringLiteral("a pause appears before opening the app — entering costs tokens.")),
         QStringLiteral("Outfit-Regular"), 14, 1.0));
 
     auto *costLabel = new QHBoxLayout;
     costLabel->setContentsMargins(0, 0, 0, 0);
     costLabel->setSpacing(6);
-    costLabel->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("entry cost (tokens)"))));
+    costLabel->addWidget(FocusSheetWidgets::pickerLabel(tamsoText(QStringLiteral("entry cost (tokens)"))));
     costLabel->addWidget(m_infoButton);
     costLabel->addStretch(1);
     content->addLayout(costLabel);
 
-    m_costChips = FocusSheetPieces::amountChips(TamsoModeWindowModel::softCostTiers(model->balance()), this,
-                                                [this](qint64 amount) { m_model->selectSoftCostTier(amount); });
+    m_costChips = FocusSheetWidgets::amountChips(TamsoModeWindowModel::softCostTiers(model->balance()), this,
+                                                 [this](qint64 amount) { m_model->selectSoftCostTier(amount); });
     QList<QWidget *> costRow(m_costChips.begin(), m_costChips.end());
     costRow.append(m_customCost);
-    content->addLayout(FocusSheetPieces::chipRow(costRow));
+    content->addLayout(FocusSheetWidgets::chipRow(costRow));
 
-    content->addWidget(FocusSheetPieces::pickerLabel(tamsoText(QStringLiteral("session length (minutes)"))));
+    content->addWidget(FocusSheetWidgets::pickerLabel(tamsoText(QStringLiteral("session length (minutes)"))));
     QList<std::pair<QString, qint64>> windows;
     for (const qint64 minutes : TamsoModeWindowModel::windowOptions)
         windows.append({QString::number(minutes), minutes});
     m_windowChips
-        = FocusSheetPieces::valueChips(windows, this, [this](qint64 minutes) { m_model->selectSoftWindow(minutes); });
+        = FocusSheetWidgets::valueChips(windows, this, [this](qint64 minutes) { m_model->selectSoftWindow(minutes); });
     QList<QWidget *> windowRow(m_windowChips.begin(), m_windowChips.end());
     windowRow.append(m_customWindow);
-    content->addLayout(FocusSheetPieces::chipRow(windowRow));
+    content->addLayout(FocusSheetWidgets::chipRow(windowRow));
 
     auto *hint = new FaintPanel(10, 0.06, 0);
     auto *hintRow = new QHBoxLayout(hint);
@@ -144,9 +144,9 @@ void SoftBlockCard::refresh(const QColor &auraColor)
     m_card->setActive(active);
     m_card->setAuraColor(auraColor);
     m_customCost->setBounds(TamsoModeWindowModel::softCostMin, cap);
-    FocusSheetPieces::showChoice(m_costChips, tiers, model.softCostChoice(), m_customCost, auraColor, active, cap);
+    FocusSheetWidgets::showChoice(m_costChips, tiers, model.softCostChoice(), m_customCost, auraColor, active, cap);
     const QList<qint64> windows(TamsoModeWindowModel::windowOptions.begin(), TamsoModeWindowModel::windowOptions.end());
-    FocusSheetPieces::showChoice(m_windowChips, windows, model.softWindowChoice(), m_customWindow, auraColor, active);
+    FocusSheetWidgets::showChoice(m_windowChips, windows, model.softWindowChoice(), m_customWindow, auraColor, active);
 
     m_hint->setText(TamsoModeWindowModel::escalationHint(model.softCost()));
     m_blocked->setText(model.blockedSummaryText());

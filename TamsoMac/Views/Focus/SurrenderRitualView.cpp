@@ -29,7 +29,7 @@
 #include "TamsoMac/Helpers/TextFormat.h"
 #include "TamsoMac/Views/Focus/FaintPanel.h"
 #include "TamsoMac/Views/Focus/FocusActionButton.h"
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/SurrenderBreathingCircle.h"
 #include "platform/Clock.h"
 
@@ -355,7 +355,7 @@ QLabel *lossRow(QBoxLayout *into, const QString &icon)
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->addWidget(new SymbolView(icon, 16, Qt::white), 0, Qt::AlignCenter);
     row->addWidget(box, 0, Qt::AlignVCenter);
-    QLabel *text = FocusSheetPieces::mixedLabel({}, white(0.9), Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel *text = FocusSheetWidgets::mixedLabel({}, white(0.9), Qt::AlignLeft | Qt::AlignVCenter);
     text->setWordWrap(true);
     row->addWidget(text, 1, Qt::AlignVCenter);
     into->addLayout(row);
@@ -564,7 +564,7 @@ QWidget *SurrenderRitualView::buildRealityStage()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
     column->addStretch(1);
-    column->addWidget(FocusSheetPieces::mixedLabel(
+    column->addWidget(FocusSheetWidgets::mixedLabel(
         {{serif(30), tamsoText(QStringLiteral("before you "))}, {serif(30, true), tamsoText(QStringLiteral("decide"))}},
         Qt::white, Qt::AlignCenter));
 
@@ -602,10 +602,10 @@ QWidget *SurrenderRitualView::buildHoldStage()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(28);
     column->addStretch(1);
-    column->addWidget(FocusSheetPieces::mixedLabel({{serif(30), tamsoText(QStringLiteral("one"))},
-                                                    {serif(30, true), tamsoText(QStringLiteral(" last"))},
-                                                    {serif(30), tamsoText(QStringLiteral(" moment"))}},
-                                                   Qt::white, Qt::AlignCenter));
+    column->addWidget(FocusSheetWidgets::mixedLabel({{serif(30), tamsoText(QStringLiteral("one"))},
+                                                     {serif(30, true), tamsoText(QStringLiteral(" last"))},
+                                                     {serif(30), tamsoText(QStringLiteral(" moment"))}},
+                                                    Qt::white, Qt::AlignCenter));
     column->addWidget(new PlainLabel(tamsoText(QStringLiteral("press and hold for 3 seconds to confirm")),
                                      appFont(QStringLiteral("Outfit-Regular"), 14), white(0.55)));
     m_holdCircle = new HoldCircle(this, m_auraColor);

@@ -26,7 +26,7 @@
 #include "TamsoMac/Views/Focus/FocusActionButton.h"
 #include "TamsoMac/Views/Focus/FocusCloseButton.h"
 #include "TamsoMac/Views/Focus/FocusModeCard.h"
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/IdleHardCard.h"
 #include "TamsoMac/Views/Focus/SoftBlockCard.h"
 #include "TamsoMac/Views/Focus/SurrenderRitualView.h"
@@ -103,7 +103,7 @@ TamsoModeWindow::TamsoModeWindow(AppBlocker *blocker, QWidget *parent)
     column->addWidget(m_idleHardCard);
     column->addWidget(m_activeHardCard);
     column->addStretch(1);
-    m_scroll = FocusSheetPieces::sheetScrollArea(content);
+    m_scroll = FocusSheetWidgets::sheetScrollArea(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -153,7 +153,7 @@ QWidget *TamsoModeWindow::buildHeader()
     auto *titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(4);
-    titles->addWidget(FocusSheetPieces::mixedLabel(
+    titles->addWidget(FocusSheetWidgets::mixedLabel(
         {{appFont(QStringLiteral("InstrumentSerif-Italic"), 32), tamsoText(QStringLiteral("tamso"))},
          {appFont(QStringLiteral("InstrumentSerif-Regular"), 32), tamsoText(QStringLiteral(" mode"))}},
         Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
@@ -172,8 +172,8 @@ FocusModeCard *TamsoModeWindow::buildAwarenessCard()
 {
     auto *card = new FocusModeCard(tamsoText(QStringLiteral("awareness")), QStringLiteral("eye"));
     card->contentLayout()->addWidget(
-        FocusSheetPieces::paragraph(tamsoText(QStringLiteral("stats only. no restrictions on app usage.")),
-                                    QStringLiteral("Outfit-Regular"), 14, 1.0));
+        FocusSheetWidgets::paragraph(tamsoText(QStringLiteral("stats only. no restrictions on app usage.")),
+                                     QStringLiteral("Outfit-Regular"), 14, 1.0));
     m_awarenessButton
         = new FocusActionButton(tamsoText(QStringLiteral("switch to awareness")), FocusActionButton::quietStyle());
     card->contentLayout()->addWidget(m_awarenessButton);

@@ -1,4 +1,4 @@
-#include "TamsoMac/Views/Focus/FocusSheetPieces.h"
+#include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include "TamsoMac/Views/Focus/FocusChipButton.h"
 #include "TamsoMac/Views/Focus/MacCustomValueButton.h"
 
-QWidget *FocusSheetPieces::pickerLabel(const QString &text)
+QWidget *FocusSheetWidgets::pickerLabel(const QString &text)
 {
     QFont font = appFont(QStringLiteral("Outfit-SemiBold"), 10);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
@@ -21,7 +21,7 @@ QWidget *FocusSheetPieces::pickerLabel(const QString &text)
     return label;
 }
 
-PlainLabel *FocusSheetPieces::paragraph(const QString &text, const QString &fontName, qreal size, qreal opacity)
+PlainLabel *FocusSheetWidgets::paragraph(const QString &text, const QString &fontName, qreal size, qreal opacity)
 {
     auto *label = new PlainLabel(text, appFont(fontName, size), GlassPainting::white(opacity),
                                  Qt::AlignLeft | Qt::AlignVCenter);
@@ -29,7 +29,7 @@ PlainLabel *FocusSheetPieces::paragraph(const QString &text, const QString &font
     return label;
 }
 
-QHBoxLayout *FocusSheetPieces::chipRow(const QList<QWidget *> &chips)
+QHBoxLayout *FocusSheetWidgets::chipRow(const QList<QWidget *> &chips)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -44,8 +44,8 @@ QHBoxLayout *FocusSheetPieces::chipRow(const QList<QWidget *> &chips)
     return row;
 }
 
-QList<FocusChipButton *> FocusSheetPieces::amountChips(const QList<qint64> &amounts, QObject *context,
-                                                       const std::function<void(qint64)> &pick)
+QList<FocusChipButton *> FocusSheetWidgets::amountChips(const QList<qint64> &amounts, QObject *context,
+                                                        const std::function<void(qint64)> &pick)
 {
     QList<FocusChipButton *> chips;
     for (const qint64 amount : amounts) {
@@ -59,8 +59,8 @@ QList<FocusChipButton *> FocusSheetPieces::amountChips(const QList<qint64> &amou
     return chips;
 }
 
-QList<FocusChipButton *> FocusSheetPieces::valueChips(const QList<std::pair<QString, qint64>> &options,
-                                                      QObject *context, const std::function<void(qint64)> &pick)
+QList<FocusChipButton *> FocusSheetWidgets::valueChips(const QList<std::pair<QString, qint64>> &options,
+                                                       QObject *context, const std::function<void(qint64)> &pick)
 {
     QList<FocusChipButton *> chips;
     for (const auto &[text, value] : options) {
@@ -71,9 +71,9 @@ QList<FocusChipButton *> FocusSheetPieces::valueChips(const QList<std::pair<QStr
     return chips;
 }
 
-void FocusSheetPieces::showChoice(const QList<FocusChipButton *> &chips, const QList<qint64> &presets,
-                                  const TamsoModeWindowModel::Choice &choice, MacCustomValueButton *custom,
-                                  const QColor &auraColor, bool modeActive, std::optional<qint64> affordable)
+void FocusSheetWidgets::showChoice(const QList<FocusChipButton *> &chips, const QList<qint64> &presets,
+                                   const TamsoModeWindowModel::Choice &choice, MacCustomValueButton *custom,
+                                   const QColor &auraColor, bool modeActive, std::optional<qint64> affordable)
 {
     for (qsizetype i = 0; i < chips.size() && i < presets.size(); ++i) {
         FocusChipButton *chip = chips[i];
@@ -91,7 +91,7 @@ void FocusSheetPieces::showChoice(const QList<FocusChipButton *> &chips, const Q
     custom->setModeActive(modeActive);
 }
 
-QScrollArea *FocusSheetPieces::sheetScrollArea(QWidget *content)
+QScrollArea *FocusSheetWidgets::sheetScrollArea(QWidget *content)
 {
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -107,7 +107,7 @@ QScrollArea *FocusSheetPieces::sheetScrollArea(QWidget *content)
     return scroll;
 }
 
-QWidget *FocusSheetPieces::wrap(QBoxLayout *layout)
+QWidget *FocusSheetWidgets::wrap(QBoxLayout *layout)
 {
     auto *widget = new QWidget;
     widget->setAttribute(Qt::WA_TranslucentBackground);
@@ -115,7 +115,7 @@ QWidget *FocusSheetPieces::wrap(QBoxLayout *layout)
     return widget;
 }
 
-QLabel *FocusSheetPieces::mixedLabel(const QList<TextRun> &runs, const QColor &color, Qt::Alignment alignment)
+QLabel *FocusSheetWidgets::mixedLabel(const QList<TextRun> &runs, const QColor &color, Qt::Alignment alignment)
 {
     auto *label = new QLabel;
     // Each run is escaped by mixedText; only its font markup is rich.

@@ -22,7 +22,7 @@ class QLabel;
 class QWidget;
 
 // Small pieces that the cards of the focus-mode sheet share.
-namespace FocusSheetPieces {
+namespace FocusSheetWidgets {
 
 // A section label above a row of chips: the text in capitals, small and widely spaced.
 QWidget *pickerLabel(const QString &text);
@@ -50,4 +50,4 @@ QWidget *wrap(QBoxLayout *layout);
 // A heading whose runs keep their own fonts ("tamso" in the italic, " mode" upright), in one colour.
 QLabel *mixedLabel(const QList<TextRun> &runs, const QColor &color, Qt::Alignment alignment);
 
-} // namespace FocusSheetPieces
+} // namespace FocusSheetWidgets

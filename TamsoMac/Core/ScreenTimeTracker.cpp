@@ -1,11 +1,8 @@
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/Clock.h"
-#include "platform/Platform.h"
-#include "platform/SharedInstances.h"
-#include "platform/Workspace.h"
 #include "TamsoMac/Core/BlockedSiteHandler.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/BrowserURLReader.h"
@@ -14,11 +11,22 @@
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/TabEventWatcher.h"
 #include "TamsoMac/Helpers/DayKey.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/SharedInstances.h"
+#include "platform/Workspace.h"
 
 namespace {
 
 const QString kWebPrefix = QStringLiteral("web:");
 constexpr int kWebPrefixLength = 4;
+
+// A usage file is outside input: a total that is not a finite, non-negative number counts as nothing,
+// so it can never turn a day's figure (and the tokens worked out from it) into nonsense.
+double countableSeconds(double seconds)
+{
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+}
 
 double secondsBetween(std::chrono::milliseconds from, std::chrono::milliseconds to)
 {
@@ -61,22 +69,14 @@ ScreenTimeTracker *ScreenTimeTracker::shared()
 const QSet<QString> &ScreenTimeTracker::socialAppBundleIds()
 {
     static const QSet<QString> ids {
-        QStringLiteral("com.facebook.Facebook"),
-        QStringLiteral("com.atebits.Tweetie2"),
-        QStringLiteral("com.twitter.twitter-mac"),
-        QStringLiteral("com.hnc.Discord"),
-        QStringLiteral("ru.keepcoder.Telegram"),
-        QStringLiteral("com.hammerandchisel.discord"),
-        QStringLiteral("com.instagram.Instagram"),
-        QStringLiteral("com.reddit.Reddit"),
-        QStringLiteral("com.zhiliaoapp.musically"),
-        QStringLiteral("com.tiktok.live.macOS"),
-        QStringLiteral("com.snapchat.Snapchat"),
-        QStringLiteral("com.pinterest.Pinterest"),
-        QStringLiteral("com.linkedin.LinkedIn"),
-        QStringLiteral("com.facebook.Messenger"),
-        QStringLiteral("net.whatsapp.WhatsApp"),
-        QStringLiteral("com.vk.vkclient"),
+        QStringLiteral("com.facebook.Facebook"),     QStringLiteral("com.atebits.Tweetie2"),
+        QStringLiteral("com.twitter.twitter-mac"),   QStringLiteral("com.hnc.Discord"),
+        QStringLiteral("ru.keepcoder.Telegram"),     QStringLiteral("com.hammerandchisel.discord"),
+        QStringLiteral("com.instagram.Instagram"),   QStringLiteral("com.reddit.Reddit"),
+        QStringLiteral("com.zhiliaoapp.musically"),  QStringLiteral("com.tiktok.live.macOS"),
+        QStringLiteral("com.snapchat.Snapchat"),     QStringLiteral("com.pinterest.Pinterest"),
+        QStringLiteral("com.linkedin.LinkedIn"),     QStringLiteral("com.facebook.Messenger"),
+        QStringLiteral("net.whatsapp.WhatsApp"),     QStringLiteral("com.vk.vkclient"),
         QStringLiteral("com.tinyspeck.slackmacgap"),
     };
     return ids;
@@ -103,7 +103,7 @@ std::optional<double> ScreenTimeTracker::socialSeconds(int daysAgo)
     double total = 0.0;
     for (const AppUsageEntry &entry : entries) {
         if (isTracked(entry.bundleId))
-            total += entry.totalSeconds;
+            total += countableSeconds(entry.totalSeconds);
     }
     return total;
 }
@@ -116,7 +116,7 @@ void ScreenTimeTracker::loadTodayData()
         if (entry.bundleId.startsWith(kWebPrefix))
             m_todayWebEntries.insert(entry.bundleId, entry);
         if (isTracked(entry.bundleId))
-            m_totalSocialSecondsToday += entry.totalSeconds;
+            m_totalSocialSecondsToday += countableSeconds(entry.totalSeconds);
     }
 }
 
@@ -250,8 +250,8 @@ void ScreenTimeTracker::pollBrowserTab()
     const auto url = BrowserURLReader::shared()->activeTabURL(bundleId);
     const auto host = url ? BrowserURLReader::host(*url) : std::nullopt;
     if (host) {
-        const QSet<QString> bases =
-            SocialSelection::shared()->domains() + BlockedSiteHandler::current().allBlockedDomains();
+        const QSet<QString> bases
+            = SocialSelection::shared()->domains() + BlockedSiteHandler::current().allBlockedDomains();
         site = BrowserURLReader::canonicalDomain(*host, bases);
     } else if (const auto title = BrowserTracker::getActiveWindowTitle()) {
         site = BrowserTracker::extractSite(*title, bundleId);

@@ -88,10 +88,7 @@ protected:
         platform().accessibility.changeTitle(chrome.processId, title + u" - Google Chrome"_s);
     }
 
-    void setLocalTime(QDate date, QTime time)
-    {
-        clock().setNow(QDateTime(date, time, QTimeZone::systemTimeZone()));
-    }
+    void setLocalTime(QDate date, QTime time) { clock().setNow(QDateTime(date, time, QTimeZone::systemTimeZone())); }
 
     // The user sets the clock: only the wall time moves, intervals go on as measured.
     void setWallClock(QDate date, QTime time)
@@ -449,4 +446,19 @@ TEST_F(ScreenTimeTrackerTest, SocialSecondsOfPastDays)
     EXPECT_EQ(tracker()->socialSeconds(3), std::nullopt) << "a day without a file";
     EXPECT_EQ(ScreenTimeTracker::dateString(0), u"2026-03-10"_s);
     EXPECT_EQ(ScreenTimeTracker::dateString(-1), u"2026-03-11"_s);
+}
+
+TEST_F(ScreenTimeTrackerTest, NegativeTotalsInAFileCountAsNothing)
+{
+    const QString yesterday = ScreenTimeTracker::dateString(1);
+    const QString entry = uR"({"bundleId":"%1","appName":"x","totalSeconds":%2,"dateString":"%3"})"_s;
+    QFile file(UsageStore().fileName(yesterday));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        (u"["_s + entry.arg(kTelegram, u"-500"_s, yesterday) + u","_s + entry.arg(kEditor, u"30"_s, yesterday) + u"]"_s)
+            .toUtf8());
+    file.close();
+    SocialSelection::shared()->setBundleIds({kTelegram, kEditor});
+
+    EXPECT_EQ(tracker()->socialSeconds(1), 30.0);
 }

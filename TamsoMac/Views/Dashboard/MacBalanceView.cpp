@@ -1,15 +1,407 @@
 #include "TamsoMac/Views/Dashboard/MacBalanceView.h"
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-MacBalanceView::MacBalanceView(AppBlocker *, QWidget *parent)
+#include <algorithm>
+
+#include "TamsoMac/Components/GlassSegmentedPicker.h"
+#include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SymbolView.h"
+#include "TamsoMac/Components/TamsoAnimatedBackground.h"
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Core/TokenLedger.h"
+#include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Helpers/Bundle.h"
+#include "TamsoMac/Helpers/NumberFormat.h"
+#include "TamsoMac/Models/AuraLevel.h"
+#include "TamsoMac/Views/Dashboard/BalanceChartSection.h"
+#include "TamsoMac/Views/Dashboard/BalanceHistoryChart.h"
+#include "TamsoMac/Views/Dashboard/MacTransactionRow.h"
+#include "platform/Clock.h"
+
+namespace {
+
+QColor white(double alpha)
+{
+    return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
+}
+
+// The big number and "tokens" beside it, on a shared baseline.
+class BalanceNumber final : public QWidget
+{
+public:
+    explicit BalanceNumber(std::function<qint64()> value, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_value(std::move(value))
+    {
+        setFixedHeight(62);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont numberFont = appFont(QStringLiteral("InstrumentSerif-Regular"), 48);
+        const QFont unitFont = appFont(QStringLiteral("Outfit-Medium"), 16);
+        const QString number = thinSpaced(m_value());
+        const QFontMetricsF metrics(numberFont);
+        const qreal baseline = height() - metrics.descent();
+        painter.setFont(numberFont);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(0, baseline), number);
+        painter.setFont(unitFont);
+        painter.setPen(white(0.7));
+        painter.drawText(QPointF(metrics.horizontalAdvance(number) + 8, baseline - 6),
+                         tamsoText(QStringLiteral("tokens")));
+    }
+
+private:
+    std::function<qint64()> m_value;
+};
+
+// The round back button of the screen's header.
+class BackButton final : public QAbstractButton
+{
+public:
+    explicit BackButton(QWidget *parent = nullptr)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(38, 38);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("back"));
+        auto *icon = new SymbolView(QStringLiteral("chevron.left"), 16, Qt::white, this);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        icon->move((38 - icon->sizeHint().width()) / 2, (38 - icon->sizeHint().height()) / 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(white(isDown() ? 0.2 : 0.12));
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+std::optional<AuraLevel> currentAura()
+{
+    return AuraLevel::getCurrentLevel(MacDayStreakManager::shared()->currentStreak());
+}
+
+} // namespace
+
+MacBalanceView::MacBalanceView(AppBlocker *blocker, QWidget *parent)
     : QWidget(parent)
+    , m_blocker(blocker)
+    , m_background(new TamsoAnimatedBackground(AuraLevel::blobColorsForBackground(currentAura()), 1.0, false, this))
+    , m_scroll(new QScrollArea(this))
+    , m_column(new QVBoxLayout)
+    , m_backButton(new BackButton(this))
+    , m_ticker(this, std::chrono::milliseconds(16))
 {
     setObjectName(QStringLiteral("MacBalanceView"));
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("MacBalanceView"), this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.35);"));
-    layout->addWidget(label);
+    m_background->setCornerRadius(Sheet::cornerRadius);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setLayout(m_column);
+    m_column->setContentsMargins(24, 64, 24, 32);
+    m_column->setSpacing(20);
+    m_scroll->setWidget(content);
+    m_backButton->raise();
+    connect(static_cast<QAbstractButton *>(m_backButton), &QAbstractButton::clicked, this, [this] {
+        if (Sheet *sheet = Sheet::of(this))
+            sheet->dismiss();
+    });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &MacBalanceView::checkListEnd);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &MacBalanceView::checkListEnd);
+
+    m_ticker.setTick([this] {
+        if (m_numberView)
+            m_numberView->update();
+        if (m_animatedBalance.isSettled(FrameTicker::monotonicSeconds()))
+            m_ticker.setRunning(false);
+    });
+
+    connect(m_blocker, &AppBlocker::tokenBalanceChanged, this, [this] {
+        updateAnimatedBalance();
+        refreshChart();
+    });
+    connect(MacAccountManager::shared(), &MacAccountManager::mirrorChanged, this, [this] {
+        const std::optional<MacAccountManager::MirroredAccount> &mirror = MacAccountManager::shared()->mirror();
+        const std::optional<qint64> balance = mirror ? std::optional<qint64>(mirror->tokenBalance) : std::nullopt;
+        if (balance != m_lastMirrorBalance) {
+            m_lastMirrorBalance = balance;
+            rebuild();
+            updateAnimatedBalance();
+        } else {
+            rebuildList();
+        }
+    });
+    connect(MacAccountManager::shared(), &MacAccountManager::linkedUidChanged, this, &MacBalanceView::rebuild);
+    connect(TokenLedger::shared(), &TokenLedger::transactionsChanged, this, [this] {
+        rebuildList();
+        refreshChart();
+    });
+    connect(MacDayStreakManager::shared(), &MacDayStreakManager::currentStreakChanged, this, [this] {
+        m_background->setColors(AuraLevel::blobColorsForBackground(currentAura()));
+        refreshChart();
+    });
+
+    const std::optional<MacAccountManager::MirroredAccount> &mirror = MacAccountManager::shared()->mirror();
+    m_lastMirrorBalance = mirror ? std::optional<qint64>(mirror->tokenBalance) : std::nullopt;
+    rebuild();
+}
+
+QList<MacTokenTransaction>
+MacBalanceView::sortedTransactions(const QList<MacTokenTransaction> &ledger, const std::optional<QString> &linkedUid,
+                                   const std::optional<MacAccountManager::MirroredAccount> &mirror)
+{
+    QList<MacTokenTransaction> list;
+    if (!linkedUid) {
+        for (const MacTokenTransaction &t : ledger) {
+            if (!t.uid)
+                list.append(t);
+        }
+    } else {
+        if (mirror) {
+            for (const MacTokenTransaction &t : mirror->transactions) {
+                if (!t.category.startsWith(QStringLiteral("mac_")))
+                    list.append(t);
+            }
+        }
+        for (const MacTokenTransaction &t : ledger) {
+            const bool spendOrRefund
+                = t.type == MacTokenTransaction::TxType::spent || t.type == MacTokenTransaction::TxType::refund;
+            if (spendOrRefund && t.uid == linkedUid)
+                list.append(t);
+        }
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const MacTokenTransaction &a, const MacTokenTransaction &b) { return a.date > b.date; });
+    return list;
+}
+
+bool MacBalanceView::isSyncing() const
+{
+    const MacAccountManager *account = MacAccountManager::shared();
+    return account->linkedUid() && !account->mirror();
+}
+
+qint64 MacBalanceView::shownBalance() const
+{
+    return static_cast<qint64>(std::llround(m_animatedBalance.value(FrameTicker::monotonicSeconds())));
+}
+
+void MacBalanceView::setSelectedPeriod(BalanceChart::BalancePeriod period)
+{
+    if (period == m_selectedPeriod)
+        return;
+    m_selectedPeriod = period;
+    refreshChart();
+}
+
+void MacBalanceView::updateAnimatedBalance()
+{
+    qint64 target = m_blocker->effectiveBalance();
+    if (!MacAccountManager::shared()->linkedUid() && m_chartSection) {
+        const std::optional<int> day = m_chartSection->chart()->selectedDay();
+        const QList<BalanceChart::BalancePoint> points = BalanceChart::chartData(
+            m_selectedPeriod, TokenLedger::shared()->transactions(), m_blocker->tokenBalance(), Clock::current().now());
+        if (day && *day >= 0 && *day < points.size())
+            target = points[*day].balance;
+    }
+    m_animatedBalance.animate(static_cast<double>(target), FrameTicker::monotonicSeconds(), 0.3,
+                              AnimatedValue::Curve::easeInOut);
+    m_ticker.setRunning(true);
+    if (m_numberView)
+        m_numberView->update();
+}
+
+void MacBalanceView::rebuild()
+{
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_numberView = nullptr;
+    m_chartSection = nullptr;
+    m_list = nullptr;
+    m_listEnd = nullptr;
+
+    m_balanceCard = buildBalanceCard();
+    m_column->addWidget(m_balanceCard);
+    if (!MacAccountManager::shared()->linkedUid()) {
+        m_chartSection = new BalanceChartSection;
+        m_chartSection->picker()->setSelection(static_cast<int>(m_selectedPeriod));
+        connect(m_chartSection, &BalanceChartSection::periodActivated, this, &MacBalanceView::setSelectedPeriod);
+        connect(m_chartSection->chart(), &BalanceHistoryChart::selectedDayChanged, this,
+                &MacBalanceView::updateAnimatedBalance);
+        m_column->addWidget(m_chartSection);
+        refreshChart();
+    }
+
+    auto *section = new QWidget;
+    auto *sectionLayout = new QVBoxLayout(section);
+    sectionLayout->setContentsMargins(0, 0, 0, 0);
+    sectionLayout->setSpacing(16);
+    sectionLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("recent transactions")),
+                                            appFont(QStringLiteral("Outfit-SemiBold"), 17), Qt::white,
+                                            Qt::AlignLeft | Qt::AlignVCenter));
+    m_list = new QWidget;
+    auto *listLayout = new QVBoxLayout(m_list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(12);
+    sectionLayout->addWidget(m_list);
+    m_column->addWidget(section);
+    m_column->addStretch(1);
+    rebuildList();
+}
+
+QWidget *MacBalanceView::buildBalanceCard()
+{
+    auto *card = new QWidget;
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new PlainLabel(tamsoText(QStringLiteral("available balance")),
+                                     appFont(QStringLiteral("Outfit-Medium"), 14), white(0.7),
+                                     Qt::AlignLeft | Qt::AlignVCenter));
+    if (isSyncing()) {
+        layout->addWidget(new PlainLabel(tamsoText(QStringLiteral("syncing\u2026")),
+                                         appFont(QStringLiteral("InstrumentSerif-Regular"), 48), white(0.5),
+                                         Qt::AlignLeft | Qt::AlignVCenter));
+    } else {
+        m_numberView = new BalanceNumber([this] { return shownBalance(); });
+        layout->addWidget(m_numberView);
+        if (MacAccountManager::shared()->linkedUid())
+            layout->addWidget(new PlainLabel(tamsoText(QStringLiteral("synced from your iphone")),
+                                             appFont(QStringLiteral("Outfit-Medium"), 12), white(0.5),
+                                             Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return card;
+}
+
+void MacBalanceView::refreshChart()
+{
+    if (!m_chartSection)
+        return;
+    const std::optional<AuraLevel> level = currentAura();
+    m_chartSection->chart()->setColors(level ? level->glowColor() : AppColors::brandPrimary(),
+                                       level ? level->glowColor() : AppColors::brandSecondary());
+    m_chartSection->chart()->setData(m_selectedPeriod,
+                                     BalanceChart::chartData(m_selectedPeriod, TokenLedger::shared()->transactions(),
+                                                             m_blocker->tokenBalance(), Clock::current().now()));
+}
+
+void MacBalanceView::rebuildList()
+{
+    if (!m_list)
+        return;
+    QLayout *layout = m_list->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_listEnd = nullptr;
+    const MacAccountManager *account = MacAccountManager::shared();
+    const QList<MacTokenTransaction> all
+        = sortedTransactions(TokenLedger::shared()->transactions(), account->linkedUid(), account->mirror());
+    if (all.isEmpty()) {
+        auto *empty = new PlainLabel(tamsoText(QStringLiteral("no transactions yet")),
+                                     appFont(QStringLiteral("Outfit-Regular"), 15), white(0.5));
+        empty->setContentsMargins(0, 32, 0, 32);
+        layout->addWidget(empty);
+        return;
+    }
+    const qsizetype shown = std::min<qsizetype>(all.size(), m_displayedTransactionsCount);
+    for (qsizetype i = 0; i < shown; ++i)
+        layout->addWidget(new MacTransactionRow(all[i]));
+    if (m_displayedTransactionsCount < all.size()) {
+        m_listEnd = new QWidget;
+        m_listEnd->setFixedHeight(1);
+        layout->addWidget(m_listEnd);
+    }
+}
+
+int MacBalanceView::listedRowCount() const
+{
+    return m_list ? static_cast<int>(m_list->findChildren<MacTransactionRow *>().size()) : 0;
+}
+
+void MacBalanceView::showMoreTransactions()
+{
+    const MacAccountManager *account = MacAccountManager::shared();
+    const auto total = static_cast<int>(
+        sortedTransactions(TokenLedger::shared()->transactions(), account->linkedUid(), account->mirror()).size());
+    if (m_displayedTransactionsCount >= total)
+        return;
+    m_displayedTransactionsCount = std::min(total, m_displayedTransactionsCount + pageStep);
+    rebuildList();
+}
+
+void MacBalanceView::checkListEnd()
+{
+    if (!m_listEnd || !isVisible())
+        return;
+    const QPoint top = m_listEnd->mapTo(m_scroll->viewport(), QPoint(0, 0));
+    if (top.y() <= m_scroll->viewport()->height())
+        showMoreTransactions();
+}
+
+void MacBalanceView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_background->setGeometry(rect());
+    m_scroll->setGeometry(rect());
+    m_backButton->move(16, 16);
+    m_backButton->raise();
+}
+
+void MacBalanceView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_ticker.setShown(true);
+    updateAnimatedBalance();
+}
+
+void MacBalanceView::hideEvent(QHideEvent *event)
+{
+    m_ticker.setShown(false);
+    QWidget::hideEvent(event);
+}
+
+void MacBalanceView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (Sheet *sheet = Sheet::of(this)) {
+            sheet->dismiss();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

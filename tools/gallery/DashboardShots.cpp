@@ -1,0 +1,138 @@
+#include "Gallery.h"
+#include "GalleryFixture.h"
+#include "TamsoMac/App/TamsoWindowGroup.h"
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/TokenLedger.h"
+#include "TamsoMac/Core/UsageStore.h"
+#include "TamsoMac/Views/Dashboard/BalanceChartSection.h"
+#include "TamsoMac/Views/Dashboard/BalanceHistoryChart.h"
+#include "TamsoMac/Views/Dashboard/DailyClaim.h"
+#include "TamsoMac/Views/Dashboard/DashboardView.h"
+#include "TamsoMac/Views/Dashboard/MacBalanceView.h"
+#include "TamsoMac/Views/Shell/MainWindow.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+DashboardView *dashboardOf(QWidget *widget)
+{
+    auto *group = qobject_cast<TamsoWindowGroup *>(widget);
+    auto *main = group ? qobject_cast<MainWindow *>(group->content()) : nullptr;
+    return main ? qobject_cast<DashboardView *>(main->currentPage()) : nullptr;
+}
+
+// The main window on its dashboard, once the user has done what shown does.
+Shot dashboardShot(const QString &name, std::function<void(GalleryFixture &)> setUp,
+                   std::function<void(DashboardView *, GalleryFixture &)> shown = {},
+                   std::chrono::milliseconds settle = 1500ms)
+{
+    return Shot {.name = QStringLiteral("dashboard-") + name,
+                 .make = [](GalleryFixture &) { return new TamsoWindowGroup({}); },
+                 .size = TamsoWindowGroup::defaultSize,
+                 .setUp = std::move(setUp),
+                 .shown =
+                     [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
+                         fixture.runPending();
+                         if (DashboardView *page = dashboardOf(widget); page && shown)
+                             shown(page, fixture);
+                         fixture.runPending();
+                     },
+                 .settle = settle};
+}
+
+void toYesterday(DashboardView *page, GalleryFixture &)
+{
+    page->setDayIndex(1);
+}
+
+void withoutYesterday(GalleryFixture &)
+{
+    QFile::remove(UsageStore().fileName(ScreenTimeTracker::dateString(1)));
+}
+
+Shot balanceShot(const QString &name, std::function<void(GalleryFixture &)> setUp,
+                 std::function<void(MacBalanceView *, GalleryFixture &)> shown = {})
+{
+    return Shot {.name = QStringLiteral("balance-") + name,
+                 .make = [](GalleryFixture &) { return new MacBalanceView(AppBlocker::shared()); },
+                 .size = QSize(520, 720),
+                 .setUp = std::move(setUp),
+                 .shown =
+                     [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
+                         if (shown)
+                             shown(qobject_cast<MacBalanceView *>(widget), fixture);
+                         fixture.runPending();
+                     }};
+}
+
+} // namespace
+
+void addDashboardShots(Gallery &gallery)
+{
+    gallery.add(dashboardShot(QStringLiteral("today"), {}));
+    gallery.add(dashboardShot(QStringLiteral("yesterday-claim"), {}, toYesterday));
+    gallery.add(dashboardShot(
+        QStringLiteral("yesterday-claimed"), {},
+        [](DashboardView *page, GalleryFixture &) {
+            page->setDayIndex(1);
+            page->claim()->claim();
+        },
+        3000ms));
+    gallery.add(dashboardShot(
+        QStringLiteral("claim-burst"), {},
+        [](DashboardView *page, GalleryFixture &) {
+            page->setDayIndex(1);
+            page->claim()->claim();
+        },
+        400ms));
+    gallery.add(dashboardShot(QStringLiteral("yesterday-no-data"), withoutYesterday, toYesterday));
+    gallery.add(dashboardShot(
+        QStringLiteral("yesterday-welcome-bonus"),
+        [](GalleryFixture &fixture) {
+            withoutYesterday(fixture);
+            fixture.beginFirstDay();
+            fixture.walkTutorialTo(MacWelcomeDialogManager::Step::claimPrompt);
+        },
+        toYesterday, 4000ms));
+    gallery.add(dashboardShot(
+        QStringLiteral("tutorial-swipe"),
+        [](GalleryFixture &fixture) {
+            fixture.beginFirstDay();
+            fixture.walkTutorialTo(MacWelcomeDialogManager::Step::swipePrompt);
+        },
+        {}, 4000ms));
+    gallery.add(dashboardShot(QStringLiteral("linked-today"), [](GalleryFixture &fixture) { fixture.linkAccount(); }));
+    gallery.add(dashboardShot(
+        QStringLiteral("linked-yesterday-phone"), [](GalleryFixture &fixture) { fixture.linkAccount(); }, toYesterday,
+        3000ms));
+    gallery.add(
+        dashboardShot(QStringLiteral("soft-session"), [](GalleryFixture &fixture) { fixture.startSoftSession(); }));
+    gallery.add(
+        dashboardShot(QStringLiteral("hard-session"), [](GalleryFixture &fixture) { fixture.startHardSession(); }));
+
+    gallery.add(balanceShot(QStringLiteral("week"), {}));
+    gallery.add(balanceShot(QStringLiteral("month"), {}, [](MacBalanceView *view, GalleryFixture &) {
+        view->setSelectedPeriod(BalanceChart::BalancePeriod::month);
+    }));
+    gallery.add(balanceShot(QStringLiteral("year-day-selected"), {}, [](MacBalanceView *view, GalleryFixture &) {
+        view->setSelectedPeriod(BalanceChart::BalancePeriod::year);
+        BalanceHistoryChart *chart = view->chartSection()->chart();
+        const QPointF at(chart->plotRect().left() + chart->plotRect().width() * 0.7, 100);
+        QMouseEvent press(QEvent::MouseButtonPress, at, chart->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &press);
+    }));
+    gallery.add(balanceShot(QStringLiteral("linked"), [](GalleryFixture &fixture) { fixture.linkAccount(); }));
+    gallery.add(balanceShot(QStringLiteral("linked-syncing"),
+                            [](GalleryFixture &fixture) { fixture.linkAccountAwaitingBalance(); }));
+    gallery.add(dashboardShot(QStringLiteral("sheet-balance"), {},
+                              [](DashboardView *page, GalleryFixture &) { page->setShowBalance(true); }));
+}

@@ -6,6 +6,7 @@
 #include "TamsoMac/Components/MacFocusModePill.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Core/MacWelcomeDialogManager.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
@@ -533,6 +534,8 @@ TEST_F(TamsoModeWindowTest, NothingOfAClosedSheetRunsLater)
 
 TEST_F(TamsoModeWindowTest, TheDashboardPillOpensTheSheetOnce)
 {
+    // The first day's tutorial holds the pill back until its claim step.
+    MacWelcomeDialogManager::shared()->complete();
     DashboardView page(nullptr, &blocker(), {});
     page.resize(800, 600);
     page.setParent(window());

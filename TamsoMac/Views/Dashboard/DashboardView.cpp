@@ -7,8 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "TamsoMac/Components/MacWelcomeMoodChips.h"
 #include "TamsoMac/Components/MainGlassCardMac.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Components/SegmentedProgressRing.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
@@ -148,20 +147,11 @@ DashboardView::DashboardView(ScreenTimeTracker *tracker, AppBlocker *blocker, st
     }))
 {
     setObjectName(QStringLiteral("DashboardView"));
-    setAttribute(Qt::WA_TranslucentBackground);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -173,7 +163,7 @@ DashboardView::DashboardView(ScreenTimeTracker *tracker, AppBlocker *blocker, st
     column->addLayout(m_sessionHolder);
     column->addSpacing(24);
     column->addStretch(1);
-    scroll->setWidget(content);
+    auto *scroll = new QuietScrollArea(content);
     outer->addWidget(scroll, 1);
     outer->addWidget(m_pill);
 
@@ -186,7 +176,6 @@ DashboardView::DashboardView(ScreenTimeTracker *tracker, AppBlocker *blocker, st
             setShowBalance(true);
     });
 
-    m_avatarArea->setAttribute(Qt::WA_TranslucentBackground);
     m_pager->installEventFilter(this);
     m_pager->setCursor(Qt::OpenHandCursor);
     auto *pagerLayout = new QVBoxLayout(m_pager);

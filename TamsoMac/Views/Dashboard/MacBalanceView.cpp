@@ -11,6 +11,7 @@
 
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/QuietScrollArea.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
@@ -105,25 +106,17 @@ MacBalanceView::MacBalanceView(AppBlocker *blocker, QWidget *parent)
     : QWidget(parent)
     , m_blocker(blocker)
     , m_background(new TamsoAnimatedBackground(AuraLevel::blobColorsForBackground(currentAura()), 1.0, false, this))
-    , m_scroll(new QScrollArea(this))
     , m_column(new QVBoxLayout)
     , m_backButton(new BackButton(this))
     , m_ticker(this, std::chrono::milliseconds(16))
 {
     setObjectName(QStringLiteral("MacBalanceView"));
     m_background->setCornerRadius(Sheet::cornerRadius);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     content->setLayout(m_column);
+    m_scroll = new QuietScrollArea(content, this);
     m_column->setContentsMargins(24, 64, 24, 32);
     m_column->setSpacing(20);
-    m_scroll->setWidget(content);
     m_backButton->raise();
     connect(static_cast<QAbstractButton *>(m_backButton), &QAbstractButton::clicked, this, [this] {
         if (Sheet *sheet = Sheet::of(this))

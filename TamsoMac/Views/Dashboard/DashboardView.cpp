@@ -720,13 +720,12 @@ QWidget *DashboardView::buildSessionCard()
 
 void DashboardView::showBurst()
 {
-    if (m_burst)
-        m_burst->deleteLater();
+    discard(m_burst);
     m_burst = new ClaimBurstView(
         m_claim->justClaimed().value_or(0), [this] { m_claim->clearJustClaimed(); }, m_pager);
     connect(m_claim, &DailyClaim::changed, m_burst, [this] {
         if (!m_claim->justClaimed() && m_burst)
-            m_burst->deleteLater();
+            discard(m_burst);
     });
     m_burst->setGeometry(m_pager->rect());
     m_burst->show();

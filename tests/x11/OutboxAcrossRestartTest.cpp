@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 
@@ -94,18 +95,37 @@ protected:
         }
     }
 
-    // The outbox as the app last stored it.
-    static QList<MacTokenSyncQueue::Op> storedOps()
+    // The outbox as the app last stored it, read straight from the file: nothing when the file or the
+    // key is not there (an empty list once the app has settled everything).
+    static std::optional<QList<MacTokenSyncQueue::Op>> storedOps()
     {
-        const UserDefaults stored(UserDefaults::standardFilePath());
+        QFile file(UserDefaults::standardFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonValue outbox = stored.value(MacTokenSyncQueue::storageKey);
+        if (!outbox.isObject())
+            return std::nullopt;
+        // Each stored value is tagged with its type; the outbox is kept as bytes, in base64.
+        const QJsonValue data = outbox.toObject().value(QLatin1String("data"));
+        if (!data.isString())
+            return std::nullopt;
         QList<MacTokenSyncQueue::Op> ops;
-        const QJsonArray array
-            = QJsonDocument::fromJson(stored.data(MacTokenSyncQueue::storageKey).value_or("")).array();
-        for (const QJsonValue &value : array) {
+        const QByteArray bytes = QByteArray::fromBase64(data.toString().toLatin1());
+        for (const QJsonValue &value : QJsonDocument::fromJson(bytes).array()) {
             if (auto op = MacTokenSyncQueue::Op::fromJson(value.toObject()))
                 ops.append(*op);
         }
         return ops;
+    }
+
+    // What the app keeps, for a failure message: the keys of its stored settings.
+    static QString storedKeys()
+    {
+        QFile file(UserDefaults::standardFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("(no settings file: %1)").arg(file.errorString());
+        return QJsonDocument::fromJson(file.readAll()).object().keys().join(QStringLiteral(", "));
     }
 
     // The app's shield window, once it shows: override-redirect, mapped, and the app's own.
@@ -197,7 +217,7 @@ TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfter
     QList<MacTokenSyncQueue::Op> queued;
     for (int attempt = 0; attempt < 5 && queued.isEmpty(); ++attempt) {
         click(unlock);
-        waitUntil([&] { return !(queued = storedOps()).isEmpty(); }, 2s);
+        waitUntil([&] { return !(queued = storedOps().value_or(QList<MacTokenSyncQueue::Op>())).isEmpty(); }, 2s);
     }
     ASSERT_FALSE(queued.isEmpty()) << "no spend stored";
     ::kill(pid_t(m_app->processId()), SIGKILL);
@@ -208,10 +228,19 @@ TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfter
     EXPECT_EQ(spend.amount, kPrice);
     EXPECT_EQ(spend.uid, kUid);
 
-    // Back online, the next start settles it.
+    // Back online, the next start settles it: the outbox is stored again, empty.
     ASSERT_TRUE(m_backend.start());
+    ASSERT_EQ(storedOps().value_or(QList<MacTokenSyncQueue::Op>()).size(), 1)
+        << "stored: " << storedKeys().toStdString();
     startApp();
-    ASSERT_TRUE(waitUntil([&] { return storedOps().isEmpty(); }, 10s)) << "the spend was not settled";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto ops = storedOps();
+            return ops && ops->isEmpty();
+        },
+        15s))
+        << "the spend was not settled; stored: " << storedKeys().toStdString()
+        << "; spend requests: " << m_backend.requestCount(QStringLiteral("spendTokensFromMac"));
     const auto spendsFor = [&](const QString &key) {
         int count = 0;
         for (const TestBackend::LoggedRequest &request : m_backend.requests(QStringLiteral("spendTokensFromMac"))) {

@@ -18,6 +18,7 @@
 #include "TamsoMac/Views/Onboarding/MacReadyPage.h"
 #include "TamsoMac/Views/Onboarding/MacTrackedAppsPicker.h"
 #include "TamsoMac/Views/Onboarding/MacWelcomePage.h"
+#include "TamsoMac/Views/Social/MacQRPairingView.h"
 #include "TestEnvironment.h"
 #include "platform/UserDefaults.h"
 
@@ -131,6 +132,7 @@ TEST_F(OnboardingFlowTest, PhoneUserLinksGrantsPicksAndIsDone)
     EXPECT_TRUE(view.isPhoneUser());
     ASSERT_TRUE(view.showsQRPairing());
     EXPECT_EQ(view.qrSheet()->sheetSize(), QSize(460, 640));
+    EXPECT_TRUE(qobject_cast<MacQRPairingView *>(view.qrSheet()->content())) << "the real pairing view";
     EXPECT_EQ(view.page(), 0);
 
     // Closed without linking: on to the permissions all the same.

@@ -6,6 +6,9 @@
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/BrowserTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
+#include "TamsoMac/Helpers/AppColors.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Views/Onboarding/MacCountUpText.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/MacTrackedAppsPicker.h"
 #include "TestEnvironment.h"
@@ -162,4 +165,82 @@ TEST_F(TrackedAppsPickerTest, ConfirmNeedsThreePicks)
     click(picker->confirmButton());
     EXPECT_EQ(m_confirmed, 1);
     EXPECT_EQ(selection->bundleIds(), (QSet<QString> {kTelegram, kEditor})) << "confirming writes nothing";
+}
+
+TEST_F(TrackedAppsPickerTest, CounterRollsItsChangedDigitsUpInAQuarterSecond)
+{
+    using Glyph = MacCountUpText::Glyph;
+    const QFontMetricsF metrics(appFont(QStringLiteral("Outfit-Medium"), 13));
+    const QString format = QStringLiteral("n: %lld/3");
+    const auto find = [](const QList<Glyph> &glyphs, const QString &text) -> std::optional<Glyph> {
+        for (const Glyph &glyph : glyphs) {
+            if (glyph.text == text)
+                return glyph;
+        }
+        return std::nullopt;
+    };
+    struct Case
+    {
+        const char *name;
+        qint64 from;
+        qint64 to;
+        QString still;
+        QString leaving;
+        QString arriving;
+    };
+    const Case cases[] = {
+        {"up by one: only the ones roll", 16, 17, QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("7")},
+        {"down by one: the new digit still comes from below", 17, 16, QStringLiteral("1"), QStringLiteral("7"),
+         QStringLiteral("6")},
+        {"a digit more: the number rolls whole", 9, 10, {}, QStringLiteral("9"), QStringLiteral("10")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<Glyph> start = MacCountUpText::glyphs(format, c.from, c.to, 0, metrics);
+        const QList<Glyph> half = MacCountUpText::glyphs(format, c.from, c.to, 0.5, metrics);
+        const QList<Glyph> end = MacCountUpText::glyphs(format, c.from, c.to, 1, metrics);
+        if (!c.still.isEmpty()) {
+            ASSERT_TRUE(find(half, c.still));
+            EXPECT_EQ(find(half, c.still)->rise, 0);
+            EXPECT_EQ(find(half, c.still)->opacity, 1);
+        }
+        ASSERT_TRUE(find(start, c.leaving));
+        EXPECT_EQ(find(start, c.leaving)->rise, 0);
+        EXPECT_FALSE(find(start, c.arriving)) << "nothing of the new digit shows yet";
+        ASSERT_TRUE(find(half, c.leaving) && find(half, c.arriving));
+        EXPECT_LT(find(half, c.leaving)->rise, 0) << "the old digit rises away";
+        EXPECT_GT(find(half, c.arriving)->rise, 0) << "the new one rises from below";
+        EXPECT_FALSE(find(end, c.leaving) && c.leaving != c.still);
+        ASSERT_TRUE(find(end, c.arriving));
+        EXPECT_EQ(find(end, c.arriving)->rise, 0);
+        // The text after the number ends where the new number ends.
+        EXPECT_DOUBLE_EQ(find(end, QStringLiteral("/3"))->x,
+                         metrics.horizontalAdvance(QStringLiteral("n: ") + QString::number(c.to)));
+    }
+
+    // On the page, a pick starts a roll that the scheduler's frames carry to its end in a quarter second,
+    // the colour turning with it at the third pick.
+    SocialSelection *selection = SocialSelection::shared();
+    selection->setDomains({QStringLiteral("youtube.com")});
+    selection->setBundleIds({kTelegram});
+    auto picker = makePicker();
+    MacCountUpText *counter = picker->counter();
+    EXPECT_EQ(counter->progress(), 1) << "the first number shows without a roll";
+    const QColor muted = counter->color();
+    click(picker->row(QStringLiteral("app:") + kEditor));
+    EXPECT_EQ(counter->value(), 3);
+    EXPECT_EQ(counter->progress(), 0);
+    advance(seconds(MacCountUpText::changeSeconds / 2));
+    EXPECT_GT(counter->progress(), 0.5) << "easing out: most of the way at half the time";
+    EXPECT_NE(counter->color(), muted);
+    EXPECT_NE(counter->color(), AppColors::brandPrimary());
+    advance(seconds(MacCountUpText::changeSeconds / 2));
+    EXPECT_EQ(counter->progress(), 1);
+    EXPECT_EQ(counter->color(), AppColors::brandPrimary());
+
+    // Hidden, a change simply shows at its end.
+    picker->hide();
+    click(picker->row(QStringLiteral("app:") + kEditor));
+    EXPECT_EQ(counter->value(), 2);
+    EXPECT_EQ(counter->progress(), 1);
 }

@@ -23,6 +23,7 @@
 #include "TamsoMac/Helpers/MixedText.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Helpers/TextFormat.h"
+#include "TamsoMac/Views/Onboarding/MacCountUpText.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
@@ -153,8 +154,7 @@ MacTrackedAppsPicker::MacTrackedAppsPicker(QList<InstalledApplication> apps, std
     : QWidget(parent)
     , m_apps(std::move(apps))
     , m_onConfirm(std::move(onConfirm))
-    , m_counter(OnboardingText::label({}, appFont(QStringLiteral("Outfit-Medium"), 13), GlassPainting::white(0.55),
-                                      this, Qt::AlignLeading))
+    , m_counter(new MacCountUpText(appFont(QStringLiteral("Outfit-Medium"), 13), this))
     , m_search(new QLineEdit)
     , m_list(new QWidget)
     , m_listLayout(new QVBoxLayout(m_list))
@@ -396,8 +396,8 @@ void MacTrackedAppsPicker::rebuildList()
 void MacTrackedAppsPicker::refreshMarks()
 {
     const int count = pickedCount();
-    m_counter->setText(tamsoText(QStringLiteral("pick at least 3 — more is better: %lld/3"), count));
-    m_counter->setColor(count >= minimumPicks ? AppColors::brandPrimary() : GlassPainting::white(0.55));
+    m_counter->setValue(tamsoText(QStringLiteral("pick at least 3 — more is better: %lld/3")), count,
+                        count >= minimumPicks ? AppColors::brandPrimary() : GlassPainting::white(0.55));
     m_confirm->setEnabled(count >= minimumPicks);
     m_confirm->update();
     for (MacPaintedButton *button : m_list->findChildren<MacPaintedButton *>())

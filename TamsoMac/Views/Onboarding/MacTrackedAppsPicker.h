@@ -11,8 +11,8 @@
 
 #include "platform/InstalledApplication.h"
 
+class MacCountUpText;
 class MacPaintedButton;
-class PlainLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -47,7 +47,7 @@ public:
     void setSearch(const QString &search);
 
     QLineEdit *searchField() const { return m_search; }
-    PlainLabel *counter() const { return m_counter; }
+    MacCountUpText *counter() const { return m_counter; }
     MacPaintedButton *confirmButton() const { return m_confirm; }
     // The list's rows, top to bottom: "domain:<site>", "add:<site>", "app:<id>"; headings are "section:websites"
     // and "section:apps".
@@ -60,7 +60,7 @@ private:
 
     QList<InstalledApplication> m_apps;
     std::function<void()> m_onConfirm;
-    PlainLabel *m_counter;
+    MacCountUpText *m_counter;
     MacPaintedButton *m_confirm;
     QLineEdit *m_search;
     QWidget *m_list;

@@ -1,10 +1,15 @@
+#include <QGraphicsEffect>
 #include <QTest>
 
+#include <algorithm>
+
 #include "IntroTestSupport.h"
+#include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/MacPermissionRow.h"
@@ -203,4 +208,45 @@ TEST_F(PermissionsStepTest, SheetClosesEveryWayAndWearsTheAuraColours)
     ASSERT_EQ(MacDayStreakManager::shared()->currentStreak(), 3);
     EXPECT_EQ(MacPermissionsSheet().background()->colors(),
               AuraLevel::blobColorsForBackground(AuraLevel::getCurrentLevel(3)));
+}
+
+TEST_F(PermissionsStepTest, AGrantSeenOnScreenSpringsTheMarkIn)
+{
+    platform().browserScripting.setPermission(kFirefox, Permission::NotDetermined);
+    auto step = makeStep();
+    step->show();
+    MacPermissionRow *row = step->browserRows().at(1);
+    ASSERT_FALSE(row->isGranted());
+    EXPECT_EQ(row->grantedAmount(), 0) << "rows built with their state start at rest";
+    const QColor unGranted = row->rimColor();
+
+    // The user allows it; the next poll finds it.
+    platform().browserScripting.setPermission(kFirefox, Permission::Granted);
+    advance(1s);
+    ASSERT_TRUE(row->isGranted());
+    EXPECT_TRUE(row->isAnimating());
+    EXPECT_TRUE(row->grantedMark()->isVisibleTo(row)) << "the mark takes its place at once";
+    EXPECT_FALSE(row->grantButton()->isVisibleTo(row));
+    double highest = 0;
+    for (int frame = 0; frame < 60 && row->isAnimating(); ++frame) {
+        advance(16ms);
+        const double amount = row->grantedAmount();
+        highest = std::max(highest, amount);
+        if (amount > 0.2 && amount < 0.8) {
+            EXPECT_NE(row->rimColor(), unGranted) << "the rim turns with the mark";
+        }
+    }
+    EXPECT_FALSE(row->isAnimating()) << "settled within a second";
+    EXPECT_GT(highest, 1.0) << "a spring swings a little past its end";
+    EXPECT_EQ(row->grantedAmount(), 1);
+    EXPECT_EQ(row->rimColor(), GlassPainting::withOpacity(AppColors::systemGreen(), 0.35));
+    EXPECT_FALSE(row->grantedMark()->graphicsEffect()) << "at rest the mark draws itself";
+
+    // Revoked while nobody looks: straight back.
+    step->hide();
+    platform().browserScripting.setPermission(kFirefox, Permission::Denied);
+    step->permissions()->refresh();
+    EXPECT_FALSE(row->isGranted());
+    EXPECT_FALSE(row->isAnimating());
+    EXPECT_EQ(row->grantedAmount(), 0);
 }

@@ -1,11 +1,13 @@
 #include "TamsoMac/Views/Onboarding/MacPermissionRow.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
@@ -15,6 +17,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Onboarding/MacIntroSceneWidget.h"
 #include "TamsoMac/Views/Onboarding/MacPaintedButton.h"
 #include "TamsoMac/Views/Onboarding/OnboardingText.h"
 
@@ -75,6 +78,7 @@ MacPaintedButton *makeGrantButton(QWidget *parent)
 
 MacPermissionRow::MacPermissionRow(const QIcon &icon, std::function<void()> grant, QWidget *parent)
     : QWidget(parent)
+    , m_ticker(this, std::chrono::milliseconds(16))
     , m_title(
           OnboardingText::label({}, appFont(QStringLiteral("Outfit-SemiBold"), 15), Qt::white, this, Qt::AlignLeading))
     , m_subtitle(OnboardingText::label({}, appFont(QStringLiteral("Outfit-Regular"), 12), GlassPainting::white(0.5),
@@ -82,6 +86,7 @@ MacPermissionRow::MacPermissionRow(const QIcon &icon, std::function<void()> gran
     , m_grant(makeGrantButton(this))
     , m_mark(new QWidget(this))
 {
+    m_ticker.setTick([this] { tick(); });
     setAttribute(Qt::WA_TranslucentBackground);
     m_grant->setObjectName(QStringLiteral("grant"));
     auto *row = new QHBoxLayout(this);
@@ -118,9 +123,93 @@ void MacPermissionRow::setGranted(bool granted)
     if (granted == m_granted)
         return;
     m_granted = granted;
-    m_grant->setVisible(!granted);
-    m_mark->setVisible(granted);
+    if (!isVisible()) {
+        // Nobody sees it: straight to the end.
+        m_grant->setVisible(!granted);
+        m_mark->setVisible(granted);
+        m_amount.setValue(granted ? 1 : 0);
+        settle();
+        update();
+        return;
+    }
+    // Both stand where the layout puts each when it shows; the one leaving keeps its last place.
+    QWidget *leaving = granted ? m_grant : m_mark;
+    QWidget *coming = granted ? m_mark : m_grant;
+    if (leaving->isVisible()) {
+        MacIntroSceneWidget::setFadeOpacity(leaving, 1);
+        (granted ? m_grantPicture : m_markPicture) = leaving->grab();
+        (granted ? m_grantPlace : m_markPlace) = leaving->geometry();
+    }
+    leaving->hide();
+    coming->setGraphicsEffect(nullptr);
+    coming->show();
+    if (QLayout *row = layout())
+        row->activate();
+    (granted ? m_markPicture : m_grantPicture) = coming->grab();
+    (granted ? m_markPlace : m_grantPlace) = coming->geometry();
+    // The real control takes its place (and clicks) at once, drawn only once the motion ends.
+    MacIntroSceneWidget::setFadeOpacity(coming, 0);
+    m_amount.spring(granted ? 1 : 0, FrameTicker::monotonicSeconds(), springResponse, springDamping);
+    m_ticker.setRunning(true);
     update();
+}
+
+double MacPermissionRow::grantedAmount() const
+{
+    return m_amount.value(FrameTicker::monotonicSeconds());
+}
+
+bool MacPermissionRow::isAnimating() const
+{
+    return !m_amount.isSettled(FrameTicker::monotonicSeconds());
+}
+
+QColor MacPermissionRow::rimColor() const
+{
+    return GlassPainting::mix(GlassPainting::white(0.10), GlassPainting::withOpacity(AppColors::systemGreen(), 0.35),
+                              std::clamp(grantedAmount(), 0.0, 1.0));
+}
+
+void MacPermissionRow::tick()
+{
+    update();
+    if (!isAnimating()) {
+        // What is left of the swing is too small to see.
+        m_amount.setValue(m_granted ? 1 : 0);
+        m_ticker.setRunning(false);
+        settle();
+    }
+}
+
+void MacPermissionRow::settle()
+{
+    m_grant->setGraphicsEffect(nullptr);
+    m_mark->setGraphicsEffect(nullptr);
+    m_grantPicture = {};
+    m_markPicture = {};
+}
+
+void MacPermissionRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The pictures' places no longer hold: the change ends here.
+    if (isAnimating()) {
+        m_amount.setValue(m_granted ? 1 : 0);
+        m_ticker.setRunning(false);
+        settle();
+    }
+}
+
+void MacPermissionRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_ticker.setShown(true);
+}
+
+void MacPermissionRow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_ticker.setShown(false);
 }
 
 QString MacPermissionRow::title() const
@@ -137,7 +226,24 @@ void MacPermissionRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor rim
-        = m_granted ? GlassPainting::withOpacity(AppColors::systemGreen(), 0.35) : GlassPainting::white(0.10);
-    RoundedPanel::paint(&painter, QRectF(rect()), cornerRadius, GlassPainting::black(0.25), rim);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    RoundedPanel::paint(&painter, QRectF(rect()), cornerRadius, GlassPainting::black(0.25), rimColor());
+    if (m_grantPicture.isNull() && m_markPicture.isNull())
+        return;
+    const double amount = grantedAmount();
+    if (!m_grantPicture.isNull()) {
+        painter.setOpacity(std::clamp(1 - amount, 0.0, 1.0));
+        painter.drawPixmap(m_grantPlace.topLeft(), m_grantPicture);
+    }
+    if (!m_markPicture.isNull() && amount > 0) {
+        // The mark grows from its centre, a little past full size on the spring's swing.
+        painter.save();
+        painter.setOpacity(std::clamp(amount, 0.0, 1.0));
+        painter.translate(QRectF(m_markPlace).center());
+        painter.scale(amount, amount);
+        painter.drawPixmap(
+            QRectF(-m_markPlace.width() / 2.0, -m_markPlace.height() / 2.0, m_markPlace.width(), m_markPlace.height()),
+            m_markPicture, QRectF(m_markPicture.rect()));
+        painter.restore();
+    }
 }

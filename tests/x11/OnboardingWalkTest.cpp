@@ -13,7 +13,6 @@
 #include <QProcess>
 
 #include <memory>
-#include <xcb/xtest.h>
 
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacFounderNoteComposer.h"
@@ -44,8 +43,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString kBinary = QStringLiteral(TAMSO_BINARY_DIR "/tamso");
 
 struct WalkApp
 {
@@ -96,14 +93,10 @@ protected:
 
     void startApp()
     {
-        m_app = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_appConfig);
-        m_app->setProcessEnvironment(environment);
-        m_app->setProgram(kBinary);
-        m_app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app->start();
-        ASSERT_TRUE(m_app->waitForStarted(5000));
+        QProcessEnvironment settings;
+        settings.insert(QStringLiteral("XDG_CONFIG_HOME"), m_appConfig);
+        m_app = startTamso(settings);
+        ASSERT_TRUE(m_app);
     }
 
     // What the app keeps under a key, read straight from its settings file (a settings object would move
@@ -197,12 +190,7 @@ protected:
     void click(QPoint at)
     {
         ASSERT_FALSE(at.isNull()) << "no such control";
-        xcb_connection_t *c = x()->connection();
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()),
-                            0);
-        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        x()->flush();
+        clickOnScreen(at);
         // Lets the press and the release arrive before anything else happens.
         pause(150ms);
     }

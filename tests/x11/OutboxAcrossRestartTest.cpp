@@ -26,13 +26,10 @@
 #include "platform/UserDefaults.h"
 #include "platform/linux/ShieldWindowSupport.h"
 
-#include <xcb/xtest.h>
-
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString kBinary = QStringLiteral(TAMSO_BINARY_DIR "/tamso");
 const QString kUid = QStringLiteral("u1");
 const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 const QString kTelegramName = QStringLiteral("Telegram Desktop");
@@ -77,14 +74,10 @@ protected:
     {
         // The app reads from disk what this test stored, and changes reach the disk a turn later.
         UserDefaults::standard()->sync();
-        m_app = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TAMSO_CLOUD_CONFIG"), m_configPath);
-        m_app->setProcessEnvironment(environment);
-        m_app->setProgram(kBinary);
-        m_app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app->start();
-        ASSERT_TRUE(m_app->waitForStarted(5000));
+        QProcessEnvironment settings;
+        settings.insert(QStringLiteral("TAMSO_CLOUD_CONFIG"), m_configPath);
+        m_app = startTamso(settings);
+        ASSERT_TRUE(m_app);
     }
 
     void stopApp()
@@ -166,16 +159,6 @@ protected:
         return button ? button->mapTo(&view, button->rect().center()) + screen.topLeft() : QPoint();
     }
 
-    void click(QPoint at)
-    {
-        xcb_connection_t *c = x()->connection();
-        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()),
-                            0);
-        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        x()->flush();
-    }
-
     TestBackend m_backend;
     QString m_configPath;
     std::unique_ptr<QProcess> m_app;
@@ -216,7 +199,7 @@ TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfter
     // gone and a further click lands on the app.
     QList<MacTokenSyncQueue::Op> queued;
     for (int attempt = 0; attempt < 5 && queued.isEmpty(); ++attempt) {
-        click(unlock);
+        clickOnScreen(unlock);
         waitUntil([&] { return !(queued = storedOps().value_or(QList<MacTokenSyncQueue::Op>())).isEmpty(); }, 2s);
     }
     ASSERT_FALSE(queued.isEmpty()) << "no spend stored";

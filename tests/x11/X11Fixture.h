@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPoint>
+#include <QProcessEnvironment>
+
+#include <memory>
+
 #include "TestWindowProcess.h"
 #include "XdgApplicationsTest.h"
 #include "platform/linux/X11Window.h"
@@ -25,6 +30,12 @@ protected:
     }
 
     XcbConnection *x() { return m_connection.get(); }
+
+    // The application itself on the test display, with these settings added to this process's
+    // environment; none when it would not start.
+    static std::unique_ptr<QProcess> startTamso(const QProcessEnvironment &settings = {});
+    // A left click at a point of the screen, made by the X server's test extension as a user's is.
+    void clickOnScreen(QPoint at);
 
     // Asks the window manager to activate the window and waits until it did.
     bool activate(const TestWindowProcess &window)

@@ -1,0 +1,26 @@
+#include "X11Fixture.h"
+
+#include <xcb/xtest.h>
+
+std::unique_ptr<QProcess> X11Test::startTamso(const QProcessEnvironment &settings)
+{
+    auto app = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(settings);
+    app->setProcessEnvironment(environment);
+    app->setProgram(QStringLiteral(TAMSO_BINARY_DIR "/tamso"));
+    app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app->start();
+    if (!app->waitForStarted(5000))
+        return nullptr;
+    return app;
+}
+
+void X11Test::clickOnScreen(QPoint at)
+{
+    xcb_connection_t *c = x()->connection();
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    x()->flush();
+}

@@ -3,6 +3,7 @@
 #include "TamsoMac/App/TamsoWindowGroup.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Core/MacDayStreakManager.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Core/UsageStore.h"
@@ -10,6 +11,7 @@
 #include "TamsoMac/Views/Dashboard/BalanceHistoryChart.h"
 #include "TamsoMac/Views/Dashboard/DailyClaim.h"
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
+#include "TamsoMac/Views/Dashboard/MacAuraInfoSheet.h"
 #include "TamsoMac/Views/Dashboard/MacBalanceView.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +19,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace std::chrono_literals;
 
@@ -69,6 +73,34 @@ Shot balanceShot(const QString &name, std::function<void(GalleryFixture &)> setU
                      [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
                          if (shown)
                              shown(qobject_cast<MacBalanceView *>(widget), fixture);
+                         fixture.runPending();
+                     }};
+}
+
+// The streak the sheet reads is the phone's while an account is mirrored: the quickest way to any streak.
+void streakOf(qint64 days)
+{
+    MacAccountManager *account = MacAccountManager::shared();
+    account->setLinkedUidForTesting(QStringLiteral("gallery-uid"));
+    MacAccountManager::MirroredAccount mirror;
+    mirror.streak = days;
+    mirror.tokenBalance = GalleryFixture::balance;
+    account->setMirrorForTesting(mirror);
+}
+
+Shot auraShot(const QString &name, std::function<void(GalleryFixture &)> setUp, bool scrolledToEnd = false)
+{
+    return Shot {.name = QStringLiteral("aura-") + name,
+                 .make = [](GalleryFixture &) { return new MacAuraInfoSheet(MacDayStreakManager::shared()); },
+                 .size = QSize(520, 720),
+                 .setUp = std::move(setUp),
+                 .shown =
+                     [scrolledToEnd](QWidget *widget, GalleryFixture &fixture) {
+                         fixture.runPending();
+                         if (scrolledToEnd) {
+                             if (auto *scroll = widget->findChild<QScrollArea *>())
+                                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                         }
                          fixture.runPending();
                      }};
 }
@@ -135,4 +167,32 @@ void addDashboardShots(Gallery &gallery)
                             [](GalleryFixture &fixture) { fixture.linkAccountAwaitingBalance(); }));
     gallery.add(dashboardShot(QStringLiteral("sheet-balance"), {},
                               [](DashboardView *page, GalleryFixture &) { page->setShowBalance(true); }));
+
+    gallery.add(auraShot(QStringLiteral("no-streak"), [](GalleryFixture &fixture) {
+        streakOf(0);
+        fixture.runPending();
+    }));
+    gallery.add(auraShot(QStringLiteral("first-day"), [](GalleryFixture &fixture) {
+        streakOf(1);
+        fixture.runPending();
+    }));
+    gallery.add(auraShot(QStringLiteral("streak"), {}));
+    gallery.add(auraShot(QStringLiteral("streak-path"), {}, true));
+    gallery.add(auraShot(QStringLiteral("year"), [](GalleryFixture &fixture) {
+        streakOf(365);
+        fixture.runPending();
+    }));
+    gallery.add(auraShot(
+        QStringLiteral("lumen-path"),
+        [](GalleryFixture &fixture) {
+            streakOf(1000);
+            fixture.runPending();
+        },
+        true));
+    gallery.add(auraShot(QStringLiteral("lumen"), [](GalleryFixture &fixture) {
+        streakOf(1000);
+        fixture.runPending();
+    }));
+    gallery.add(dashboardShot(QStringLiteral("sheet-aura"), {},
+                              [](DashboardView *page, GalleryFixture &) { page->setShowAuraInfo(true); }));
 }

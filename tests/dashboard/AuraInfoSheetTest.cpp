@@ -1,0 +1,167 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SheetHost.h"
+#include "TamsoMac/Core/MacAccountManager.h"
+#include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Models/AuraLevel.h"
+#include "TamsoMac/Views/Dashboard/MacAuraGlowBox.h"
+#include "TamsoMac/Views/Dashboard/MacAuraInfoSheet.h"
+#include "TestEnvironment.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AuraInfoSheetTest : public TamsoTest
+{
+protected:
+    // The streak every screen shows is the phone's while its account is mirrored.
+    void mirrorStreak(qint64 days)
+    {
+        MacAccountManager *account = MacAccountManager::shared();
+        account->setLinkedUidForTesting(u"uid-1"_s);
+        MacAccountManager::MirroredAccount mirror;
+        mirror.streak = days;
+        account->setMirrorForTesting(mirror);
+    }
+
+    static QString labelText(const QWidget *sheet, const QString &name)
+    {
+        if (auto *label = sheet->findChild<QLabel *>(name))
+            return label->text();
+        if (auto *widget = sheet->findChild<QWidget *>(name))
+            return widget->accessibleName();
+        return u"<none>"_s;
+    }
+};
+
+TEST_F(AuraInfoSheetTest, CardsFollowTheStreak)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 streak;
+        bool currentCard;
+        QString currentDays;
+        QString nextCounter;
+        QString daysToUnlock;
+        double progress;
+        int progressTiles;
+        QString pathCounter;
+    };
+    const Case cases[] = {
+        {"no streak: the first level is next, an empty bar",
+         0,
+         false,
+         {},
+         u"0 / 1"_s,
+         u"1 days to unlock"_s,
+         0,
+         1,
+         u"0 / 15"_s},
+        {"negative streak counts as none", -3, false, {}, u"-3 / 1"_s, u"4 days to unlock"_s, 0, 1, u"0 / 15"_s},
+        {"first day: the level's own requirement in the header", 1, true, u"1 days"_s, u"1 / 3"_s,
+         u"2 days to unlock"_s, 1.0 / 3, 2, u"1 / 15"_s},
+        {"bar counts from zero days, not from the level held", 10, true, u"7 days"_s, u"10 / 14"_s,
+         u"4 days to unlock"_s, 10.0 / 14, 2, u"3 / 15"_s},
+        {"a year", 365, true, u"365 days"_s, u"365 / 500"_s, u"135 days to unlock"_s, 365.0 / 500, 2, u"13 / 15"_s},
+        {"the top: no next card", 1000, true, u"1000 days"_s, u"<none>"_s, u"<none>"_s, -1, 0, u"15 / 15"_s},
+        {"beyond the top", 1234, true, u"1000 days"_s, u"<none>"_s, u"<none>"_s, -1, 0, u"15 / 15"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mirrorStreak(c.streak);
+        MacAuraInfoSheet sheet(MacDayStreakManager::shared());
+        sheet.resize(520, 720);
+        sheet.show();
+        EXPECT_EQ(sheet.streak(), c.streak);
+        EXPECT_EQ(sheet.showsCurrentCard(), c.currentCard);
+        if (c.currentCard) {
+            EXPECT_EQ(labelText(&sheet, u"currentDays"_s), c.currentDays);
+        }
+        EXPECT_EQ(sheet.showsNextCard(), c.progress >= 0);
+        EXPECT_EQ(labelText(&sheet, u"nextCounter"_s), c.nextCounter);
+        EXPECT_EQ(labelText(&sheet, u"daysToUnlock"_s), c.daysToUnlock);
+        EXPECT_EQ(sheet.progressTiles().size(), c.progressTiles);
+        EXPECT_EQ(labelText(&sheet, u"pathCounter"_s), c.pathCounter);
+        if (const std::optional<AuraLevel> next = AuraLevel::getNextLevel(c.streak)) {
+            EXPECT_DOUBLE_EQ(MacAuraInfoSheet::progress(c.streak, *next), c.progress);
+            ASSERT_TRUE(sheet.shownFillWidth());
+            EXPECT_GE(*sheet.shownFillWidth(), 8) << "an empty bar still shows its stub";
+        } else {
+            EXPECT_FALSE(sheet.shownFillWidth());
+        }
+    }
+    EXPECT_EQ(MacAuraInfoSheet::fillWidth(300, 0), 8);
+    EXPECT_EQ(MacAuraInfoSheet::fillWidth(300, 0.5), 150);
+}
+
+TEST_F(AuraInfoSheetTest, TheLadderShowsEveryLevelInOrderWithItsReward)
+{
+    mirrorStreak(365);
+    MacAuraInfoSheet sheet(MacDayStreakManager::shared());
+    sheet.resize(520, 720);
+    sheet.show();
+
+    const QList<MacAuraGlowBox *> tiles = sheet.pathTiles();
+    const QList<AuraLevel> &levels = AuraLevel::allLevels();
+    ASSERT_EQ(tiles.size(), 15);
+    for (int i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(levels[i].name().toStdString());
+        EXPECT_EQ(tiles[i]->aura(), levels[i]);
+        EXPECT_EQ(tiles[i]->isUnlocked(), levels[i].dayRequirement() <= 365);
+        // The last level's tile is its dark base alone, so it never needs a frame.
+        EXPECT_EQ(tiles[i]->hasBlobs(), levels[i].dayRequirement() != 1000);
+        EXPECT_EQ(tiles[i]->isTicking(), tiles[i]->hasBlobs());
+    }
+    EXPECT_EQ(MacAuraInfoSheet::rewardText(levels[12]), u"+1500 tokens/day"_s);
+    EXPECT_EQ(MacAuraInfoSheet::rewardText(levels[13]), u"+500,000 bonus"_s);
+    EXPECT_EQ(MacAuraInfoSheet::rewardText(levels[14]), u"+1,000,000 bonus"_s);
+    // The chips of the 365-day level held and the 500-day level next both pay the daily maximum.
+    const QList<QWidget *> chips = sheet.findChildren<QWidget *>(u"bonusChip"_s);
+    ASSERT_EQ(chips.size(), 2);
+    for (const QWidget *chip : chips)
+        EXPECT_EQ(chip->accessibleName(), u"+1500 tokens/day"_s);
+
+    sheet.hide();
+    for (const MacAuraGlowBox *tile : sheet.pathTiles())
+        EXPECT_FALSE(tile->isTicking()) << "a hidden sheet animates nothing";
+}
+
+TEST_F(AuraInfoSheetTest, FollowsTheMirroredStreakWhileOpen)
+{
+    MacDayStreakManager::shared()->recordClaim(clock().now());
+    MacAuraInfoSheet sheet(MacDayStreakManager::shared());
+    EXPECT_EQ(sheet.streak(), 1);
+
+    mirrorStreak(30);
+    EXPECT_EQ(sheet.streak(), 30);
+    EXPECT_EQ(labelText(&sheet, u"nextCounter"_s), u"30 / 60"_s);
+    EXPECT_EQ(labelText(&sheet, u"currentDays"_s), u"30 days"_s);
+}
+
+TEST_F(AuraInfoSheetTest, BackButtonAndEscapeCloseIt)
+{
+    QWidget window;
+    window.resize(900, 800);
+    window.show();
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "escape" : "back button");
+        auto *content = new MacAuraInfoSheet(MacDayStreakManager::shared());
+        auto *sheet = new Sheet(content, QSize(520, 720));
+        SheetHost::of(&window)->present(sheet);
+        EXPECT_FALSE(sheet->closeButton()->isVisible()) << "its own back button is the only close control";
+        QSignalSpy dismissed(sheet, &Sheet::dismissed);
+        if (byEscape)
+            QTest::keyClick(content, Qt::Key_Escape);
+        else
+            content->backButton()->click();
+        EXPECT_EQ(dismissed.size(), 1);
+    }
+}
+
+} // namespace

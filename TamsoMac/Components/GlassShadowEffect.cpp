@@ -1,6 +1,7 @@
 #include "TamsoMac/Components/GlassShadowEffect.h"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <utility>
 
@@ -43,6 +44,16 @@ QRectF GlassShadowEffect::boundingRectFor(const QRectF &rect) const
     return bounds;
 }
 
+bool GlassShadowEffect::insideAnotherEffect() const
+{
+    const auto *widget = qobject_cast<const QWidget *>(parent());
+    for (const QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (w->graphicsEffect())
+            return true;
+    }
+    return false;
+}
+
 void GlassShadowEffect::draw(QPainter *painter)
 {
     const QRectF rect = sourceBoundingRect(Qt::LogicalCoordinates);
@@ -52,7 +63,7 @@ void GlassShadowEffect::draw(QPainter *painter)
     for (const GlassPainting::Shadow &shadow : m_shadows)
         GlassPainting::drawShadow(painter, shape, shadow);
 
-    if (!m_clips && !m_overlay) {
+    if (!m_clips && !m_overlay && !insideAnotherEffect()) {
         drawSource(painter);
         return;
     }

@@ -34,6 +34,11 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
+    // Qt draws the source of an effect whose widget lies inside another effect's widget at the wrong
+    // place when that outer effect renders it into a picture of its own; a picture of this source is
+    // placed right in either case, so such a widget always goes through one.
+    bool insideAnotherEffect() const;
+
     qreal m_cornerRadius = 0;
     QList<GlassPainting::Shadow> m_shadows;
     bool m_clips = false;

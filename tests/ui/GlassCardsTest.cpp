@@ -253,3 +253,26 @@ TEST_F(GlassCardsTest, ShadowsOfWideShapesComeFromTheirOwnCacheEntries)
         EXPECT_EQ(cached, fresh);
     }
 }
+
+TEST_F(GlassCardsTest, ControlBlockInsideACardKeepsItsSymbolInItsTile)
+{
+    // Both draw through effects of their own, one inside the other.
+    Backdrop backdrop(Qt::black);
+    auto *content = new Solid(Qt::transparent, QSize(200, 80));
+    auto *block = new LiquidGlassControlBlock(QStringLiteral("lock.fill"), 18, 40, 12, Qt::white, content);
+    block->move(16, 16);
+    auto *card = new MainGlassCardMac(20, Qt::white, 0.05, content, &backdrop);
+    card->setGeometry(40, 40, 200, 80);
+    const QImage image = grabbed(backdrop);
+    const auto brightest = [&image](QPoint centre) {
+        int value = 0;
+        for (int dx = -3; dx <= 3; ++dx) {
+            for (int dy = -3; dy <= 3; ++dy)
+                value = std::max(value, image.pixelColor(centre + QPoint(dx, dy)).value());
+        }
+        return value;
+    };
+    const QPoint tileCentre(40 + 16 + 20, 40 + 16 + 20);
+    EXPECT_GT(brightest(tileCentre), 200) << "the symbol lies in the middle of its tile";
+    EXPECT_LT(brightest(tileCentre + QPoint(20, 20)), 150) << "and nowhere beside it";
+}

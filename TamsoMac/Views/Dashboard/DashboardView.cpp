@@ -416,8 +416,15 @@ bool DashboardView::eventFilter(QObject *watched, QEvent *event)
             m_avatarArea->setFixedHeight(height);
         if (m_burst)
             m_burst->setGeometry(m_pager->rect());
-        if (m_swipeHint)
-            m_swipeHint->move(10, (m_pager->height() - m_swipeHint->sizeHint().height()) / 2);
+        if (m_swipeHint) {
+            // The chevrons' row starts 10 points into the card; the widget around it is wider, with
+            // room for the drift on both sides.
+            using Hint = MacSwipeRightHintChevrons;
+            const QSize hint = m_swipeHint->sizeHint();
+            const int rowWidth = 3 * Hint::chevronSize + 2 * Hint::spacing;
+            m_swipeHint->setGeometry(
+                QRect(QPoint(10 - (hint.width() - rowWidth) / 2, (m_pager->height() - hint.height()) / 2), hint));
+        }
         return false;
     }
     if (watched == m_pager) {
@@ -573,7 +580,7 @@ QWidget *DashboardView::buildTodayCard()
     chevron->setFixedSize(44, 44);
     auto *chevronIcon = new SymbolView(QStringLiteral("chevron.right"), 14, white(0.7), chevron);
     chevronIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevronIcon->move((44 - chevronIcon->sizeHint().width()) / 2, (44 - chevronIcon->sizeHint().height()) / 2);
+    chevronIcon->move((44 - chevronIcon->width()) / 2, (44 - chevronIcon->height()) / 2);
     connect(chevron, &QPushButton::clicked, this, &DashboardView::chevronClicked);
     card->installEventFilter(this);
     chevron->setObjectName(QStringLiteral("usageChevron"));

@@ -81,7 +81,7 @@ public:
         setAccessibleName(QStringLiteral("back"));
         auto *icon = new SymbolView(QStringLiteral("chevron.left"), 16, Qt::white, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->move((38 - icon->sizeHint().width()) / 2, (38 - icon->sizeHint().height()) / 2);
+        icon->move((38 - icon->width()) / 2, (38 - icon->height()) / 2);
     }
 
 protected:
@@ -378,6 +378,9 @@ void MacBalanceView::resizeEvent(QResizeEvent *event)
 void MacBalanceView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The back button in the corner is this screen's close control; a second one would compete with it.
+    if (Sheet *sheet = Sheet::of(this))
+        sheet->setShowsCloseButton(false);
     m_ticker.setShown(true);
     updateAnimatedBalance();
 }

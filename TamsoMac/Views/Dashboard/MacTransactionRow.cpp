@@ -29,7 +29,7 @@ public:
     {
         setFixedSize(40, 40);
         auto *icon = new SymbolView(symbol, 16, color, this);
-        icon->move((40 - icon->sizeHint().width()) / 2, (40 - icon->sizeHint().height()) / 2);
+        icon->move((40 - icon->width()) / 2, (40 - icon->height()) / 2);
     }
 
 protected:

@@ -1,11 +1,14 @@
 #include <QCoreApplication>
 
+#include "TamsoMac/Components/GlassSegmentedPicker.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
+#include "TamsoMac/Views/Dashboard/BalanceChartSection.h"
+#include "TamsoMac/Views/Dashboard/BalanceHistoryChart.h"
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
 #include "TamsoMac/Views/Dashboard/MacBalanceView.h"
 #include "TamsoMac/Views/Dashboard/MacTransactionRow.h"
@@ -127,6 +130,13 @@ TEST_F(DashboardPageTest, TransactionsListedNewestFirstForTheLinkState)
     EXPECT_EQ(MacTransactionRow::amountText(0), u"0"_s);
     EXPECT_EQ(MacTransactionRow::localizedDescription(u"Unlocked: Telegram"_s).toLower(), u"unlocked: telegram"_s);
     EXPECT_EQ(MacTransactionRow::localizedCategory(u"mac_whatever"_s), u"mac_whatever"_s);
+}
+
+TEST_F(DashboardPageTest, BalancePickerShowsThePeriodOnTheChart)
+{
+    MacBalanceView view(AppBlocker::shared());
+    view.setSelectedPeriod(BalanceChart::BalancePeriod::year);
+    EXPECT_EQ(view.chartSection()->picker()->selection().toInt(), static_cast<int>(BalanceChart::BalancePeriod::year));
 }
 
 TEST_F(DashboardPageTest, BalanceScreenListsTwentyMoreAtATime)

@@ -23,9 +23,10 @@ BalanceChartSection::BalanceChartSection(QWidget *parent)
 {
     setObjectName(QStringLiteral("BalanceChartSection"));
     auto *column = new QVBoxLayout(this);
-    // The chart's own 12-point margins reach 11 points past its 200-point frame at both ends.
+    // The chart's own margins reach past its 200-point frame: 21 points above it (room for the date
+    // of a selected day), 11 below.
     column->setContentsMargins(16, 16, 16, 36 - 11);
-    column->setSpacing(35 - 11);
+    column->setSpacing(35 - 21);
     auto *titleRow = new QHBoxLayout();
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(new PlainLabel(tamsoText(QStringLiteral("balance history")),

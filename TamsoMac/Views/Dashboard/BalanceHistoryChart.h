@@ -17,7 +17,8 @@ class BalanceHistoryChart final : public QWidget
 
 public:
     static constexpr int chartHeight = 170;
-    static constexpr int topSpace = 12;
+    // Room for the selected day's date, which sits centred 10 points above the drawing area.
+    static constexpr int topSpace = 22;
     static constexpr int labelGap = 8;
     static constexpr int labelHeight = 20;
     static constexpr int bottomSpace = 12;

@@ -207,6 +207,8 @@ void MacBalanceView::setSelectedPeriod(BalanceChart::BalancePeriod period)
     if (period == m_selectedPeriod)
         return;
     m_selectedPeriod = period;
+    if (m_chartSection)
+        m_chartSection->picker()->setSelection(static_cast<int>(period));
     refreshChart();
 }
 

@@ -157,7 +157,7 @@ void addDashboardShots(Gallery &gallery)
     gallery.add(balanceShot(QStringLiteral("year-day-selected"), {}, [](MacBalanceView *view, GalleryFixture &) {
         view->setSelectedPeriod(BalanceChart::BalancePeriod::year);
         BalanceHistoryChart *chart = view->chartSection()->chart();
-        const QPointF at(chart->plotRect().left() + chart->plotRect().width() * 0.7, 100);
+        const QPointF at(chart->plotRect().left() + chart->plotRect().width() * 0.93, 100);
         QMouseEvent press(QEvent::MouseButtonPress, at, chart->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(chart, &press);

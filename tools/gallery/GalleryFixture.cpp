@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -14,6 +16,7 @@
 #include "TamsoMac/Core/MacDayStreakManager.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
+#include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Core/UsageStore.h"
 #include "VirtualAnimationDriver.h"
 #include "platform/InstalledApplication.h"
@@ -54,6 +57,58 @@ QString scratchFolder()
     return shared.isDir() && shared.isWritable() ? shared.filePath() : QString();
 }
 
+using TxType = MacTokenTransaction::TxType;
+
+// Seven weeks of a user's token history up to the fixture's balance: the welcome bonus, a claim each
+// morning, a few paid unlocks on most days (each dearer than the last), hard sessions completed
+// every sixth day and one given up now and then. The entries carry their own past dates; the clock
+// stays where it is.
+QList<MacTokenTransaction> ledgerHistory()
+{
+    constexpr int firstDay = 49;
+    QList<MacTokenTransaction> entries;
+    const QUuid space = QUuid::fromString(QStringLiteral("{6f1c1a52-3b8e-4a7e-9a55-0d6f2e4b7c11}"));
+    const auto book = [&](int daysAgo, int hour, int minute, qint64 amount, const QString &description,
+                          const QString &category, TxType type) {
+        MacTokenTransaction entry;
+        entry.id = QUuid::createUuidV5(space, QString::number(entries.size()));
+        entry.date = QDateTime(GalleryFixture::fixedNow().date().addDays(-daysAgo), QTime(hour, minute),
+                               QTimeZone::systemTimeZone());
+        entry.amount = amount;
+        entry.description = description;
+        entry.category = category;
+        entry.type = type;
+        entries.append(entry);
+    };
+    const QString tamso = QStringLiteral("tamso");
+    const QString hardBlock = QStringLiteral("hardBlock");
+    book(firstDay, 10, 5, 1000, QStringLiteral("Welcome bonus"), tamso, TxType::earned);
+    for (int day = firstDay - 1; day >= 2; --day) {
+        const qint64 socialMinutes = 255 + (day * 53) % 110;
+        book(day, 8, 10 + day % 5 * 7, 1440 - socialMinutes, QStringLiteral("Daily claim"), tamso, TxType::earned);
+        if (day % 6 == 0) {
+            book(day, 10, 0, -500, QStringLiteral("Hard Block commitment"), hardBlock, TxType::spent);
+            book(day, 11, 30, 600, QStringLiteral("Hard Block reward"), hardBlock, TxType::earned);
+        }
+        if (day % 11 == 5)
+            book(day, 16, 40, -1000, QStringLiteral("Hard Block commitment"), hardBlock, TxType::spent);
+        const QString apps[] = {QStringLiteral("Telegram"), QStringLiteral("instagram.com"), QStringLiteral("Discord")};
+        qint64 price = 200;
+        for (int unlock = 0; unlock < std::min(3, day * 7 % 6); ++unlock, price *= 2)
+            book(day, 13 + 3 * unlock, 20, -price, QStringLiteral("Unlocked: ") + apps[unlock],
+                 QStringLiteral("purchase"), TxType::spent);
+    }
+    // Yesterday's claim brings the history to the balance exactly.
+    qint64 sum = 0;
+    for (const MacTokenTransaction &entry : std::as_const(entries))
+        sum += entry.amount;
+    if (sum < GalleryFixture::balance)
+        book(1, 8, 12, GalleryFixture::balance - sum, QStringLiteral("Daily claim"), tamso, TxType::earned);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const MacTokenTransaction &a, const MacTokenTransaction &b) { return a.date < b.date; });
+    return entries;
+}
+
 } // namespace
 
 QDateTime GalleryFixture::fixedNow()
@@ -88,6 +143,10 @@ void GalleryFixture::seedProfile()
     m_sandbox->platform().workspace.setInstalledApplications(installed);
 
     UserDefaults *defaults = UserDefaults::standard();
+    QJsonArray ledger;
+    for (const MacTokenTransaction &entry : ledgerHistory())
+        ledger.append(entry.toJson());
+    defaults->set(TokenLedger().storageKey, QJsonDocument(ledger).toJson(QJsonDocument::Compact));
     defaults->set(kHasSeenTutorialKey, true);
     defaults->set(MacWelcomeDialogManager::firstUseDateKey, fixedNow().addDays(-streakDays));
     // The balance as the blocker finds it at start, which books it in the ledger as it does for a

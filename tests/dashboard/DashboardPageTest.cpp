@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
+#include "TamsoMac/Components/MainGlassCardMac.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
@@ -9,6 +10,7 @@
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Dashboard/BalanceChartSection.h"
 #include "TamsoMac/Views/Dashboard/BalanceHistoryChart.h"
+#include "TamsoMac/Views/Dashboard/CardSwitchLayer.h"
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
 #include "TamsoMac/Views/Dashboard/MacBalanceView.h"
 #include "TamsoMac/Views/Dashboard/MacTransactionRow.h"
@@ -73,6 +75,39 @@ TEST_F(DashboardPageTest, DragsPageOnlyBeyondFortyPoints)
     EXPECT_EQ(page.dayIndex(), 0);
     page.pageDotClicked(1);
     EXPECT_EQ(page.dayIndex(), 1);
+}
+
+TEST_F(DashboardPageTest, CardsSlideOnASpringWhenTheShownPageChanges)
+{
+    MacWelcomeDialogManager::shared()->complete();
+    DashboardView page(nullptr, nullptr, {});
+    page.setDayIndex(1);
+    auto *layer = page.findChild<CardSwitchLayer *>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->isRunning()) << "a page off screen just changes";
+
+    page.resize(900, 700);
+    page.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    page.setDayIndex(0);
+    ASSERT_TRUE(layer->isRunning());
+    advance(100ms);
+    EXPECT_GT(layer->progress(), 0.3);
+    EXPECT_LT(layer->progress(), 1.0);
+    advance(1s);
+    EXPECT_FALSE(layer->isRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<MainGlassCardMac *> cards = page.findChildren<MainGlassCardMac *>();
+    ASSERT_EQ(cards.size(), 1) << "the card that left is gone";
+    EXPECT_TRUE(cards.constFirst()->isVisible()) << "the card that came in takes clicks again";
+
+    // Today's card leaves by the trailing edge as yesterday's comes in from the leading one.
+    EXPECT_EQ(CardSwitchLayer::outgoing(0, 1).offset, 0);
+    EXPECT_EQ(CardSwitchLayer::outgoing(1, 1).offset, 1);
+    EXPECT_EQ(CardSwitchLayer::incoming(0, 1).offset, -1);
+    EXPECT_EQ(CardSwitchLayer::incoming(0, 1).opacity, 0);
+    EXPECT_EQ(CardSwitchLayer::outgoing(1.05, 1).opacity, 0) << "an overshoot never inverts the fade";
 }
 
 TEST_F(DashboardPageTest, TheTutorialWithholdsActionsUntilItsClaimStep)

@@ -125,6 +125,7 @@ void addDashboardShots(Gallery &gallery)
             page->claim()->claim();
         },
         400ms));
+    gallery.add(dashboardShot(QStringLiteral("card-switch"), {}, toYesterday, 110ms));
     gallery.add(dashboardShot(QStringLiteral("yesterday-no-data"), withoutYesterday, toYesterday));
     gallery.add(dashboardShot(
         QStringLiteral("yesterday-welcome-bonus"),

@@ -39,6 +39,7 @@
 #include "TamsoMac/Helpers/NumberFormat.h"
 #include "TamsoMac/Helpers/TextFormat.h"
 #include "TamsoMac/Models/AuraLevel.h"
+#include "TamsoMac/Views/Dashboard/CardSwitchLayer.h"
 #include "TamsoMac/Views/Dashboard/ClaimBurstView.h"
 #include "TamsoMac/Views/Dashboard/DailyClaim.h"
 #include "TamsoMac/Views/Dashboard/DashboardClaimRow.h"
@@ -140,6 +141,7 @@ DashboardView::DashboardView(ScreenTimeTracker *tracker, AppBlocker *blocker, st
     , m_avatar(new MacBustAvatar(0, std::nullopt, MacAvatarStore::shared(), m_avatarArea))
     , m_pagerColumn(new QWidget(m_avatarArea))
     , m_pager(new QWidget(m_pagerColumn))
+    , m_switch(new CardSwitchLayer(m_pager))
     , m_sessionHolder(new QVBoxLayout)
     , m_pill(new MacFocusModePill(auraColor(), [this] {
         if (!tutorialRefuses())
@@ -330,8 +332,20 @@ void DashboardView::setDayIndex(int index)
 {
     if (index == m_dayIndex)
         return;
+    // The card on screen slides away and the other one in; a page not on screen just changes.
+    QWidget *leaving = nullptr;
+    if (isVisible() && m_card && !m_card->size().isEmpty()) {
+        leaving = m_card;
+        m_pager->layout()->removeWidget(leaving);
+        m_card = nullptr;
+        m_claimRow = nullptr;
+    }
+    m_switch->finish();
     m_dayIndex = index;
     rebuildCards();
+    // Today's card lives at the trailing edge, yesterday's at the leading one.
+    if (leaving)
+        m_switch->start(leaving, index == 1 ? 1 : -1, m_card);
     if (index == 1) {
         m_claim->refreshClaimState();
         MacWelcomeDialogManager::shared()->didSwipeToYesterday();
@@ -416,6 +430,7 @@ bool DashboardView::eventFilter(QObject *watched, QEvent *event)
             m_avatarArea->setFixedHeight(height);
         if (m_burst)
             m_burst->setGeometry(m_pager->rect());
+        m_switch->setGeometry(m_pager->rect());
         if (m_swipeHint) {
             // The chevrons' row starts 10 points into the card; the widget around it is wider, with
             // room for the drift on both sides.
@@ -506,6 +521,9 @@ void DashboardView::rebuildCards()
     QWidget *content = m_dayIndex == 0 ? buildTodayCard() : buildYesterdayCard();
     m_card = new MainGlassCardMac(20, Qt::white, 0.05, content);
     m_pager->layout()->addWidget(m_card);
+    m_switch->replaceIncoming(m_card);
+    if (m_switch->isRunning())
+        m_switch->raise();
 
     discard(m_dots);
     m_dots = buildPageDots();

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppBlocker;
+class CardSwitchLayer;
 class ClaimBurstView;
 class DailyClaim;
 class DashboardClaimRow;
@@ -117,6 +118,7 @@ private:
     QWidget *m_pagerColumn;
     QWidget *m_pager;
     QWidget *m_card = nullptr;
+    CardSwitchLayer *m_switch;
     DashboardClaimRow *m_claimRow = nullptr;
     QWidget *m_dots = nullptr;
     QPointer<ClaimBurstView> m_burst;

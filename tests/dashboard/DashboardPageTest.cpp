@@ -174,6 +174,29 @@ TEST_F(DashboardPageTest, BalancePickerShowsThePeriodOnTheChart)
     EXPECT_EQ(view.chartSection()->picker()->selection().toInt(), static_cast<int>(BalanceChart::BalancePeriod::year));
 }
 
+TEST_F(DashboardPageTest, BalanceDigitsRollFromTheNumberShownToTheNewOne)
+{
+    AppBlocker *blocker = AppBlocker::shared();
+    blocker->setTokenBalance(1440);
+    MacBalanceView view(blocker);
+    view.resize(520, 720);
+    view.show();
+    EXPECT_EQ(view.fromBalance(), 0) << "the sheet opens rolling up from 0";
+    EXPECT_EQ(view.targetBalance(), 1440);
+    advance(150ms);
+    EXPECT_GT(view.rollProgress(), 0.0);
+    EXPECT_LT(view.rollProgress(), 1.0);
+    view.updateAnimatedBalance();
+    EXPECT_EQ(view.fromBalance(), 0) << "the same number again does not start the roll over";
+    advance(150ms);
+    EXPECT_EQ(view.rollProgress(), 1.0);
+
+    blocker->setTokenBalance(1240);
+    EXPECT_EQ(view.fromBalance(), 1440);
+    EXPECT_EQ(view.targetBalance(), 1240);
+    EXPECT_EQ(view.rollProgress(), 0.0);
+}
+
 TEST_F(DashboardPageTest, BalanceScreenListsTwentyMoreAtATime)
 {
     for (int i = 0; i < 59; ++i)

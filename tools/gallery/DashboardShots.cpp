@@ -63,7 +63,8 @@ void withoutYesterday(GalleryFixture &)
 }
 
 Shot balanceShot(const QString &name, std::function<void(GalleryFixture &)> setUp,
-                 std::function<void(MacBalanceView *, GalleryFixture &)> shown = {})
+                 std::function<void(MacBalanceView *, GalleryFixture &)> shown = {},
+                 std::chrono::milliseconds settle = 1500ms)
 {
     return Shot {.name = QStringLiteral("balance-") + name,
                  .make = [](GalleryFixture &) { return new MacBalanceView(AppBlocker::shared()); },
@@ -74,7 +75,8 @@ Shot balanceShot(const QString &name, std::function<void(GalleryFixture &)> setU
                          if (shown)
                              shown(qobject_cast<MacBalanceView *>(widget), fixture);
                          fixture.runPending();
-                     }};
+                     },
+                 .settle = settle};
 }
 
 // The streak the sheet reads is the phone's while an account is mirrored: the quickest way to any streak.
@@ -152,6 +154,7 @@ void addDashboardShots(Gallery &gallery)
         dashboardShot(QStringLiteral("hard-session"), [](GalleryFixture &fixture) { fixture.startHardSession(); }));
 
     gallery.add(balanceShot(QStringLiteral("week"), {}));
+    gallery.add(balanceShot(QStringLiteral("rolling"), {}, {}, 130ms));
     gallery.add(balanceShot(QStringLiteral("month"), {}, [](MacBalanceView *view, GalleryFixture &) {
         view->setSelectedPeriod(BalanceChart::BalancePeriod::month);
     }));

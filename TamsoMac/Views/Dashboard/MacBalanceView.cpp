@@ -35,13 +35,16 @@ QColor white(double alpha)
     return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
 }
 
-// The big number and "tokens" beside it, on a shared baseline.
+// The big number and "tokens" beside it, on a shared baseline. When the number changes, each digit
+// that differs rolls to its new value: the old one leaves upwards and fades as the new one comes up
+// from below (the other way round when the number falls); digits that stay keep still. The two
+// numbers are paired by place, so the units roll into the units.
 class BalanceNumber final : public QWidget
 {
 public:
-    explicit BalanceNumber(std::function<qint64()> value, QWidget *parent = nullptr)
+    explicit BalanceNumber(const MacBalanceView *view, QWidget *parent = nullptr)
         : QWidget(parent)
-        , m_value(std::move(value))
+        , m_view(view)
     {
         setFixedHeight(62);
     }
@@ -52,21 +55,56 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QFont numberFont = appFont(QStringLiteral("InstrumentSerif-Regular"), 48);
-        const QFont unitFont = appFont(QStringLiteral("Outfit-Medium"), 16);
-        const QString number = thinSpaced(m_value());
         const QFontMetricsF metrics(numberFont);
         const qreal baseline = height() - metrics.descent();
+        const QString from = thinSpaced(m_view->fromBalance());
+        const QString to = thinSpaced(m_view->targetBalance());
+        const double p = m_view->rollProgress();
+        const qreal fromWidth = metrics.horizontalAdvance(from);
+        const qreal toWidth = metrics.horizontalAdvance(to);
+        // Both numbers start at the leading edge; a digit that stays glides from its old place to its
+        // new. "tokens" stays clear of both: it waits beyond a growing number and follows a shrinking one.
+        const qreal widest = std::max(fromWidth, toWidth);
+        const qreal right = widest + (toWidth - widest) * p;
+        // Counting up, the digits roll upwards.
+        const qreal rise = (m_view->targetBalance() >= m_view->fromBalance() ? 1 : -1) * metrics.ascent() * 0.7;
+
         painter.setFont(numberFont);
         painter.setPen(Qt::white);
-        painter.drawText(QPointF(0, baseline), number);
-        painter.setFont(unitFont);
+        const qsizetype places = std::max(from.size(), to.size());
+        qreal fromX = fromWidth;
+        qreal toX = toWidth;
+        for (qsizetype k = 0; k < places; ++k) {
+            const std::optional<QChar> oldChar
+                = k < from.size() ? std::optional<QChar>(from[from.size() - 1 - k]) : std::nullopt;
+            const std::optional<QChar> newChar
+                = k < to.size() ? std::optional<QChar>(to[to.size() - 1 - k]) : std::nullopt;
+            if (oldChar)
+                fromX -= metrics.horizontalAdvance(*oldChar);
+            if (newChar)
+                toX -= metrics.horizontalAdvance(*newChar);
+            if (oldChar && newChar && *oldChar == *newChar) {
+                painter.setOpacity(1);
+                painter.drawText(QPointF(fromX + (toX - fromX) * p, baseline), QString(*newChar));
+                continue;
+            }
+            if (oldChar && p < 1) {
+                painter.setOpacity(1 - p);
+                painter.drawText(QPointF(fromX, baseline - rise * p), QString(*oldChar));
+            }
+            if (newChar && p > 0) {
+                painter.setOpacity(p);
+                painter.drawText(QPointF(toX, baseline + rise * (1 - p)), QString(*newChar));
+            }
+        }
+        painter.setOpacity(1);
+        painter.setFont(appFont(QStringLiteral("Outfit-Medium"), 16));
         painter.setPen(white(0.7));
-        painter.drawText(QPointF(metrics.horizontalAdvance(number) + 8, baseline - 6),
-                         tamsoText(QStringLiteral("tokens")));
+        painter.drawText(QPointF(right + 8, baseline - 6), tamsoText(QStringLiteral("tokens")));
     }
 
 private:
-    std::function<qint64()> m_value;
+    const MacBalanceView *m_view;
 };
 
 // The round back button of the screen's header.
@@ -128,7 +166,7 @@ MacBalanceView::MacBalanceView(AppBlocker *blocker, QWidget *parent)
     m_ticker.setTick([this] {
         if (m_numberView)
             m_numberView->update();
-        if (m_animatedBalance.isSettled(FrameTicker::monotonicSeconds()))
+        if (m_roll.isSettled(FrameTicker::monotonicSeconds()))
             m_ticker.setRunning(false);
     });
 
@@ -197,9 +235,9 @@ bool MacBalanceView::isSyncing() const
     return account->linkedUid() && !account->mirror();
 }
 
-qint64 MacBalanceView::shownBalance() const
+double MacBalanceView::rollProgress() const
 {
-    return static_cast<qint64>(std::llround(m_animatedBalance.value(FrameTicker::monotonicSeconds())));
+    return std::clamp(m_roll.value(FrameTicker::monotonicSeconds()), 0.0, 1.0);
 }
 
 void MacBalanceView::setSelectedPeriod(BalanceChart::BalancePeriod period)
@@ -222,8 +260,18 @@ void MacBalanceView::updateAnimatedBalance()
         if (day && *day >= 0 && *day < points.size())
             target = points[*day].balance;
     }
-    m_animatedBalance.animate(static_cast<double>(target), FrameTicker::monotonicSeconds(), 0.3,
-                              AnimatedValue::Curve::easeInOut);
+    if (target == m_targetBalance) {
+        if (m_numberView)
+            m_numberView->update();
+        return;
+    }
+    const double now = FrameTicker::monotonicSeconds();
+    // A new roll starts from the number the eye reads most: the old one before half-way, else the new.
+    if (m_roll.isSettled(now) || m_roll.value(now) >= 0.5)
+        m_fromBalance = m_targetBalance;
+    m_targetBalance = target;
+    m_roll.setValue(0);
+    m_roll.animate(1, now, 0.3, AnimatedValue::Curve::easeInOut);
     m_ticker.setRunning(true);
     if (m_numberView)
         m_numberView->update();
@@ -287,7 +335,7 @@ QWidget *MacBalanceView::buildBalanceCard()
                                          appFont(QStringLiteral("InstrumentSerif-Regular"), 48), white(0.5),
                                          Qt::AlignLeft | Qt::AlignVCenter));
     } else {
-        m_numberView = new BalanceNumber([this] { return shownBalance(); });
+        m_numberView = new BalanceNumber(this);
         layout->addWidget(m_numberView);
         if (MacAccountManager::shared()->linkedUid())
             layout->addWidget(new PlainLabel(tamsoText(QStringLiteral("synced from your iphone")),

@@ -40,9 +40,11 @@ public:
     bool isSyncing() const;
     BalanceChart::BalancePeriod selectedPeriod() const { return m_selectedPeriod; }
     void setSelectedPeriod(BalanceChart::BalancePeriod period);
-    // Where the shown number is heading.
-    qint64 targetBalance() const { return static_cast<qint64>(m_animatedBalance.target()); }
-    qint64 shownBalance() const;
+    // The number shown: its digits roll from fromBalance to targetBalance as rollProgress goes from 0
+    // to 1 (eased).
+    qint64 targetBalance() const { return m_targetBalance; }
+    qint64 fromBalance() const { return m_fromBalance; }
+    double rollProgress() const;
     int displayedTransactionsCount() const { return m_displayedTransactionsCount; }
     int listedRowCount() const;
     BalanceChartSection *chartSection() const { return m_chartSection; }
@@ -66,7 +68,9 @@ private:
 
     AppBlocker *m_blocker;
     BalanceChart::BalancePeriod m_selectedPeriod = BalanceChart::BalancePeriod::week;
-    AnimatedValue m_animatedBalance;
+    qint64 m_fromBalance = 0;
+    qint64 m_targetBalance = 0;
+    AnimatedValue m_roll {1};
     int m_displayedTransactionsCount = firstPage;
     std::optional<qint64> m_lastMirrorBalance;
 

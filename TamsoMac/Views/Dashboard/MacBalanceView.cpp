@@ -12,8 +12,8 @@
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
+#include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/Sheet.h"
-#include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
@@ -107,32 +107,6 @@ private:
     const MacBalanceView *m_view;
 };
 
-// The round back button of the screen's header.
-class BackButton final : public QAbstractButton
-{
-public:
-    explicit BackButton(QWidget *parent = nullptr)
-        : QAbstractButton(parent)
-    {
-        setFixedSize(38, 38);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(QStringLiteral("back"));
-        auto *icon = new SymbolView(QStringLiteral("chevron.left"), 16, Qt::white, this);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->move((38 - icon->width()) / 2, (38 - icon->height()) / 2);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(white(isDown() ? 0.2 : 0.12));
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
-
 std::optional<AuraLevel> currentAura()
 {
     return AuraLevel::getCurrentLevel(MacDayStreakManager::shared()->currentStreak());
@@ -145,7 +119,7 @@ MacBalanceView::MacBalanceView(AppBlocker *blocker, QWidget *parent)
     , m_blocker(blocker)
     , m_background(new TamsoAnimatedBackground(AuraLevel::blobColorsForBackground(currentAura()), 1.0, false, this))
     , m_column(new QVBoxLayout)
-    , m_backButton(new BackButton(this))
+    , m_backButton(new RoundSymbolButton(QStringLiteral("chevron.left"), 38, 16, Qt::white, white(0.12), this))
     , m_ticker(this, std::chrono::milliseconds(16))
 {
     setObjectName(QStringLiteral("MacBalanceView"));
@@ -156,7 +130,7 @@ MacBalanceView::MacBalanceView(AppBlocker *blocker, QWidget *parent)
     m_column->setContentsMargins(24, 64, 24, 32);
     m_column->setSpacing(20);
     m_backButton->raise();
-    connect(static_cast<QAbstractButton *>(m_backButton), &QAbstractButton::clicked, this, [this] {
+    connect(m_backButton, &QAbstractButton::clicked, this, [this] {
         if (Sheet *sheet = Sheet::of(this))
             sheet->dismiss();
     });

@@ -13,6 +13,7 @@
 
 class AppBlocker;
 class BalanceChartSection;
+class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
 class TamsoAnimatedBackground;
@@ -82,6 +83,6 @@ private:
     BalanceChartSection *m_chartSection = nullptr;
     QWidget *m_list = nullptr;
     QWidget *m_listEnd = nullptr;
-    QWidget *m_backButton;
+    QAbstractButton *m_backButton;
     FrameTicker m_ticker;
 };

@@ -3,11 +3,13 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 
@@ -106,11 +108,16 @@ void BalanceHistoryChart::paintEvent(QPaintEvent *)
             }
         }
 
-        // A soft glow of the accent under the stroke.
-        for (const double spread : {10.0, 7.0}) {
-            QPen glow(withAlpha(m_accent, 0.1), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter.strokePath(line, glow);
-        }
+        // The line's shadow: the accent at 30 %, blurred 4 points all round. It is cast by the line's
+        // outline, which a flat line has too.
+        QPainterPathStroker stroker;
+        stroker.setWidth(4);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        GlassPainting::Shadow glow;
+        glow.color = withAlpha(m_accent, 0.3);
+        glow.radius = 4;
+        GlassPainting::drawShadow(&painter, stroker.createStroke(line), glow);
         QLinearGradient stroke(0, 0, w, 0);
         stroke.setColorAt(0, m_accent);
         stroke.setColorAt(1, withAlpha(m_accent, 0.7));

@@ -43,6 +43,9 @@ public:
     static std::optional<MacChallenge> parseP2P(const DocumentSnapshot &document);
     static std::optional<MacChallenge> parseSolo(const DocumentSnapshot &document);
 
+    // Publishes a list as if it had arrived (screens and the gallery without a backend).
+    void setChallengesForTesting(const std::optional<QList<MacChallenge>> &challenges) { setChallenges(challenges); }
+
 signals:
     void challengesChanged();
 

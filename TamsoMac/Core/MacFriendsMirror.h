@@ -57,6 +57,14 @@ public:
     // friends are read again this much later; what was shown stays meanwhile.
     static constexpr std::chrono::seconds kProfileRetryDelay {30};
 
+    // Publishes a list and a request count as if they had arrived (screens and the gallery without a
+    // backend).
+    void setFriendsForTesting(const std::optional<QList<MacFriendProfile>> &friends, int incomingRequestCount)
+    {
+        setFriends(friends);
+        setIncomingRequestCount(incomingRequestCount);
+    }
+
 signals:
     void friendsChanged();
     void incomingRequestCountChanged();

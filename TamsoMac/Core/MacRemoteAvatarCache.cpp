@@ -61,3 +61,9 @@ void MacRemoteAvatarCache::fetch(const QString &address)
     if (m_inFlight.contains(address))
         m_inFlight[address] = call;
 }
+
+void MacRemoteAvatarCache::insertForTesting(const QString &address, const QImage &image)
+{
+    m_cache.insert(address, new QImage(image));
+    emit changed();
+}

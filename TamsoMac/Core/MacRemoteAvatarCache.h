@@ -36,6 +36,9 @@ public:
     // redraw many times a second do not hammer a broken address.
     static constexpr std::chrono::seconds kRetryDelay {60};
 
+    // Stores a picture as if its download had finished (the gallery, without a network).
+    void insertForTesting(const QString &address, const QImage &image);
+
 signals:
     // A picture was stored; ask again.
     void changed();

@@ -36,6 +36,12 @@ const QColor &systemOrange()
     return color;
 }
 
+const QColor &systemBlue()
+{
+    static const QColor color(10, 132, 255);
+    return color;
+}
+
 const QColor &systemYellow()
 {
     static const QColor color(255, 214, 10);

@@ -17,6 +17,8 @@ const std::array<QColor, 3> &defaultBlobTrio();
 // trouble, star marks, disabled fills.
 const QColor &systemRed();
 const QColor &systemOrange();
+// Even results and neutral marks.
+const QColor &systemBlue();
 const QColor &systemYellow();
 const QColor &systemGray();
 // Granted and done marks.

@@ -10,15 +10,21 @@
 #include <QPixmap>
 #include <QTimeZone>
 
+#include "SocialFixture.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
+#include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Core/MacFriendsMirror.h"
+#include "TamsoMac/Core/MacLeaderboardLoader.h"
+#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Core/UsageStore.h"
 #include "VirtualAnimationDriver.h"
+#include "cloud/DocumentSnapshot.h"
 #include "platform/InstalledApplication.h"
 #include "platform/UserDefaults.h"
 
@@ -375,4 +381,93 @@ HardSurrenderSummary GalleryFixture::surrenderSummary()
     summary.heldFor = double(hardElapsed.count());
     summary.totalDuration = double(hardMinutes * 60);
     return summary;
+}
+
+namespace {
+
+const QString kGalleryUid = QStringLiteral("gallery-uid");
+
+QList<SocialFixture::Document> socialDocuments()
+{
+    return SocialFixture::documents(kGalleryUid, GalleryFixture::fixedNow(), &GalleryFixture::socialPhotoUrl);
+}
+
+std::optional<QVariantMap> socialDocument(const QString &path)
+{
+    for (const SocialFixture::Document &document : socialDocuments()) {
+        if (document.path == path)
+            return document.fields;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString GalleryFixture::socialPhotoUrl(const QString &name)
+{
+    return QStringLiteral("https://photos.tamso.example/") + name;
+}
+
+QList<MacChallenge> GalleryFixture::socialChallenges()
+{
+    QList<MacChallenge> challenges;
+    for (const SocialFixture::Document &document : socialDocuments()) {
+        const QStringList segments = document.path.split(QLatin1Char('/'));
+        DocumentSnapshot snapshot;
+        snapshot.path = DocumentPath(segments);
+        snapshot.exists = true;
+        snapshot.data = document.fields;
+        std::optional<MacChallenge> challenge;
+        if (segments.first() == QLatin1String("challenges"))
+            challenge = MacChallengesMirror::parseP2P(snapshot);
+        else if (segments.first() == QLatin1String("soloChallenges"))
+            challenge = MacChallengesMirror::parseSolo(snapshot);
+        if (challenge)
+            challenges.append(*challenge);
+    }
+    return challenges;
+}
+
+QList<MacFriendProfile> GalleryFixture::socialFriends()
+{
+    QList<MacFriendProfile> friends;
+    const QVariantMap own = socialDocument(QStringLiteral("users/") + kGalleryUid).value_or(QVariantMap());
+    for (const QString &uid : MacFriendsMirror::unblockedFriendIds(own)) {
+        if (const std::optional<QVariantMap> data = socialDocument(QStringLiteral("users/") + uid))
+            friends.append(MacFriendsMirror::parseProfile(uid, *data));
+    }
+    return friends;
+}
+
+QList<MacRankingEntry> GalleryFixture::socialRanking(MacRankingPeriod period)
+{
+    const QVariantMap own = socialDocument(QStringLiteral("users/") + kGalleryUid).value_or(QVariantMap());
+    const MacLeaderboardLoader::Window window
+        = MacLeaderboardLoader::window(period, MacLeaderboardLoader::phoneTimeZone(own), fixedNow());
+    QList<MacRankingEntry> entries {MacLeaderboardLoader::makeEntry(kGalleryUid, own, window)};
+    for (const QString &uid : MacFriendsMirror::unblockedFriendIds(own)) {
+        const std::optional<QVariantMap> data = socialDocument(QStringLiteral("users/") + uid);
+        if (data && data->value(QStringLiteral("rankingOptIn"), true).toBool())
+            entries.append(MacLeaderboardLoader::makeEntry(uid, *data, window));
+    }
+    MacLeaderboardLoader::sortEntries(entries);
+    return entries;
+}
+
+void GalleryFixture::fillSocialMirrors()
+{
+    if (!MacAccountManager::shared()->linkedUid())
+        linkAccount();
+    const QHash<QString, QByteArray> photos = SocialFixture::photos();
+    for (auto it = photos.begin(); it != photos.end(); ++it)
+        MacRemoteAvatarCache::shared()->insertForTesting(socialPhotoUrl(it.key()), QImage::fromData(it.value()));
+    MacChallengesMirror::shared()->setChallengesForTesting(socialChallenges());
+    int pending = 0;
+    for (const SocialFixture::Document &document : socialDocuments()) {
+        if (document.path.contains(QStringLiteral("/friendRequests/"))
+            && document.fields.value(QStringLiteral("status")) == QStringLiteral("pending"))
+            ++pending;
+    }
+    MacFriendsMirror::shared()->setFriendsForTesting(socialFriends(), pending);
+    runPending();
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -11,6 +12,10 @@
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
 #include "TamsoMac/Models/HardCompleteSummary.h"
 #include "TamsoMac/Models/HardSurrenderSummary.h"
+#include "TamsoMac/Models/MacChallenge.h"
+#include "TamsoMac/Models/MacFriendProfile.h"
+#include "TamsoMac/Models/MacRankingEntry.h"
+#include "TamsoMac/Models/MacRankingPeriod.h"
 #include "TamsoMac/Models/SoftSessionSummary.h"
 #include "TestSandbox.h"
 #include "platform/RunningApplication.h"
@@ -69,6 +74,16 @@ public:
     void startHardSession();
     // A phone account linked, with its mirrored names, streak and balance.
     void linkAccount();
+    // The linked account's challenges, friends (with their photos) and friend requests as the phone
+    // left them in the social fixture, as if the mirrors had delivered them. Links first when needed.
+    void fillSocialMirrors();
+    // The fixture's challenges and friends for the linked gallery user, as the mirrors read them.
+    static QList<MacChallenge> socialChallenges();
+    static QList<MacFriendProfile> socialFriends();
+    // The fixture's ranking of the linked user and the friends for a period, as the loader makes it.
+    static QList<MacRankingEntry> socialRanking(MacRankingPeriod period);
+    // The address a fixture photo is served at, and the photo.
+    static QString socialPhotoUrl(const QString &name);
     // A phone account linked whose figures have not arrived yet.
     void linkAccountAwaitingBalance();
     // The first day again, so the tutorial runs; only before anything has read the tutorial.

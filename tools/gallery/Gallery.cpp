@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 
+#include "TamsoMac/App/TamsoWindowGroup.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
+#include "TamsoMac/Views/Shell/MainWindow.h"
 
 #define GALLERY_AREA(area) void add##area##Shots(Gallery &gallery);
 #include "GalleryAreas.def"
@@ -43,4 +45,19 @@ QWidget *rowOnBackdrop(const QList<QWidget *> &pieces, const QList<QColor> &colo
         layout->addWidget(piece, 0, Qt::AlignCenter);
     layout->addStretch();
     return backdrop;
+}
+
+Shot windowShot(const QString &name, std::function<void(MainWindow *, GalleryFixture &)> shown,
+                std::function<void(GalleryFixture &)> setUp)
+{
+    return Shot {.name = name,
+                 .make = [](GalleryFixture &) { return new TamsoWindowGroup({}); },
+                 .size = TamsoWindowGroup::defaultSize,
+                 .setUp = std::move(setUp),
+                 .shown =
+                     [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
+                         auto *group = qobject_cast<TamsoWindowGroup *>(widget);
+                         if (auto *main = group ? qobject_cast<MainWindow *>(group->content()) : nullptr)
+                             shown(main, fixture);
+                     }};
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class GalleryFixture;
+class MainWindow;
 class QWidget;
 
 // One picture of the gallery: a widget in one state, made from the fixture profile.
@@ -51,3 +52,8 @@ enum class Placement { centred, fullWidth };
 QWidget *onBackdrop(QWidget *content, const QList<QColor> &colors = {}, Placement placement = Placement::centred);
 // Lays several pieces out in a row on the backdrop, each at its own size.
 QWidget *rowOnBackdrop(const QList<QWidget *> &pieces, const QList<QColor> &colors = {});
+
+// The whole main window at its default size; `shown` acts on it once it is up (picks a section,
+// opens a sheet).
+Shot windowShot(const QString &name, std::function<void(MainWindow *main, GalleryFixture &fixture)> shown,
+                std::function<void(GalleryFixture &fixture)> setUp = {});

@@ -44,30 +44,6 @@ private:
 
 const QColor kLightPanel(0xEC, 0xEC, 0xEE);
 
-MainWindow *mainWindowOf(QWidget *widget)
-{
-    auto *group = qobject_cast<TamsoWindowGroup *>(widget);
-    return group ? qobject_cast<MainWindow *>(group->content()) : nullptr;
-}
-
-QWidget *window(GalleryFixture &)
-{
-    return new TamsoWindowGroup({});
-}
-
-Shot windowShot(const QString &name, std::function<void(MainWindow *, GalleryFixture &)> shown,
-                std::function<void(GalleryFixture &)> setUp = {})
-{
-    return Shot {.name = name,
-                 .make = window,
-                 .size = TamsoWindowGroup::defaultSize,
-                 .setUp = std::move(setUp),
-                 .shown = [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
-                     if (MainWindow *main = mainWindowOf(widget))
-                         shown(main, fixture);
-                 }};
-}
-
 Shot trayPanelShot(const QString &name, std::function<void(GalleryFixture &)> setUp)
 {
     return Shot {.name = name,
@@ -81,7 +57,7 @@ Shot trayPanelShot(const QString &name, std::function<void(GalleryFixture &)> se
 void addShellShots(Gallery &gallery)
 {
     gallery.add(Shot {.name = QStringLiteral("window-onboarding"),
-                      .make = window,
+                      .make = [](GalleryFixture &) { return new TamsoWindowGroup({}); },
                       .size = TamsoWindowGroup::defaultSize,
                       .setUp = [](GalleryFixture &fixture) { fixture.resetOnboarding(); }});
 

@@ -3,8 +3,11 @@
 #include "Gallery.h"
 #include "GalleryFixture.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
+#include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Social/MacChallengeCard.h"
+#include "TamsoMac/Views/Social/MacChallengesView.h"
 
 namespace {
 
@@ -29,10 +32,64 @@ QWidget *cardColumn(bool active)
     return column;
 }
 
+MacChallengesView *challengesPage(MainWindow *main)
+{
+    main->setSidebarSelection(SidebarItem::challenges);
+    return main->findChild<MacChallengesView *>();
+}
+
+// The page in the main window on a tab, from the fixture's challenges, or from `challenges` when given.
+Shot challengesShot(const QString &name, MacChallengesView::Tab tab,
+                    std::optional<QList<MacChallenge>> challenges = std::nullopt, bool delivered = true)
+{
+    return windowShot(
+        name,
+        [tab](MainWindow *main, GalleryFixture &) {
+            if (MacChallengesView *page = challengesPage(main))
+                page->setTab(tab);
+        },
+        [challenges, delivered](GalleryFixture &fixture) {
+            if (!delivered) {
+                fixture.linkAccount();
+                return;
+            }
+            fixture.fillSocialMirrors();
+            if (challenges)
+                MacChallengesMirror::shared()->setChallengesForTesting(*challenges);
+        });
+}
+
+// The detail sheet of one of the fixture's challenges, opened from its card.
+Shot detailShot(const QString &name, const QString &challengeId)
+{
+    return windowShot(
+        name,
+        [challengeId](MainWindow *main, GalleryFixture &) {
+            MacChallengesView *page = challengesPage(main);
+            for (const MacChallenge &challenge : GalleryFixture::socialChallenges()) {
+                if (page && challenge.id == challengeId)
+                    page->select(challenge);
+            }
+        },
+        [](GalleryFixture &fixture) { fixture.fillSocialMirrors(); });
+}
+
 } // namespace
 
 void addSocialShots(Gallery &gallery)
 {
+    using Tab = MacChallengesView::Tab;
+    gallery.add(challengesShot(QStringLiteral("challenges-loading"), Tab::active, std::nullopt, false));
+    gallery.add(challengesShot(QStringLiteral("challenges-active"), Tab::active));
+    gallery.add(challengesShot(QStringLiteral("challenges-history"), Tab::history));
+    gallery.add(challengesShot(QStringLiteral("challenges-empty-active"), Tab::active, QList<MacChallenge>()));
+    gallery.add(challengesShot(QStringLiteral("challenges-empty-history"), Tab::history, QList<MacChallenge>()));
+    gallery.add(detailShot(QStringLiteral("challenge-detail-won"), QStringLiteral("ch-scroll")));
+    gallery.add(detailShot(QStringLiteral("challenge-detail-draw"), QStringLiteral("ch-forfeit")));
+    gallery.add(detailShot(QStringLiteral("challenge-detail-pending"), QStringLiteral("ch-app")));
+    gallery.add(detailShot(QStringLiteral("challenge-detail-active"), QStringLiteral("ch-tokens")));
+    gallery.add(detailShot(QStringLiteral("challenge-detail-solo-lost"), QStringLiteral("solo-app")));
+
     for (const bool active : {true, false}) {
         gallery.add(
             Shot {.name = active ? QStringLiteral("challenge-cards-active") : QStringLiteral("challenge-cards-history"),

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
-#include "TamsoMac/Components/MacAuraAvatarRing.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Helpers/AppColors.h"
@@ -17,6 +16,7 @@
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/DateText.h"
 #include "TamsoMac/Views/Social/MacChallengeAvatarBubble.h"
+#include "TamsoMac/Views/Social/SocialPageParts.h"
 #include "TamsoMac/Views/Stats/UsagePillRow.h"
 #include "platform/Clock.h"
 
@@ -410,5 +410,5 @@ std::optional<QString> MacChallengeCard::opponentInitial(const MacChallenge &cha
 
 QColor MacChallengeCard::auraAccent(qint64 myStreak)
 {
-    return MacAuraAvatarRing::auraColor(myStreak);
+    return SocialPageParts::auraAccent(myStreak);
 }

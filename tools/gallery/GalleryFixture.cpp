@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -395,8 +396,9 @@ QList<SocialFixture::Document> socialDocuments()
 std::optional<QVariantMap> socialDocument(const QString &path)
 {
     for (const SocialFixture::Document &document : socialDocuments()) {
+        // As the document service hands it over: lists of names arrive as plain lists.
         if (document.path == path)
-            return document.fields;
+            return QJsonObject::fromVariantMap(document.fields).toVariantMap();
     }
     return std::nullopt;
 }

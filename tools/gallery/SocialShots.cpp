@@ -5,9 +5,11 @@
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Core/MacFriendsMirror.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Social/MacChallengeCard.h"
 #include "TamsoMac/Views/Social/MacChallengesView.h"
+#include "TamsoMac/Views/Social/MacFriendsView.h"
 
 namespace {
 
@@ -74,6 +76,19 @@ Shot detailShot(const QString &name, const QString &challengeId)
         [](GalleryFixture &fixture) { fixture.fillSocialMirrors(); });
 }
 
+// The friends page in the main window; `setUp` moves the fixture's mirrors on.
+Shot friendsShot(const QString &name, std::function<void(GalleryFixture &)> setUp, bool inviting = false)
+{
+    return windowShot(
+        name,
+        [inviting](MainWindow *main, GalleryFixture &) {
+            main->setSidebarSelection(SidebarItem::friends);
+            if (auto *page = main->findChild<MacFriendsView *>(); page && inviting)
+                page->setShowShareSheet(true);
+        },
+        std::move(setUp));
+}
+
 } // namespace
 
 void addSocialShots(Gallery &gallery)
@@ -97,4 +112,17 @@ void addSocialShots(Gallery &gallery)
                   .size = {},
                   .setUp = [](GalleryFixture &fixture) { fixture.fillSocialMirrors(); }});
     }
+
+    gallery.add(
+        friendsShot(QStringLiteral("friends-list"), [](GalleryFixture &fixture) { fixture.fillSocialMirrors(); }));
+    gallery.add(friendsShot(QStringLiteral("friends-loading"), [](GalleryFixture &fixture) {
+        fixture.linkAccount();
+        MacFriendsMirror::shared()->setFriendsForTesting(std::nullopt, 1);
+    }));
+    gallery.add(friendsShot(QStringLiteral("friends-empty"), [](GalleryFixture &fixture) {
+        fixture.linkAccount();
+        MacFriendsMirror::shared()->setFriendsForTesting(QList<MacFriendProfile>(), 0);
+    }));
+    gallery.add(friendsShot(
+        QStringLiteral("friends-invite"), [](GalleryFixture &fixture) { fixture.fillSocialMirrors(); }, true));
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
 #include "TamsoMac/Components/MixedTextLabel.h"
@@ -179,11 +178,7 @@ void MacChallengesView::refresh()
     const std::optional<QList<MacChallenge>> &all = MacChallengesMirror::shared()->challenges();
     if (!all) {
         m_contentState = QStringLiteral("loading");
-        auto *holder = new QWidget();
-        auto *layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 60, 0, 0);
-        layout->addWidget(new ActivitySpinner(ActivitySpinner::Size::large, Qt::white), 0, Qt::AlignHCenter);
-        m_contentLayout->addWidget(holder);
+        m_contentLayout->addWidget(SocialPageParts::loadingState());
         return;
     }
     const bool history = m_tab == Tab::history;

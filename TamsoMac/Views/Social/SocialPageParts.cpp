@@ -3,12 +3,16 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MacAuraAvatarRing.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/RoundedPanel.h"
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Views/Social/MacShareSheetView.h"
 
 using GlassPainting::white;
 
@@ -56,6 +60,24 @@ QWidget *emptyState(const QString &symbol, const QString &title, const std::opti
 QColor auraAccent(qint64 streak)
 {
     return MacAuraAvatarRing::auraColor(streak);
+}
+
+Sheet *presentInviteSheet(QWidget *page)
+{
+    auto *sheet = new Sheet(new MacShareSheetView(), MacShareSheetView::sheetSize);
+    sheet->setShowsCloseButton(false);
+    SheetHost::of(page)->present(sheet);
+    return sheet;
+}
+
+QWidget *loadingState()
+{
+    auto *holder = new QWidget();
+    holder->setObjectName(QStringLiteral("loadingState"));
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 60, 0, 0);
+    layout->addWidget(new ActivitySpinner(ActivitySpinner::Size::large, Qt::white), 0, Qt::AlignHCenter);
+    return holder;
 }
 
 } // namespace SocialPageParts

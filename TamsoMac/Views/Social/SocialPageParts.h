@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+class Sheet;
 
 // Pieces the social pages and the challenge sheet share.
 namespace SocialPageParts {
@@ -22,5 +23,12 @@ QWidget *emptyState(const QString &symbol, const QString &title, const std::opti
 // The aura colour of the user's streak (the glow of the level it reaches); the brand colour below one
 // day. Every accent of these pages follows it.
 QColor auraAccent(qint64 streak);
+
+// Presents the invite sheet (the user's referral code) over the page's window, with the sheet's own
+// close button.
+Sheet *presentInviteSheet(QWidget *page);
+
+// A large white spinner, padded 60 from the top: a list still on its way.
+QWidget *loadingState();
 
 } // namespace SocialPageParts

@@ -24,6 +24,7 @@
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "TamsoMac/Views/Social/MacLeaderboardView.h"
 #include "VirtualAnimationDriver.h"
 #include "cloud/DocumentSnapshot.h"
 #include "platform/InstalledApplication.h"
@@ -137,6 +138,7 @@ GalleryFixture::~GalleryFixture()
 {
     // Widgets deleted late still run their destructors inside the sandbox.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MacLeaderboardView::setDefaultLoaderForTesting({});
 }
 
 void GalleryFixture::seedProfile()

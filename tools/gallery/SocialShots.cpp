@@ -10,6 +10,8 @@
 #include "TamsoMac/Views/Social/MacChallengeCard.h"
 #include "TamsoMac/Views/Social/MacChallengesView.h"
 #include "TamsoMac/Views/Social/MacFriendsView.h"
+#include "TamsoMac/Views/Social/MacLeaderboardView.h"
+#include "platform/Scheduler.h"
 
 namespace {
 
@@ -89,6 +91,64 @@ Shot friendsShot(const QString &name, std::function<void(GalleryFixture &)> setU
         std::move(setUp));
 }
 
+// A ranking of `count` made-up people around the fixture's own (the user at `myPlace`, 0 for none).
+QList<MacRankingEntry> madeUpRanking(int count, int myPlace)
+{
+    static const char *const names[]
+        = {"Ava Lindqvist", "Jonas Weber", "Priya Nair", "Tom Hale", "Lena Sato", "Omar Haddad",
+           "Chloe Martin",  "Ivan Petrov", "Sara Ruiz",  "Ben Cole", "Yuki Mori", "Nia Brooks"};
+    const QList<MacRankingEntry> fixture = GalleryFixture::socialRanking(MacRankingPeriod::week);
+    QList<MacRankingEntry> entries;
+    for (int place = 1; place <= count; ++place) {
+        MacRankingEntry entry;
+        if (place == myPlace) {
+            for (const MacRankingEntry &own : fixture) {
+                if (own.uid == kUid)
+                    entry = own;
+            }
+        } else {
+            const QString name = QString::fromLatin1(names[(place - 1) % 12]);
+            entry.uid = QStringLiteral("made-up-%1").arg(place);
+            entry.displayName = name;
+            entry.nickname = name.section(QLatin1Char(' '), 0, 0).toLower() + QString::number(place);
+            entry.currentStreak = (place * 37) % 120;
+            // A friend's photo from the fixture now and then.
+            if (place % 3 == 1)
+                entry.profilePhotoURL
+                    = GalleryFixture::socialPhotoUrl(place % 2 ? QStringLiteral("mia.png") : QStringLiteral("leo.png"));
+        }
+        entry.tokensEarned = place == count && count > 3 ? std::nullopt : std::optional<qint64>(9800 - place * 611);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+// The leaderboard in the main window; its loads answer with `entries` (the fixture's ranking for the
+// period when none), on a later turn as the cloud does, or never while `loading`.
+Shot leaderboardShot(const QString &name, std::optional<QList<MacRankingEntry>> entries = std::nullopt,
+                     MacRankingPeriod period = MacRankingPeriod::day, bool loading = false)
+{
+    return windowShot(
+        name,
+        [period](MainWindow *main, GalleryFixture &) {
+            main->setSidebarSelection(SidebarItem::leaderboard);
+            if (auto *page = main->findChild<MacLeaderboardView *>())
+                page->setPeriod(period);
+        },
+        [entries, loading](GalleryFixture &fixture) {
+            fixture.fillSocialMirrors();
+            MacLeaderboardView::setDefaultLoaderForTesting(
+                [entries, loading](MacRankingPeriod asked, const QObject *context,
+                                   MacLeaderboardLoader::Completion completion) {
+                    if (!loading) {
+                        const QList<MacRankingEntry> answer = entries.value_or(GalleryFixture::socialRanking(asked));
+                        Scheduler::current().post(context, [completion, answer] { completion(answer); });
+                    }
+                    return CloudCall();
+                });
+        });
+}
+
 } // namespace
 
 void addSocialShots(Gallery &gallery)
@@ -125,4 +185,11 @@ void addSocialShots(Gallery &gallery)
     }));
     gallery.add(friendsShot(
         QStringLiteral("friends-invite"), [](GalleryFixture &fixture) { fixture.fillSocialMirrors(); }, true));
+
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-fixture-week"), std::nullopt, MacRankingPeriod::week));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-one"), madeUpRanking(1, 1)));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-three"), madeUpRanking(3, 2)));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-twelve"), madeUpRanking(12, 11), MacRankingPeriod::month));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-empty"), QList<MacRankingEntry>()));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-loading"), std::nullopt, MacRankingPeriod::day, true));
 }

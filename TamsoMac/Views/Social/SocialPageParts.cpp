@@ -70,12 +70,12 @@ Sheet *presentInviteSheet(QWidget *page)
     return sheet;
 }
 
-QWidget *loadingState()
+QWidget *loadingState(bool padded)
 {
     auto *holder = new QWidget();
     holder->setObjectName(QStringLiteral("loadingState"));
     auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 60, 0, 0);
+    layout->setContentsMargins(0, padded ? 60 : 0, 0, 0);
     layout->addWidget(new ActivitySpinner(ActivitySpinner::Size::large, Qt::white), 0, Qt::AlignHCenter);
     return holder;
 }

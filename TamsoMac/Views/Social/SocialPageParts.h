@@ -28,7 +28,7 @@ QColor auraAccent(qint64 streak);
 // close button.
 Sheet *presentInviteSheet(QWidget *page);
 
-// A large white spinner, padded 60 from the top: a list still on its way.
-QWidget *loadingState();
+// A large white spinner, padded 60 from the top unless told otherwise: a list still on its way.
+QWidget *loadingState(bool padded = true);
 
 } // namespace SocialPageParts

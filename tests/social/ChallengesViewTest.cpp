@@ -154,4 +154,10 @@ TEST_F(ChallengesViewTest, TheFixtureSplitsIntoTabsAndAClickOpensThatChallenge)
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(page->selected().has_value());
     EXPECT_EQ(page->detailSheet(), nullptr);
+
+    // A page that goes (the link ended) takes its open sheet with it.
+    page->select(page->cards().first()->challenge());
+    ASSERT_NE(SheetHost::of(window.get())->currentSheet(), nullptr);
+    delete page;
+    EXPECT_EQ(SheetHost::of(window.get())->currentSheet(), nullptr);
 }

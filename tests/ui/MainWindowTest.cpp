@@ -159,6 +159,10 @@ TEST_F(MainWindowTest, SocialSectionsFollowTheLink)
         EXPECT_EQ(pageName(), c.linkedPage);
         currentSheet()->dismiss();
         EXPECT_FALSE(window()->showQRPairing());
+
+        // Unlinking while the page shows brings the link card back at once.
+        MacAccountManager::shared()->setLinkedUidForTesting(std::nullopt);
+        EXPECT_NE(qobject_cast<MacLinkAccountView *>(window()->currentPage()), nullptr);
     }
 }
 

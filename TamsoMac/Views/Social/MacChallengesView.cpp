@@ -7,7 +7,6 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
-#include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
@@ -46,21 +45,14 @@ MacChallengesView::MacChallengesView(QWidget *parent)
     setObjectName(QStringLiteral("MacChallengesView"));
     setAttribute(Qt::WA_TranslucentBackground);
 
-    auto *column = new QWidget();
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(28, 28, 28, 24);
-    layout->setSpacing(18);
+    QVBoxLayout *layout = nullptr;
+    QWidget *column = SocialPageParts::pageColumn(&layout);
 
     auto *header = new QWidget();
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(6);
-    auto *title = new MixedTextLabel(
-        {TextRun {appFont(QStringLiteral("InstrumentSerif-Regular"), 30), tamsoText(QStringLiteral("challenges"))}},
-        Qt::white);
-    title->setObjectName(QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(title);
+    headerLayout->addWidget(SocialPageParts::pageTitle(QStringLiteral("challenges")));
     auto *subtitle
         = new PlainLabel(tamsoText(QStringLiteral("bet tokens with friends — whoever scrolls less wins the pot.")),
                          appFont(QStringLiteral("Outfit-Regular"), 13), white(0.55));

@@ -2,12 +2,12 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
-#include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainButton.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
@@ -58,10 +58,8 @@ MacFriendsView::MacFriendsView(QWidget *parent)
     setObjectName(QStringLiteral("MacFriendsView"));
     setAttribute(Qt::WA_TranslucentBackground);
 
-    auto *column = new QWidget();
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(28, 28, 28, 24);
-    layout->setSpacing(18);
+    QVBoxLayout *layout = nullptr;
+    QWidget *column = SocialPageParts::pageColumn(&layout);
 
     auto *header = new QWidget();
     auto *headerLayout = new QVBoxLayout(header);
@@ -70,14 +68,13 @@ MacFriendsView::MacFriendsView(QWidget *parent)
     auto *titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
     titleRow->addStretch(1);
-    const QFont titleFont = face("InstrumentSerif-Regular", 30);
-    auto *title = new MixedTextLabel({TextRun {titleFont, tamsoText(QStringLiteral("friends"))}}, Qt::white);
-    title->setObjectName(QStringLiteral("title"));
+    QLabel *title = SocialPageParts::pageTitle(QStringLiteral("friends"));
     titleRow->addWidget(title, 0, Qt::AlignBottom);
     // The icon's bottom sits 2 points below the title's baseline.
     auto *buttonBox = new QWidget();
     auto *buttonLayout = new QVBoxLayout(buttonBox);
-    buttonLayout->setContentsMargins(0, 0, 0, std::max(0, int(std::lround(QFontMetricsF(titleFont).descent())) - 2));
+    buttonLayout->setContentsMargins(0, 0, 0,
+                                     std::max(0, int(std::lround(QFontMetricsF(title->font()).descent())) - 2));
     buttonLayout->addWidget(m_inviteButton);
     m_inviteButton->setObjectName(QStringLiteral("inviteButton"));
     m_inviteButton->setAccessibleName(tamsoText(QStringLiteral("invite friends")));
@@ -160,18 +157,7 @@ std::optional<QString> MacFriendsView::nicknameLine(const MacFriendProfile &prof
 
 void MacFriendsView::setShowShareSheet(bool show)
 {
-    if (show == showShareSheet())
-        return;
-    if (!show) {
-        m_shareSheet->dismiss();
-        return;
-    }
-    Sheet *sheet = SocialPageParts::presentInviteSheet(this);
-    m_shareSheet = sheet;
-    connect(sheet, &Sheet::dismissed, this, [this, sheet] {
-        if (m_shareSheet == sheet)
-            m_shareSheet = nullptr;
-    });
+    SocialPageParts::setInviteSheetShown(this, m_shareSheet, show);
 }
 
 std::optional<QString> MacFriendsView::shownBanner() const

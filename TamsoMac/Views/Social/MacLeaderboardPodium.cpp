@@ -12,6 +12,7 @@
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/NumberFormat.h"
 #include "TamsoMac/Views/Social/SocialAvatarView.h"
+#include "TamsoMac/Views/Social/SocialPageParts.h"
 
 using GlassPainting::white;
 using GlassPainting::withOpacity;
@@ -150,17 +151,12 @@ QWidget *MacLeaderboardPodium::buildColumn(const std::optional<MacRankingEntry> 
         const bool me = sources.isMe && sources.isMe(*entry);
         auto *avatar = new SocialAvatarView(entry->currentStreak, column.avatarSize, 4, column.avatarSize + 6);
         avatar->setObjectName(QStringLiteral("podiumAvatar"));
-        SocialAvatarView::Face face;
+        QImage picture;
         if (first && sources.moodImage)
-            face.image = sources.moodImage(*entry);
-        if (face.image.isNull() && sources.profileImage)
-            face.image = sources.profileImage(*entry);
-        face.zoom = 1.15;
-        face.drop = 3;
-        face.symbol = QStringLiteral("person.fill");
-        face.symbolSide = 18;
-        face.symbolColor = white(0.5);
-        face.plate = white(0.1);
+            picture = sources.moodImage(*entry);
+        if (picture.isNull() && sources.profileImage)
+            picture = sources.profileImage(*entry);
+        SocialAvatarView::Face face = SocialPageParts::rankingFace(picture);
         face.rimWidth = first ? 3 : 2.2;
         face.rimOutset = 3;
         const QRectF rimBox(QPointF(0, 0), QSizeF(column.avatarSize + 6, column.avatarSize + 6));

@@ -259,18 +259,7 @@ void MacLeaderboardView::finishLoad(MacRankingPeriod period, const QList<MacRank
 
 void MacLeaderboardView::setShowShareSheet(bool show)
 {
-    if (show == showShareSheet())
-        return;
-    if (!show) {
-        m_shareSheet->dismiss();
-        return;
-    }
-    Sheet *sheet = SocialPageParts::presentInviteSheet(this);
-    m_shareSheet = sheet;
-    connect(sheet, &Sheet::dismissed, this, [this, sheet] {
-        if (m_shareSheet == sheet)
-            m_shareSheet = nullptr;
-    });
+    SocialPageParts::setInviteSheetShown(this, m_shareSheet, show);
 }
 
 void MacLeaderboardView::showEvent(QShowEvent *event)
@@ -415,15 +404,7 @@ QWidget *MacLeaderboardView::buildAvatar(const MacRankingEntry &entry)
 {
     auto *avatar = new SocialAvatarView(entry.currentStreak, 40, 4, 44);
     avatar->setObjectName(QStringLiteral("avatar"));
-    SocialAvatarView::Face face;
-    face.image = profileImage(entry);
-    face.zoom = 1.15;
-    face.drop = 3;
-    face.symbol = QStringLiteral("person.fill");
-    face.symbolSide = 18;
-    face.symbolColor = white(0.5);
-    face.plate = white(0.1);
-    avatar->setFace(face);
+    avatar->setFace(SocialPageParts::rankingFace(profileImage(entry)));
     return avatar;
 }
 

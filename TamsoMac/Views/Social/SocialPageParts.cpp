@@ -6,12 +6,14 @@
 #include "TamsoMac/Components/ActivitySpinner.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/MacAuraAvatarRing.h"
+#include "TamsoMac/Components/MixedTextLabel.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/RoundedPanel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Social/MacShareSheetView.h"
 
 using GlassPainting::white;
@@ -62,12 +64,55 @@ QColor auraAccent(qint64 streak)
     return MacAuraAvatarRing::auraColor(streak);
 }
 
-Sheet *presentInviteSheet(QWidget *page)
+QWidget *pageColumn(QVBoxLayout **layout)
 {
-    auto *sheet = new Sheet(new MacShareSheetView(), MacShareSheetView::sheetSize);
-    sheet->setShowsCloseButton(false);
-    SheetHost::of(page)->present(sheet);
-    return sheet;
+    auto *column = new QWidget();
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(28, 28, 28, 24);
+    columnLayout->setSpacing(18);
+    *layout = columnLayout;
+    return column;
+}
+
+QLabel *pageTitle(const QString &key)
+{
+    auto *title = new MixedTextLabel({TextRun {appFont(QStringLiteral("InstrumentSerif-Regular"), 30), tamsoText(key)}},
+                                     Qt::white);
+    title->setObjectName(QStringLiteral("title"));
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+void setInviteSheetShown(QWidget *page, QPointer<Sheet> &sheet, bool show)
+{
+    if (show == !sheet.isNull())
+        return;
+    if (!show) {
+        sheet->dismiss();
+        return;
+    }
+    auto *invite = new Sheet(new MacShareSheetView(), MacShareSheetView::sheetSize);
+    invite->setShowsCloseButton(false);
+    sheet = invite;
+    // A QPointer clears itself only once the sheet is deleted, a turn after it closed.
+    QObject::connect(invite, &Sheet::dismissed, page, [&sheet, invite] {
+        if (sheet == invite)
+            sheet = nullptr;
+    });
+    SheetHost::of(page)->present(invite);
+}
+
+SocialAvatarView::Face rankingFace(const QImage &image)
+{
+    SocialAvatarView::Face face;
+    face.image = image;
+    face.zoom = 1.15;
+    face.drop = 3;
+    face.symbol = QStringLiteral("person.fill");
+    face.symbolSide = 18;
+    face.symbolColor = white(0.5);
+    face.plate = white(0.1);
+    return face;
 }
 
 QWidget *loadingState(bool padded)

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
+#include "TamsoMac/Views/Social/SocialAvatarView.h"
+
+class QLabel;
+class QVBoxLayout;
 class QWidget;
 class Sheet;
 
@@ -24,9 +30,19 @@ QWidget *emptyState(const QString &symbol, const QString &title, const std::opti
 // day. Every accent of these pages follows it.
 QColor auraAccent(qint64 streak);
 
-// Presents the invite sheet (the user's referral code) over the page's window, with the sheet's own
-// close button.
-Sheet *presentInviteSheet(QWidget *page);
+// The scrolling column of a page: padded 28 at the sides and top and 24 at the bottom, its items 18
+// apart; `layout` receives its layout.
+QWidget *pageColumn(QVBoxLayout **layout);
+// A page's title in the serif at 30 points, centred.
+QLabel *pageTitle(const QString &key);
+
+// Shows or closes the invite sheet (the user's referral code) over the page's window, with the
+// sheet's own close button; `sheet` holds it while it is up and is cleared however it closes.
+void setInviteSheetShown(QWidget *page, QPointer<Sheet> &sheet, bool show);
+
+// A leaderboard avatar: the photo enlarged and moved down a little to centre the face, else a person
+// on a faint plate.
+SocialAvatarView::Face rankingFace(const QImage &image);
 
 // A large white spinner, padded 60 from the top unless told otherwise: a list still on its way.
 QWidget *loadingState(bool padded = true);

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QImage>
 #include <QLabel>
 
@@ -239,6 +241,9 @@ TEST_F(ChallengeCardTest, TheTypeLineNamesTheAppAndTheDateFallsBack)
     EXPECT_EQ(MacChallengeCard::dateLine(c, now()), u"Finished Feb 3"_s);
     c.endsAt = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
     EXPECT_EQ(MacChallengeCard::dateLine(c, now()), u"Finished Mar 1"_s);
+
+    c.stake = std::numeric_limits<qint64>::max() / 2 + 1;
+    EXPECT_EQ(MacChallengeCard::pot(c), std::numeric_limits<qint64>::max()) << "a damaged stake never wraps";
 }
 
 TEST_F(ChallengeCardTest, TheCardPicksItsFormAndTheUsersMoodPicture)

@@ -15,6 +15,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/DateText.h"
+#include "TamsoMac/Helpers/Saturating.h"
 #include "TamsoMac/Views/Social/MacChallengeAvatarBubble.h"
 #include "TamsoMac/Views/Social/SocialPageParts.h"
 #include "TamsoMac/Views/Stats/UsagePillRow.h"
@@ -256,7 +257,7 @@ MacChallengeCard::Texts MacChallengeCard::texts(const MacChallenge &challenge, c
     texts.title = titleLine(challenge, uid);
     texts.type = typeLine(challenge);
     if (isActiveForm(challenge)) {
-        texts.stakeAmount = solo ? challenge.stake : 2 * challenge.stake;
+        texts.stakeAmount = pot(challenge);
         texts.stakeCaption = tamsoText(solo ? QStringLiteral("committed") : QStringLiteral("prize"));
         if (challenge.status == QLatin1String("pending")) {
             texts.pending = tamsoText(uid == challenge.creatorUid ? QStringLiteral("waiting for opponent")
@@ -381,7 +382,15 @@ QString MacChallengeCard::rewardLine(const MacChallenge &challenge)
     const QString tokens = QLatin1Char(' ') + tamsoText(QStringLiteral("tokens"));
     if (challenge.kind == MacChallenge::Kind::solo)
         return tamsoText(QStringLiteral("committed: ")) + QString::number(challenge.stake) + tokens;
-    return tamsoText(QStringLiteral("Challenge reward: ")) + QString::number(2 * challenge.stake) + tokens;
+    return tamsoText(QStringLiteral("Challenge reward: ")) + QString::number(pot(challenge)) + tokens;
+}
+
+qint64 MacChallengeCard::pot(const MacChallenge &challenge)
+{
+    if (challenge.kind == MacChallenge::Kind::solo)
+        return challenge.stake;
+    // A stake near the end of the range from a damaged document must not wrap into a negative pot.
+    return Saturating::multiply(2, challenge.stake);
 }
 
 MacAvatarFrame MacChallengeCard::userFrame(const MacChallenge &challenge, const QString &uid)

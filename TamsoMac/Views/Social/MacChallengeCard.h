@@ -73,6 +73,8 @@ public:
     static QString resultLabel(const MacChallenge &challenge, const QString &uid);
     static QColor resultAccent(const MacChallenge &challenge, const QString &uid, qint64 myStreak);
     static QString rewardLine(const MacChallenge &challenge);
+    // What the winner takes: both stakes of a two-player challenge, the stake itself of a solo one.
+    static qint64 pot(const MacChallenge &challenge);
     // The user's mood in the bubble: glad while running, then as the result went.
     static MacAvatarFrame userFrame(const MacChallenge &challenge, const QString &uid);
     // The frame for a result: beaming after a win, crying after a loss, glad otherwise.

@@ -207,7 +207,7 @@ std::optional<QString> MacChallengeDetailSheet::metricLabel(const MacChallenge &
 
 QList<MacChallengeDetailSheet::InfoRow> MacChallengeDetailSheet::infoRows(const MacChallenge &challenge)
 {
-    const qint64 pot = challenge.kind == MacChallenge::Kind::p2p ? 2 * challenge.stake : challenge.stake;
+    const qint64 pot = MacChallengeCard::pot(challenge);
     QList<InfoRow> rows {{QStringLiteral("trophy.fill"), tamsoText(QStringLiteral("challenge reward")),
                           QString::number(pot) + QLatin1Char(' ') + tamsoText(QStringLiteral("tokens"))}};
     if (challenge.appDisplayName && !challenge.appDisplayName->isEmpty())

@@ -26,30 +26,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DashboardView *dashboardOf(QWidget *widget)
-{
-    auto *group = qobject_cast<TamsoWindowGroup *>(widget);
-    auto *main = group ? qobject_cast<MainWindow *>(group->content()) : nullptr;
-    return main ? qobject_cast<DashboardView *>(main->currentPage()) : nullptr;
-}
-
 // The main window on its dashboard, once the user has done what shown does.
 Shot dashboardShot(const QString &name, std::function<void(GalleryFixture &)> setUp,
                    std::function<void(DashboardView *, GalleryFixture &)> shown = {},
                    std::chrono::milliseconds settle = 1500ms)
 {
-    return Shot {.name = QStringLiteral("dashboard-") + name,
-                 .make = [](GalleryFixture &) { return new TamsoWindowGroup({}); },
-                 .size = TamsoWindowGroup::defaultSize,
-                 .setUp = std::move(setUp),
-                 .shown =
-                     [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
-                         fixture.runPending();
-                         if (DashboardView *page = dashboardOf(widget); page && shown)
-                             shown(page, fixture);
-                         fixture.runPending();
-                     },
-                 .settle = settle};
+    Shot shot = windowShot(
+        QStringLiteral("dashboard-") + name,
+        [shown = std::move(shown)](MainWindow *main, GalleryFixture &fixture) {
+            fixture.runPending();
+            if (auto *page = qobject_cast<DashboardView *>(main->currentPage()); page && shown)
+                shown(page, fixture);
+            fixture.runPending();
+        },
+        std::move(setUp));
+    shot.settle = settle;
+    return shot;
 }
 
 void toYesterday(DashboardView *page, GalleryFixture &)

@@ -84,24 +84,21 @@ Shot windowSheetShot(const QString &name, std::function<void(GalleryFixture &)> 
                      std::function<void(TamsoModeWindow *, GalleryFixture &)> shown = {},
                      std::chrono::milliseconds settle = 1500ms)
 {
-    return Shot {.name = name,
-                 .make = [](GalleryFixture &) { return new TamsoWindowGroup({}); },
-                 .size = TamsoWindowGroup::defaultSize,
-                 .setUp = std::move(setUp),
-                 .shown =
-                     [shown = std::move(shown)](QWidget *widget, GalleryFixture &fixture) {
-                         auto *group = qobject_cast<TamsoWindowGroup *>(widget);
-                         auto *main = group ? qobject_cast<MainWindow *>(group->content()) : nullptr;
-                         auto *page = main ? qobject_cast<DashboardView *>(main->currentPage()) : nullptr;
-                         if (!page)
-                             return;
-                         page->setShowTamsoMode(true);
-                         fixture.runPending();
-                         auto *sheet = widget->findChild<TamsoModeWindow *>();
-                         if (sheet && shown)
-                             shown(sheet, fixture);
-                     },
-                 .settle = settle};
+    Shot shot = windowShot(
+        name,
+        [shown = std::move(shown)](MainWindow *main, GalleryFixture &fixture) {
+            auto *page = qobject_cast<DashboardView *>(main->currentPage());
+            if (!page)
+                return;
+            page->setShowTamsoMode(true);
+            fixture.runPending();
+            auto *sheet = main->window()->findChild<TamsoModeWindow *>();
+            if (sheet && shown)
+                shown(sheet, fixture);
+        },
+        std::move(setUp));
+    shot.settle = settle;
+    return shot;
 }
 
 SurrenderRitualView *ritual(GalleryFixture &)

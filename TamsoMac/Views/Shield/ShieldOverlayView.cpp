@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -189,6 +190,59 @@ private:
     qreal m_spacing;
 };
 
+// A 16-bit premultiplied picture in 8 bits, each channel rounded up or down by an ordered threshold,
+// so a slow gradient turns into a fine, even grain instead of steps.
+QImage ditheredTo8Bits(const QImage &deep)
+{
+    // clang-format off
+    static constexpr int kBayer[8][8] = {
+        { 0, 32, 8, 40, 2, 34, 10, 42 },
+        { 48, 16, 56, 24, 50, 18, 58, 26 },
+        { 12, 44, 4, 36, 14, 46, 6, 38 },
+        { 60, 28, 52, 20, 62, 30, 54, 22 },
+        { 3, 35, 11, 43, 1, 33, 9, 41 },
+        { 51, 19, 59, 27, 49, 17, 57, 25 },
+        { 15, 47, 7, 39, 13, 45, 5, 37 },
+        { 63, 31, 55, 23, 61, 29, 53, 21 },
+    };
+    // clang-format on
+    QImage image(deep.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(deep.devicePixelRatio());
+    for (int y = 0; y < deep.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgba64 *>(deep.constScanLine(y));
+        auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < deep.width(); ++x) {
+            // The threshold as a 16-bit fraction of one 8-bit step, centred in its slot.
+            const quint32 threshold = (quint32(kBayer[y & 7][x & 7]) * 2 + 1) * 65535 / 128;
+            const auto level = [threshold](quint16 channel) {
+                return std::min<quint32>(255, (quint32(channel) * 255 + threshold) / 65535);
+            };
+            const QRgba64 p = in[x];
+            // A premultiplied channel never exceeds its alpha, whatever the rounding did.
+            const quint32 alpha = level(p.alpha());
+            out[x] = (alpha << 24) | (std::min(alpha, level(p.red())) << 16) | (std::min(alpha, level(p.green())) << 8)
+                | std::min(alpha, level(p.blue()));
+        }
+    }
+    return image;
+}
+
+// Room for a glass panel's shadows on every side. Equal above and below (and left and right), so the
+// panel stays centred where the column is.
+QMargins shadowRoom(const GlassPainting::GlassSimpleStyle &style)
+{
+    qreal horizontal = 0;
+    qreal vertical = 0;
+    for (const GlassPainting::Shadow &shadow : GlassPainting::shadowsOfGlassSimple(style)) {
+        const QMarginsF extent = GlassPainting::shadowExtent(shadow);
+        horizontal = std::max({horizontal, extent.left(), extent.right()});
+        vertical = std::max({vertical, extent.top(), extent.bottom()});
+    }
+    const int h = int(std::ceil(horizontal));
+    const int v = int(std::ceil(vertical));
+    return QMargins(h, v, h, v);
+}
+
 } // namespace
 
 ShieldOverlayView::ShieldOverlayView(const ShieldContent &content, Action onUnlock, Action onDismiss, QWidget *parent)
@@ -205,9 +259,11 @@ ShieldOverlayView::ShieldOverlayView(const ShieldContent &content, Action onUnlo
     m_column = new QWidget(this);
     m_column->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(m_column);
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
     column->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    // The card's effect draws its shadows outside the card, but a child cannot paint beyond its
+    // parent: without room around the card the column cuts them off square at its edges.
+    column->setContentsMargins(shadowRoom(m_card->style()));
     column->addWidget(buildFooter(), 0, Qt::AlignHCenter);
     m_outerLayout->addWidget(m_column, 0, Qt::AlignHCenter);
     m_outerLayout->addStretch(1);
@@ -377,10 +433,12 @@ const QImage &ShieldOverlayView::backdrop()
     const QSize pixels = size() * ratio;
     if (m_backdrop.size() == pixels && m_backdrop.devicePixelRatio() == ratio)
         return m_backdrop;
-    m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_backdrop.setDevicePixelRatio(ratio);
-    m_backdrop.fill(Qt::transparent);
-    QPainter painter(&m_backdrop);
+    // The glows fade over hundreds of pixels by only a few dozen levels of 8 bits: drawn in 8 bits they
+    // fall into wide rings. They are drawn in 16 bits and dithered down.
+    QImage deep(pixels, QImage::Format_RGBA64_Premultiplied);
+    deep.setDevicePixelRatio(ratio);
+    deep.fill(Qt::transparent);
+    QPainter painter(&deep);
     const QRectF area(rect());
     painter.fillRect(area, GlassPainting::black(m_model.backdropOpacity()));
     const QColor aura = m_model.content().auraColor;
@@ -396,6 +454,8 @@ const QImage &ShieldOverlayView::backdrop()
     corner.setColorAt(0, withOpacity(aura, 0.18));
     corner.setColorAt(1, Qt::transparent);
     painter.fillRect(area, corner);
+    painter.end();
+    m_backdrop = ditheredTo8Bits(deep);
     return m_backdrop;
 }
 

@@ -12,6 +12,7 @@
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Helpers/TabularDigits.h"
 #include "TamsoMac/Helpers/TextFormat.h"
 
 namespace {
@@ -242,8 +243,15 @@ void MacFocusModePill::paintEvent(QPaintEvent *)
         x += w + kSpacing;
     };
     drawText(c.label, 0.85);
-    if (c.detail)
+    if (c.detail && c.mode == FocusMode::hard) {
+        // The time left ticks every second: its digits keep their cells so the figures stand still.
+        painter.setPen(GlassPainting::white(0.6));
+        const qreal baseline = pill.top() + (pill.height() - metrics.height()) / 2 + metrics.ascent();
+        TabularDigits::draw(painter, metrics, QPointF(x, baseline), *c.detail);
+        x += TabularDigits::width(metrics, *c.detail) + kSpacing;
+    } else if (c.detail) {
         drawText(*c.detail, 0.6);
+    }
 
     if (c.trailing) {
         painter.setPen(GlassPainting::white(0.55));

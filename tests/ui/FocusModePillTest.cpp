@@ -1,8 +1,11 @@
+#include <QFontDatabase>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/MacFocusModePill.h"
 #include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Helpers/AppFonts.h"
 #include "TestEnvironment.h"
 
 using namespace std::chrono_literals;
@@ -100,6 +103,46 @@ TEST_F(FocusModePillTest, HardCountdownFollowsTheClockAndStopsAtZero)
 
     m_window->hide();
     EXPECT_FALSE(p->isTicking()) << "nothing runs off screen";
+}
+
+TEST_F(FocusModePillTest, CountdownFiguresKeepTheirPlaces)
+{
+    // Where the painted countdown ends, for a time left of narrow figures and one of wide figures:
+    // with proportional figures "1:11:10" is far narrower than "1:00:00" and the text would jump as it ticks.
+    const QList<int> fonts = registerFonts();
+    const auto unregister = qScopeGuard([&fonts] {
+        for (int id : fonts)
+            QFontDatabase::removeApplicationFont(id);
+    });
+    AppBlocker *blocker = AppBlocker::shared();
+    blocker->setTokenBalance(100);
+    ASSERT_TRUE(blocker->activateHard({}, {}, 10, 120));
+    MacFocusModePill *p = pill();
+    // On a dark window, as on the dashboard, only the letters are bright.
+    QPalette dark = m_window->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    m_window->setPalette(dark);
+    int secondsLeft = 120 * 60;
+    const auto countdownEnd = [&](int left) {
+        clock().advance(std::chrono::seconds(secondsLeft - left));
+        secondsLeft = left;
+        EXPECT_EQ(p->currentContent().detail->size(), 9) << "both read h:mm:ss";
+        const QImage image = p->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRectF shape = p->pillRect();
+        int end = -1;
+        // The left half holds the dot, the lock, "hard" and the countdown; "manage" sits at the right.
+        for (int x = int(shape.left()) + 4; x < int(shape.center().x()); ++x) {
+            for (int y = int(shape.top()) + 4; y < int(shape.bottom()) - 4; ++y) {
+                if (qRed(image.pixel(x, y)) > 150)
+                    end = x;
+            }
+        }
+        return end;
+    };
+    const int narrow = countdownEnd(1 * 3600 + 11 * 60 + 10);
+    const int wide = countdownEnd(3600);
+    ASSERT_GT(narrow, 0);
+    EXPECT_LE(std::abs(narrow - wide), 1) << narrow << " vs " << wide;
 }
 
 TEST_F(FocusModePillTest, AClickOnThePillOpensOnce)

@@ -184,7 +184,9 @@ void MenuBarExtra::refreshLabel()
     m_labelText = text;
     m_labelDrawn = true;
     QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64})
+    // Every size a tray commonly asks for, doubled ones included: a pixmap scaled to another size
+    // blurs the small figures.
+    for (int side : {16, 20, 22, 24, 32, 40, 44, 48, 64})
         icon.addPixmap(QPixmap::fromImage(MenuBarLabel::image(text, side)));
     m_tray->setIcon(icon);
     m_tray->setToolTip(text ? QStringLiteral("tamso — ") + *text : QStringLiteral("tamso"));

@@ -1,7 +1,10 @@
+#include <QFontDatabase>
 #include <QPainter>
+#include <QScopeGuard>
 
-#include "TamsoMac/Views/Shell/MenuBarLabel.h"
 #include "TamsoMac/Core/QuitGuard.h"
+#include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Views/Shell/MenuBarLabel.h"
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
 #include "TestEnvironment.h"
 #include "platform/UserDefaults.h"
@@ -114,5 +117,33 @@ TEST_F(MenuBarLabelTest, TheIconReadsOnLightAndDarkTrays)
         EXPECT_LT(darkestOnLight, 110) << "an edge darker than a light tray";
         EXPECT_GT(lightestOnLight, 225) << "the white still shows";
         EXPECT_GT(over(icon, QColor(30, 30, 34)).second, 200) << "white on a dark tray";
+    }
+}
+
+TEST_F(MenuBarLabelTest, HoursOverMinutesFillTheSquare)
+{
+    // A tray gives the icon little room; the two lines must use nearly all of its height to be read.
+    const QList<int> fonts = registerFonts();
+    const auto unregister = qScopeGuard([&fonts] {
+        for (int id : fonts)
+            QFontDatabase::removeApplicationFont(id);
+    });
+    for (int side : {22, 32}) {
+        SCOPED_TRACE(side);
+        const QImage icon = MenuBarLabel::image(QStringLiteral("1h 31m"), side, 1);
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                // The letters are white; the ring behind them is dimmed.
+                if (icon.pixelColor(x, y).value() > 200 && icon.pixelColor(x, y).alpha() > 200) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+            }
+        }
+        ASSERT_GE(first, 0);
+        EXPECT_GE(last - first + 1, side * 3 / 4) << "from row " << first << " to row " << last;
     }
 }

@@ -71,37 +71,68 @@ QImage MenuBarLabel::image(const std::optional<QString> &text, int side, qreal d
     }
 
     // The time in one line, or "1h" over "30m" when that reads larger; as large as the square allows.
+    // The lines are packed by their ink, not by the font's line height: neither holds a descender,
+    // and the font's spacing would leave the figures half as tall in a square of 22 pixels.
     const QStringList lines = text->contains(u' ') ? text->split(u' ') : QStringList {*text};
-    const QRectF area = box.adjusted(side * 0.04, side * 0.08, -side * 0.04, -side * 0.08);
+    const qreal inset = std::max(1.0, side * 0.04);
+    const QRectF area = box.adjusted(inset, inset, -inset, -inset);
     QFont font = appFont(QStringLiteral("Outfit-Bold"), 10);
-    qreal best = 1;
-    for (qreal size = side; size >= 1; size -= 0.5) {
-        font.setPixelSize(qMax(1, qRound(size)));
-        const QFontMetricsF metrics(font);
+    // Hinted glyphs on whole device pixels: at tray sizes unhinted stems blur into their neighbours.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const auto snap = [devicePixelRatio](qreal v) { return std::round(v * devicePixelRatio) / devicePixelRatio; };
+    QList<QRectF> inks;
+    qreal gap = 0;
+    qreal blockHeight = 0;
+    for (int pixels = int(side * devicePixelRatio); pixels >= 1; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetricsF metrics(font, &image);
+        inks.clear();
         qreal widest = 0;
-        for (const QString &line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        if (widest <= area.width() && metrics.height() * lines.size() <= area.height()) {
-            best = size;
+        blockHeight = 0;
+        for (const QString &line : lines) {
+            const QRectF ink = metrics.tightBoundingRect(line);
+            inks.append(ink);
+            widest = std::max(widest, ink.width());
+            blockHeight += ink.height();
+        }
+        gap = snap(std::max(1.0, metrics.height() * 0.12));
+        blockHeight += gap * (lines.size() - 1);
+        if (widest <= area.width() && blockHeight <= area.height())
             break;
+    }
+    QList<QPointF> baselines;
+    qreal top = area.center().y() - blockHeight / 2;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF &ink = inks.at(i);
+        baselines.append(QPointF(snap(area.center().x() - ink.width() / 2 - ink.left()), snap(top - ink.top())));
+        top += ink.height() + gap;
+    }
+    const auto drawLines = [&](QPainter *p, QPointF shift) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            p->drawText(baselines.at(i) + shift, lines.at(i));
+    };
+    // The halo: the letters in black shifted one device pixel each way, so it follows the hinted
+    // glyphs exactly, laid under them as one layer.
+    QImage haloLayer(image.size(), QImage::Format_ARGB32_Premultiplied);
+    haloLayer.setDevicePixelRatio(devicePixelRatio);
+    haloLayer.fill(Qt::transparent);
+    {
+        QPainter haloPainter(&haloLayer);
+        haloPainter.setFont(font);
+        haloPainter.setPen(Qt::black);
+        const qreal step = 1.0 / devicePixelRatio;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx != 0 || dy != 0)
+                    drawLines(&haloPainter, QPointF(dx * step, dy * step));
+            }
         }
     }
-    font.setPixelSize(qMax(1, qRound(best)));
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.height();
-    qreal top = area.center().y() - lineHeight * lines.size() / 2;
-    QList<QPointF> baselines;
-    QPainterPath letters;
-    for (const QString &line : lines) {
-        const QPointF baseline(area.center().x() - metrics.horizontalAdvance(line) / 2, top + metrics.ascent());
-        baselines.append(baseline);
-        letters.addText(baseline, font, line);
-        top += lineHeight;
-    }
-    painter.strokePath(letters, haloPen(0, 1.0));
+    painter.setOpacity(0.7);
+    painter.drawImage(QPointF(0, 0), haloLayer);
+    painter.setOpacity(1.0);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        painter.drawText(baselines.at(i), lines.at(i));
+    drawLines(&painter, QPointF(0, 0));
     return image;
 }

@@ -1,5 +1,7 @@
 #include "X11Fixture.h"
 
+#include <cstdlib>
+
 #include <xcb/xtest.h>
 
 std::unique_ptr<QProcess> X11Test::startTamso(const QProcessEnvironment &settings)
@@ -14,6 +16,15 @@ std::unique_ptr<QProcess> X11Test::startTamso(const QProcessEnvironment &setting
     if (!app->waitForStarted(5000))
         return nullptr;
     return app;
+}
+
+xcb_window_t X11Test::inputFocus()
+{
+    xcb_connection_t *c = x()->connection();
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(reply);
+    return focus;
 }
 
 void X11Test::clickOnScreen(QPoint at)

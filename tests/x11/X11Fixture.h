@@ -37,12 +37,17 @@ protected:
     // A left click at a point of the screen, made by the X server's test extension as a user's is.
     void clickOnScreen(QPoint at);
 
-    // Asks the window manager to activate the window and waits until it did.
+    // Asks the window manager to activate the window and waits until it did. The active-window
+    // property alone can be stale: the window may still be marked active while the manager has
+    // already focused a window mapped since and not yet said so. The keyboard focus moves first,
+    // so both must agree before the window counts as active.
     bool activate(const TestWindowProcess &window)
     {
         X11WindowActions::activate(x(), window.window());
-        return waitUntil([&] { return X11Window::activeWindow(x()) == window.window(); });
+        return waitUntil(
+            [&] { return X11Window::activeWindow(x()) == window.window() && inputFocus() == window.window(); });
     }
+    xcb_window_t inputFocus();
 
 private:
     std::unique_ptr<XcbConnection> m_connection;

@@ -185,7 +185,17 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
 TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
 {
     TestBrowser &browser = startBrowser(QStringLiteral("/first.html"));
-    ASSERT_FALSE(windowOf(browser, 15s).isEmpty());
+    const QString window = windowOf(browser, 15s);
+    ASSERT_FALSE(window.isEmpty());
+    // A window alone does not mean the browser is through its start-up, where Chromium looks at the
+    // switch: on a busy machine it could still see the switch turned on below. The page it shows in
+    // its title does.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return xdotool({QStringLiteral("getwindowname"), window}).startsWith(QLatin1String("First page"));
+        },
+        15s))
+        << "the page did not load";
     // Time enough for a browser that publishes to show up on the bus.
     pollUntil([] { return false; }, 1500ms);
     AtspiAddressReader::Reading reading = m_reader->read(browser.processId());

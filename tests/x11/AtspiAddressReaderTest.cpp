@@ -73,6 +73,12 @@ QString windowOf(const TestBrowser &browser, std::chrono::milliseconds timeout)
     return window;
 }
 
+// Waits until the window's title begins with the page's: the browser shows that page.
+bool titleStartsWith(const QString &window, const QString &title, std::chrono::milliseconds timeout)
+{
+    return pollUntil([&] { return xdotool({QStringLiteral("getwindowname"), window}).startsWith(title); }, timeout);
+}
+
 class AtspiBrowser : public ::testing::TestWithParam<TestBrowser::Kind>
 {
 protected:
@@ -148,12 +154,7 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
     // Typing into the address bar changes nothing until the user goes there.
     const QString window = windowOf(browser, 5s);
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            return xdotool({QStringLiteral("getwindowname"), window}).startsWith(QLatin1String("Second page"));
-        },
-        10s))
-        << "the page did not load";
+    ASSERT_TRUE(titleStartsWith(window, QStringLiteral("Second page"), 10s)) << "the page did not load";
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+l")});
     pollUntil([] { return false; }, 300ms);
@@ -190,12 +191,7 @@ TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
     // A window alone does not mean the browser is through its start-up, where Chromium looks at the
     // switch: on a busy machine it could still see the switch turned on below. The page it shows in
     // its title does.
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            return xdotool({QStringLiteral("getwindowname"), window}).startsWith(QLatin1String("First page"));
-        },
-        15s))
-        << "the page did not load";
+    ASSERT_TRUE(titleStartsWith(window, QStringLiteral("First page"), 15s)) << "the page did not load";
     // Time enough for a browser that publishes to show up on the bus.
     pollUntil([] { return false; }, 1500ms);
     AtspiAddressReader::Reading reading = m_reader->read(browser.processId());

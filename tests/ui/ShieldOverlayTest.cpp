@@ -204,6 +204,34 @@ TEST_F(ShieldOverlayTest, TheCardDrawsAndShowsNamesAsWritten)
     EXPECT_LT(QColor(image.pixel(5, 5)).value(), 80);
 }
 
+TEST_F(ShieldOverlayTest, TheBackdropFadesSmoothlyAndTheCardsShadowHasRoom)
+{
+    ShieldOverlayView view(softContent(500, 200, false), {}, {});
+    view.resize(1000, 900);
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Left of the card, where the middle glow fades out by a dozen levels of red over 160 pixels:
+    // drawn in 8 bits the red steps once per level, in rings; dithered, it flickers between
+    // neighbouring levels all the way.
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(image.height() / 2));
+    int changes = 0;
+    for (int x = 41; x < 200; ++x)
+        changes += qRed(line[x]) != qRed(line[x - 1]) ? 1 : 0;
+    const int levels = std::abs(qRed(line[199]) - qRed(line[40]));
+    EXPECT_GE(levels, 8);
+    EXPECT_GT(changes, 3 * levels);
+
+    // The card's shadows reach past it; the widget it sits in must leave them room, or they are cut
+    // off square at its edges.
+    const QRect card = view.card()->geometry();
+    const QRect holder = view.card()->parentWidget()->rect();
+    for (const GlassPainting::Shadow &shadow : GlassPainting::shadowsOfGlassSimple(view.card()->style())) {
+        const QMarginsF reach = GlassPainting::shadowExtent(shadow);
+        EXPECT_GE(card.left() - holder.left(), reach.left());
+        EXPECT_GE(holder.right() - card.right(), reach.right());
+        EXPECT_GE(card.top() - holder.top(), reach.top());
+    }
+}
+
 TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
 {
     ShieldWindowManager *manager = ShieldWindowManager::shared();

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QRadialGradient>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -190,9 +189,8 @@ private:
     qreal m_spacing;
 };
 
-// A 16-bit premultiplied picture in 8 bits, each channel rounded up or down by an ordered threshold,
-// so a slow gradient turns into a fine, even grain instead of steps.
-QImage ditheredTo8Bits(const QImage &deep)
+// One step of an 8x8 ordered dither at a pixel: a threshold in (0, 1), centred in its slot.
+double ditherThreshold(int x, int y)
 {
     // clang-format off
     static constexpr int kBayer[8][8] = {
@@ -206,25 +204,24 @@ QImage ditheredTo8Bits(const QImage &deep)
         { 63, 31, 55, 23, 61, 29, 53, 21 },
     };
     // clang-format on
-    QImage image(deep.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(deep.devicePixelRatio());
-    for (int y = 0; y < deep.height(); ++y) {
-        const auto *in = reinterpret_cast<const QRgba64 *>(deep.constScanLine(y));
-        auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < deep.width(); ++x) {
-            // The threshold as a 16-bit fraction of one 8-bit step, centred in its slot.
-            const quint32 threshold = (quint32(kBayer[y & 7][x & 7]) * 2 + 1) * 65535 / 128;
-            const auto level = [threshold](quint16 channel) {
-                return std::min<quint32>(255, (quint32(channel) * 255 + threshold) / 65535);
-            };
-            const QRgba64 p = in[x];
-            // A premultiplied channel never exceeds its alpha, whatever the rounding did.
-            const quint32 alpha = level(p.alpha());
-            out[x] = (alpha << 24) | (std::min(alpha, level(p.red())) << 16) | (std::min(alpha, level(p.green())) << 8)
-                | std::min(alpha, level(p.blue()));
+    return (kBayer[y & 7][x & 7] + 0.5) / 64.0;
+}
+
+// The strength of a radial glow at a distance: its stops as (distance, opacity), linear between them
+// and held beyond the ends.
+double glowAt(double distance, std::initializer_list<std::pair<double, double>> stops)
+{
+    const std::pair<double, double> *previous = nullptr;
+    for (const auto &stop : stops) {
+        if (distance <= stop.first) {
+            if (!previous)
+                return stop.second;
+            const double t = (distance - previous->first) / (stop.first - previous->first);
+            return previous->second + t * (stop.second - previous->second);
         }
+        previous = &stop;
     }
-    return image;
+    return previous ? previous->second : 0.0;
 }
 
 // Room for a glass panel's shadows on every side. Equal above and below (and left and right), so the
@@ -433,29 +430,40 @@ const QImage &ShieldOverlayView::backdrop()
     const QSize pixels = size() * ratio;
     if (m_backdrop.size() == pixels && m_backdrop.devicePixelRatio() == ratio)
         return m_backdrop;
-    // The glows fade over hundreds of pixels by only a few dozen levels of 8 bits: drawn in 8 bits they
-    // fall into wide rings. They are drawn in 16 bits and dithered down.
-    QImage deep(pixels, QImage::Format_RGBA64_Premultiplied);
-    deep.setDevicePixelRatio(ratio);
-    deep.fill(Qt::transparent);
-    QPainter painter(&deep);
-    const QRectF area(rect());
-    painter.fillRect(area, GlassPainting::black(m_model.backdropOpacity()));
+    // The glows fade over hundreds of pixels by only a few dozen levels of 8 bits: drawn in 8 bits
+    // they fall into wide rings. They are worked out exactly and dithered down.
+    m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_backdrop.setDevicePixelRatio(ratio);
     const QColor aura = m_model.content().auraColor;
-    // A glow around the middle, strongest inside 40 points and gone at 480.
-    QRadialGradient middle(area.center(), 480);
-    middle.setColorAt(0, withOpacity(aura, 0.35));
-    middle.setColorAt(40.0 / 480, withOpacity(aura, 0.35));
-    middle.setColorAt((40.0 + 480.0) / 2 / 480, withOpacity(aura, 0.1));
-    middle.setColorAt(1, Qt::transparent);
-    painter.fillRect(area, middle);
-    // And a weaker one from the bottom-right corner.
-    QRadialGradient corner(area.bottomRight(), 600);
-    corner.setColorAt(0, withOpacity(aura, 0.18));
-    corner.setColorAt(1, Qt::transparent);
-    painter.fillRect(area, corner);
-    painter.end();
-    m_backdrop = ditheredTo8Bits(deep);
+    const double auraRgb[3] = {aura.redF(), aura.greenF(), aura.blueF()};
+    const QPointF middle = QRectF(rect()).center();
+    const QPointF corner = QRectF(rect()).bottomRight();
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(m_backdrop.scanLine(y));
+        const double py = (y + 0.5) / ratio;
+        for (int x = 0; x < pixels.width(); ++x) {
+            const double px = (x + 0.5) / ratio;
+            // Black, then a glow around the middle (strongest inside 40 points, gone at 480) and a
+            // weaker one from the bottom-right corner, each laid over what is below.
+            double alpha = m_model.backdropOpacity();
+            double rgb[3] = {0, 0, 0};
+            for (const double glow :
+                 {glowAt(std::hypot(px - middle.x(), py - middle.y()), {{40, 0.35}, {260, 0.1}, {480, 0}}),
+                  glowAt(std::hypot(px - corner.x(), py - corner.y()), {{0, 0.18}, {600, 0}})}) {
+                for (int c = 0; c < 3; ++c)
+                    rgb[c] = auraRgb[c] * glow + rgb[c] * (1 - glow);
+                alpha = glow + alpha * (1 - glow);
+            }
+            const double threshold = ditherThreshold(x, y);
+            const auto level = [threshold](double value) {
+                return quint32(std::clamp(std::floor(value * 255 + threshold), 0.0, 255.0));
+            };
+            // A premultiplied channel never exceeds its alpha, whatever the rounding did.
+            const quint32 a = level(alpha);
+            line[x] = (a << 24) | (std::min(a, level(rgb[0])) << 16) | (std::min(a, level(rgb[1])) << 8)
+                | std::min(a, level(rgb[2]));
+        }
+    }
     return m_backdrop;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/XcbConnection.h"
 
-LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus)
+LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession session)
     : m_connection(std::make_unique<XcbConnection>())
     , m_index(std::make_unique<DesktopEntryIndex>())
     , m_workspace(std::make_unique<LinuxWorkspace>(m_connection.get(), m_index.get()))
@@ -23,6 +23,7 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus)
     , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get()))
     , m_notifications(std::make_unique<LinuxNotifications>())
     , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get()))
+    , m_session(session)
 {
 }
 
@@ -43,8 +44,7 @@ Platform::Services LinuxPlatform::services() const
 
 bool LinuxPlatform::warnIfWaylandSession() const
 {
-    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (!wayland)
+    if (!m_session.tracksXWaylandOnly())
         return false;
     const QString message = QStringLiteral("Tracking apps needs an X11 session; in this Wayland session only apps "
                                            "that run through XWayland are seen. Choose an X11 (Xorg) session at login "

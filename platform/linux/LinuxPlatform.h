@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/linux/DesktopSession.h"
 
 class LinuxAccessibility;
 class LinuxBrowserScripting;
@@ -22,7 +23,8 @@ class LinuxPlatform
 {
 public:
     // sessionBus: where the desktop's services are found (the accessibility bus among them).
-    explicit LinuxPlatform(const QDBusConnection &sessionBus = QDBusConnection::sessionBus());
+    explicit LinuxPlatform(const QDBusConnection &sessionBus = QDBusConnection::sessionBus(),
+                           DesktopSession session = DesktopSession::fromEnvironment());
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform &) = delete;
     LinuxPlatform &operator=(const LinuxPlatform &) = delete;
@@ -36,6 +38,7 @@ public:
     // when the session is a Wayland one; the app runs on either way.
     bool warnIfWaylandSession() const;
 
+    const DesktopSession &session() const { return m_session; }
     LinuxWorkspace &workspace() const { return *m_workspace; }
 
 private:
@@ -48,4 +51,5 @@ private:
     std::unique_ptr<LinuxKeystrokes> m_keystrokes;
     std::unique_ptr<LinuxNotifications> m_notifications;
     std::unique_ptr<LinuxShieldDisplay> m_shieldDisplay;
+    DesktopSession m_session;
 };

@@ -41,3 +41,45 @@ start_private_keyring() {
         sleep 0.05
     done
 }
+
+# start_private_compositor DIR starts a headless sway with XWayland whose sockets live in DIR (made
+# here, removed by the caller), for the Wayland tests only: it exports TAMSO_TEST_WAYLAND_DISPLAY (the
+# socket's path), TAMSO_TEST_SWAYSOCK and TAMSO_TEST_XWAYLAND_DISPLAY, never WAYLAND_DISPLAY, so every
+# other test still sees an X11 session. sway refuses to run as root, so under root it runs as the
+# unprivileged user nobody (root's test processes can still reach its sockets). Without sway, or when
+# it does not come up, it says so and the Wayland tests skip. Its process id is appended to `pids`.
+start_private_compositor() {
+    local dir="$1" run=() before socket ipc xdisplay
+    command -v sway >/dev/null || { echo "sway is not installed: the Wayland tests will skip" >&2; return 0; }
+    mkdir -p "$dir"
+    if [[ $(id -u) -eq 0 ]]; then
+        chown 65534:65534 "$dir"
+        run=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    chmod 700 "$dir"
+    printf 'xwayland enable\n' >"$dir/config"
+    chmod 644 "$dir/config"
+    before="$(ls /tmp/.X11-unix 2>/dev/null || true)"
+    env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman "${run[@]}" sway -c "$dir/config" >"$dir/log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 200); do
+        socket="$(find "$dir" -maxdepth 1 -type s -name 'wayland-*' | head -n1)"
+        ipc="$(find "$dir" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n1)"
+        xdisplay="$(comm -13 <(printf '%s\n' "$before" | sort) <(ls /tmp/.X11-unix 2>/dev/null | sort) \
+            | sed -n 's/^X\([0-9]*\)$/\1/p' | head -n1)"
+        [[ -n "$socket" && -n "$ipc" && -n "$xdisplay" ]] && break
+        sleep 0.05
+    done
+    if [[ -z "$socket" || -z "$ipc" || -z "$xdisplay" ]]; then
+        echo "the headless compositor did not start: the Wayland tests will skip; its log:" >&2
+        cat "$dir/log" >&2 || true
+        return 0
+    fi
+    # XWayland admits its own user only; the tests' X11 windows are this user's.
+    if [[ ${#run[@]} -gt 0 ]] &&
+        ! env -i PATH="$PATH" DISPLAY=":$xdisplay" "${run[@]}" xhost "+si:localuser:$(id -un)" >/dev/null 2>&1; then
+        echo "XWayland did not admit $(id -un): the XWayland cases will fail" >&2
+    fi
+    export TAMSO_TEST_WAYLAND_DISPLAY="$socket" TAMSO_TEST_SWAYSOCK="$ipc" TAMSO_TEST_XWAYLAND_DISPLAY=":$xdisplay"
+}

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The inside of scripts/test.sh, run on the private session bus: starts the display, window manager,
-# tray and notification service, then CTest.
+# tray and notification service (and a headless Wayland compositor for the Wayland tests), then CTest.
 set -euo pipefail
 build="$1"
 shift
 
 pids=()
+compositor="$(mktemp -d)"
+# The compositor may run as another user, who must reach its own folder inside this one.
+chmod 711 "$compositor"
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    rm -rf "$compositor"
 }
 trap cleanup EXIT
 
 source "$(dirname "$0")/private-desktop.sh"
 start_private_desktop --notifications
 start_private_keyring
+start_private_compositor "$compositor/sway"
 
 cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

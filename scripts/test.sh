@@ -17,9 +17,9 @@ if [[ "${1:-}" == "--sanitize" ]]; then
     shift
     build="${TAMSO_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
     options+=(-DTAMSO_SANITIZE=ON)
-    # The x11 cases drive real browsers and processes for seconds at a time; the unit tests are what
-    # the sanitizers are for.
-    set -- -LE x11 "$@"
+    # The x11 and wayland cases drive real browsers, compositors and processes for seconds at a time;
+    # the unit tests are what the sanitizers are for.
+    set -- -LE 'x11|wayland' "$@"
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"

@@ -79,6 +79,32 @@ std::optional<AppIdentity> AppIdentity::ofWindow(XcbConnection *connection, Desk
     return app;
 }
 
+std::optional<AppIdentity> AppIdentity::ofToplevel(DesktopEntryIndex *index, const QString &appId, pid_t pid)
+{
+    AppIdentity app;
+    app.pid = pid;
+    app.process = pid > 0 ? ProcessIdentity::of(pid) : std::nullopt;
+    WindowFacts facts;
+    facts.gtkApplicationId = appId;
+    facts.className = appId;
+    if (app.process) {
+        facts.executable = app.process->executable();
+        facts.flatpakId = app.process->flatpakAppId();
+    }
+    const DesktopEntry *entry = nullptr;
+    app.desktopId = resolveDesktopId(facts, index, &entry);
+    if (app.desktopId.isEmpty())
+        return std::nullopt;
+    app.bundleId = AppIdAliases::systemId(app.desktopId);
+    if (entry) {
+        app.name = entry->name();
+        app.iconName = entry->iconName();
+    }
+    if (app.name.isEmpty())
+        app.name = !appId.isEmpty() ? appId : app.desktopId;
+    return app;
+}
+
 QIcon AppIdentity::themeIcon(const QString &iconName)
 {
     if (iconName.isEmpty())

@@ -34,6 +34,10 @@ public:
     static std::optional<AppIdentity> ofWindow(XcbConnection *connection, DesktopEntryIndex *index,
                                                xcb_window_t window);
 
+    // The application of a Wayland toplevel: its app id stands for both the GTK application id and
+    // the class (XWayland windows report their class as app id); the process, when known, adds the
+    // executable and the Flatpak id. Absent when nothing names the application.
+    static std::optional<AppIdentity> ofToplevel(DesktopEntryIndex *index, const QString &appId, pid_t pid);
     // The desktop id of an application, in this order: the Flatpak sandbox's id; the GTK application
     // id when an entry has it; the entry whose StartupWMClass is the window's class (or instance); the
     // entry whose id is the class (or instance), ignoring case; the entry that starts the executable

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/ForeignToplevelTracker.h"
 #include "platform/linux/LinuxAccessibility.h"
 #include "platform/linux/LinuxBrowserScripting.h"
 #include "platform/linux/LinuxInputMonitor.h"
@@ -11,9 +12,15 @@
 #include "platform/linux/LinuxNotifications.h"
 #include "platform/linux/LinuxShieldDisplay.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/SwayIpc.h"
+#include "platform/linux/WaylandAccessibility.h"
+#include "platform/linux/WaylandConnection.h"
+#include "platform/linux/WaylandIdleMonitor.h"
+#include "platform/linux/WaylandKeystrokes.h"
+#include "platform/linux/WlrootsWorkspace.h"
 #include "platform/linux/XcbConnection.h"
 
-LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession session)
+LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession session, const WaylandEndpoints &wayland)
     : m_connection(std::make_unique<XcbConnection>())
     , m_index(std::make_unique<DesktopEntryIndex>())
     , m_workspace(std::make_unique<LinuxWorkspace>(m_connection.get(), m_index.get()))
@@ -25,6 +32,25 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get()))
     , m_session(session)
 {
+    if (m_session.kind() != DesktopSession::Kind::Wayland)
+        return;
+    m_wayland = std::make_unique<WaylandConnection>(wayland.display);
+    if (!m_wayland->isConnected()) {
+        Log::system(QStringLiteral("TamsoMac: cannot connect to the Wayland compositor"));
+        return;
+    }
+    m_session.setGlobals(m_wayland->interfaces());
+    if (m_session.tracking() == DesktopSession::Tracking::ForeignToplevels) {
+        m_sway = std::make_unique<SwayIpc>(wayland.swaySocket);
+        m_toplevels = std::make_unique<ForeignToplevelTracker>(m_wayland.get());
+        m_wlrootsWorkspace
+            = std::make_unique<WlrootsWorkspace>(m_toplevels.get(), m_sway.get(), m_index.get(), m_workspace.get());
+        m_waylandAccessibility = std::make_unique<WaylandAccessibility>(m_toplevels.get(), m_wlrootsWorkspace.get());
+    }
+    if (m_session.idle() != DesktopSession::Idle::X11)
+        m_waylandInput = std::make_unique<WaylandIdleMonitor>(m_wayland.get(), m_session.idle());
+    if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_wlrootsWorkspace)
+        m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_wlrootsWorkspace.get());
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
@@ -32,11 +58,14 @@ LinuxPlatform::~LinuxPlatform() = default;
 Platform::Services LinuxPlatform::services() const
 {
     Platform::Services services;
-    services.workspace = m_workspace.get();
-    services.accessibility = m_accessibility.get();
+    services.workspace = m_wlrootsWorkspace ? static_cast<Workspace *>(m_wlrootsWorkspace.get()) : m_workspace.get();
+    services.accessibility
+        = m_waylandAccessibility ? static_cast<Accessibility *>(m_waylandAccessibility.get()) : m_accessibility.get();
     services.browserScripting = m_browserScripting.get();
-    services.input = m_input.get();
-    services.keystrokes = m_keystrokes.get();
+    services.input = m_waylandInput && m_waylandInput->isAvailable() ? static_cast<InputMonitor *>(m_waylandInput.get())
+                                                                     : m_input.get();
+    services.keystrokes
+        = m_waylandKeystrokes ? static_cast<Keystrokes *>(m_waylandKeystrokes.get()) : m_keystrokes.get();
     services.notifications = m_notifications.get();
     services.shieldDisplay = m_shieldDisplay.get();
     return services;

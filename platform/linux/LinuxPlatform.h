@@ -16,15 +16,31 @@ class LinuxShieldDisplay;
 class LinuxWorkspace;
 class XcbConnection;
 class DesktopEntryIndex;
+class ForeignToplevelTracker;
+class SwayIpc;
+class WaylandAccessibility;
+class WaylandConnection;
+class WaylandIdleMonitor;
+class WaylandKeystrokes;
+class WlrootsWorkspace;
 
-// The Linux desktop's implementation of the platform services (X11 and D-Bus), owned together. The
-// application makes one at start, before the models, and installs its services.
+// The Linux desktop's implementation of the platform services (X11, Wayland and D-Bus), owned
+// together. The application makes one at start, before the models, and installs its services. In a
+// Wayland session each service the compositor's interfaces cover is served through them; the X11 layer
+// (through XWayland) serves the rest.
 class LinuxPlatform
 {
 public:
+    struct WaylandEndpoints
+    {
+        QByteArray display; // empty: WAYLAND_DISPLAY
+        QString swaySocket; // empty: SWAYSOCK
+    };
+
     // sessionBus: where the desktop's services are found (the accessibility bus among them).
     explicit LinuxPlatform(const QDBusConnection &sessionBus = QDBusConnection::sessionBus(),
-                           DesktopSession session = DesktopSession::fromEnvironment());
+                           DesktopSession session = DesktopSession::fromEnvironment(),
+                           const WaylandEndpoints &wayland = {});
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform &) = delete;
     LinuxPlatform &operator=(const LinuxPlatform &) = delete;
@@ -33,12 +49,13 @@ public:
     // fill in.
     Platform::Services services() const;
 
-    // A Wayland session shows only XWayland windows to an X11 client: says so in the log, on standard
-    // error and in a desktop notification, where a user who started the app from a menu sees it. True
-    // when the session is a Wayland one; the app runs on either way.
+    // A Wayland session whose compositor offers no window list shows only XWayland windows to an X11
+    // client: says so in the log, on standard error and in a desktop notification, where a user who
+    // started the app from a menu sees it. True when it did; the app runs on either way.
     bool warnIfWaylandSession() const;
 
     const DesktopSession &session() const { return m_session; }
+    // The X11 desktop's workspace (XWayland windows only in a Wayland session).
     LinuxWorkspace &workspace() const { return *m_workspace; }
 
 private:
@@ -51,5 +68,13 @@ private:
     std::unique_ptr<LinuxKeystrokes> m_keystrokes;
     std::unique_ptr<LinuxNotifications> m_notifications;
     std::unique_ptr<LinuxShieldDisplay> m_shieldDisplay;
+
     DesktopSession m_session;
+    std::unique_ptr<WaylandConnection> m_wayland;
+    std::unique_ptr<SwayIpc> m_sway;
+    std::unique_ptr<ForeignToplevelTracker> m_toplevels;
+    std::unique_ptr<WlrootsWorkspace> m_wlrootsWorkspace;
+    std::unique_ptr<WaylandAccessibility> m_waylandAccessibility;
+    std::unique_ptr<WaylandIdleMonitor> m_waylandInput;
+    std::unique_ptr<WaylandKeystrokes> m_waylandKeystrokes;
 };

@@ -1,0 +1,115 @@
+#include "platform/linux/WaylandKeystrokes.h"
+
+#include <cstring>
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <virtual-keyboard-unstable-v1-client-protocol.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "platform/Clock.h"
+#include "platform/linux/WaylandConnection.h"
+#include "platform/linux/WlrootsWorkspace.h"
+
+namespace {
+
+constexpr quint32 KeymapFormatXkbV1 = 1; // wl_keyboard.keymap_format.xkb_v1
+constexpr quint32 Released = 0;
+constexpr quint32 Pressed = 1;
+
+// A plain US keymap, so W and Control are where the key codes say whatever the user's layout.
+struct Keymap
+{
+    QByteArray text;
+    quint32 controlMask = 0;
+};
+
+std::optional<Keymap> usKeymap()
+{
+    xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    if (!context)
+        return std::nullopt;
+    const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
+    xkb_keymap *keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    std::optional<Keymap> result;
+    if (keymap) {
+        char *text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+        const xkb_mod_index_t control = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_CTRL);
+        if (text && control != XKB_MOD_INVALID)
+            result = Keymap {QByteArray(text, qsizetype(std::strlen(text)) + 1), 1u << control};
+        std::free(text);
+        xkb_keymap_unref(keymap);
+    }
+    xkb_context_unref(context);
+    return result;
+}
+
+} // namespace
+
+WaylandKeystrokes::WaylandKeystrokes(WaylandConnection *connection, const WlrootsWorkspace *workspace)
+    : m_connection(connection)
+    , m_workspace(workspace)
+{
+    // Made now rather than on first use: a keyboard that joins the seat at the moment of the keystroke
+    // reaches windows only after they have bound it, and the keystroke would be lost.
+    ensureKeyboard();
+}
+
+WaylandKeystrokes::~WaylandKeystrokes()
+{
+    if (m_keyboard) {
+        zwp_virtual_keyboard_v1_destroy(m_keyboard);
+        m_connection->flush();
+    }
+}
+
+bool WaylandKeystrokes::ensureKeyboard()
+{
+    if (m_keyboard)
+        return true;
+    wl_seat *seat = m_connection->seat();
+    auto *manager = static_cast<zwp_virtual_keyboard_manager_v1 *>(
+        m_connection->bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
+    const std::optional<Keymap> keymap = usKeymap();
+    if (!seat || !manager || !keymap) {
+        if (manager)
+            zwp_virtual_keyboard_manager_v1_destroy(manager);
+        return false;
+    }
+    const int fd = memfd_create("tamso-keymap", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, keymap->text.constData(), size_t(keymap->text.size())) != keymap->text.size()) {
+        if (fd >= 0)
+            ::close(fd);
+        zwp_virtual_keyboard_manager_v1_destroy(manager);
+        return false;
+    }
+    m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
+    zwp_virtual_keyboard_manager_v1_destroy(manager);
+    zwp_virtual_keyboard_v1_keymap(m_keyboard, KeymapFormatXkbV1, fd, quint32(keymap->text.size()));
+    ::close(fd);
+    m_controlMask = keymap->controlMask;
+    return m_connection->roundtrip();
+}
+
+bool WaylandKeystrokes::sendCloseTab(ProcessId target)
+{
+    if (target <= 0 || !m_connection->isConnected())
+        return false;
+    // Asked of the compositor now, not of what was last heard, so a focus change a moment ago counts.
+    m_connection->pump();
+    if (m_workspace->activeProcess() != target)
+        return false;
+    if (!ensureKeyboard())
+        return false;
+    const auto time = quint32(Clock::current().monotonic().count());
+    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_LEFTCTRL, Pressed);
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, m_controlMask, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_W, Pressed);
+    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_W, Released);
+    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_LEFTCTRL, Released);
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
+    m_connection->flush();
+    return m_connection->isConnected();
+}

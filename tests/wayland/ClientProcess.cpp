@@ -1,0 +1,74 @@
+#include "ClientProcess.h"
+
+#include "PollUntil.h"
+
+ClientProcess::ClientProcess(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &environment)
+    : m_process(std::make_unique<QProcess>())
+{
+    m_process->setProgram(program);
+    m_process->setArguments(arguments);
+    m_process->setProcessEnvironment(environment);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+ClientProcess::~ClientProcess()
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    // Both test windows end when their input closes; a stuck one is killed.
+    m_process->closeWriteChannel();
+    if (!m_process->waitForFinished(2000)) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+}
+
+bool ClientProcess::start()
+{
+    m_process->start();
+    if (!m_process->waitForStarted(3000))
+        return false;
+    return pollUntil(
+        [this] {
+            readLines();
+            for (const QString &line : std::as_const(m_lines)) {
+                if (line == QLatin1String("ready") || line.startsWith(QLatin1String("ready ")))
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(20));
+}
+
+bool ClientProcess::waitForLine(const QString &line, std::chrono::milliseconds limit)
+{
+    return pollUntil(
+        [&] {
+            readLines();
+            return m_lines.contains(line);
+        },
+        limit, std::chrono::milliseconds(20));
+}
+
+bool ClientProcess::waitForExit(std::chrono::milliseconds limit)
+{
+    return pollUntil([this] { return m_process->state() == QProcess::NotRunning; }, limit,
+                     std::chrono::milliseconds(20));
+}
+
+const QStringList &ClientProcess::lines()
+{
+    readLines();
+    return m_lines;
+}
+
+void ClientProcess::readLines()
+{
+    m_pending += m_process->readAllStandardOutput();
+    qsizetype end;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        m_lines << QString::fromUtf8(m_pending.left(end));
+        m_pending.remove(0, end + 1);
+    }
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "ClientProcess.h"
+#include "PollUntil.h"
+#include "QtPrinters.h"
+#include "platform/Accessibility.h"
+#include "platform/InputMonitor.h"
+#include "platform/Keystrokes.h"
+#include "platform/Workspace.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/SwayIpc.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The headless sway (with XWayland) that scripts/test.sh starts; the rest of the suite never sees it.
+class WlrootsSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_display = qgetenv("TAMSO_TEST_WAYLAND_DISPLAY");
+        if (m_display.isEmpty())
+            GTEST_SKIP() << "no headless compositor in this run (sway not installed or it did not start)";
+        m_sway = std::make_unique<SwayIpc>(qEnvironmentVariable("TAMSO_TEST_SWAYSOCK"));
+        m_platform = std::make_unique<LinuxPlatform>(
+            QDBusConnection::sessionBus(), DesktopSession::fromEnvironment("wayland", m_display, "sway"),
+            LinuxPlatform::WaylandEndpoints {m_display, qEnvironmentVariable("TAMSO_TEST_SWAYSOCK")});
+        m_services = m_platform->services();
+    }
+
+    std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
+        return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
+                                               QStringList {appId, appId + QStringLiteral(" window")}, environment);
+    }
+
+    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return std::make_unique<ClientProcess>(
+            QStringLiteral(TAMSO_TEST_WINDOW),
+            QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
+                         QStringLiteral("--title"), className + QStringLiteral(" window")},
+            environment);
+    }
+
+    // Asks the compositor to focus the window with this app id (or X11 class); the criteria are our own
+    // test names.
+    bool focus(const QString &criterion) { return m_sway->runCommand(criterion.toUtf8() + " focus"); }
+
+    QByteArray m_display;
+    std::unique_ptr<SwayIpc> m_sway;
+    std::unique_ptr<LinuxPlatform> m_platform;
+    Platform::Services m_services;
+};
+
+TEST_F(WlrootsSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
+{
+    ASSERT_EQ(m_platform->session().tracking(), DesktopSession::Tracking::ForeignToplevels);
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(video->start());
+    ASSERT_TRUE(game->start());
+
+    // Every window shows up once, with its process.
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 3s, 20ms));
+    for (const auto &[id, pid] : {std::pair {QStringLiteral("org.tamso.TestChat"), chat->pid()},
+                                  std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
+                                  std::pair {QStringLiteral("TamsoXGame"), game->pid()}}) {
+        SCOPED_TRACE(id.toStdString());
+        const QList<RunningApplication> running = m_services.workspace->runningApplications();
+        EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication &app) {
+            return app.bundleId == id && app.processId == pid;
+        }));
+    }
+
+    QList<RunningApplication> activated;
+    QElapsedTimer sinceRequest;
+    QList<qint64> delaysUs;
+    QObject::connect(m_services.workspace, &Workspace::applicationActivated, m_services.workspace,
+                     [&](const RunningApplication &app) {
+                         delaysUs << sinceRequest.nsecsElapsed() / 1000;
+                         activated << app;
+                     });
+    const struct
+    {
+        QString criterion;
+        QString bundleId;
+        qint64 pid;
+    } steps[] = {
+        {QStringLiteral("[app_id=\"org.tamso.TestChat\"]"), QStringLiteral("org.tamso.TestChat"), chat->pid()},
+        {QStringLiteral("[app_id=\"org.tamso.TestVideo\"]"), QStringLiteral("org.tamso.TestVideo"), video->pid()},
+        {QStringLiteral("[class=\"TamsoXGame\"]"), QStringLiteral("TamsoXGame"), game->pid()},
+        {QStringLiteral("[app_id=\"org.tamso.TestChat\"]"), QStringLiteral("org.tamso.TestChat"), chat->pid()},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.criterion.toStdString());
+        const qsizetype before = activated.size();
+        sinceRequest.start();
+        // An event loop of its own, so the signal is taken the moment it can be: the delay measured is
+        // the compositor's and the layer's, not a polling interval.
+        QEventLoop loop;
+        const QMetaObject::Connection quit
+            = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
+        QTimer::singleShot(3s, &loop, &QEventLoop::quit);
+        ASSERT_TRUE(focus(step.criterion));
+        loop.exec();
+        QObject::disconnect(quit);
+        ASSERT_GT(activated.size(), before);
+        EXPECT_EQ(activated.last().bundleId, step.bundleId);
+        EXPECT_EQ(activated.last().processId, step.pid);
+        const auto front = m_services.workspace->frontmostApplication();
+        ASSERT_TRUE(front.has_value());
+        EXPECT_EQ(front->processId, step.pid);
+    }
+    EXPECT_EQ(activated.size(), std::size(steps));
+    std::sort(delaysUs.begin(), delaysUs.end());
+    std::cout << "activation delay from the focus request to the signal: fastest " << delaysUs.first() / 1000.0
+              << " ms, slowest " << delaysUs.last() / 1000.0 << " ms" << std::endl;
+}
+
+TEST_F(WlrootsSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
+{
+    QList<RunningApplication> launched;
+    QObject::connect(m_services.workspace, &Workspace::applicationLaunched, m_services.workspace,
+                     [&](const RunningApplication &app) { launched << app; });
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 3s, 20ms));
+    EXPECT_EQ(launched.first().bundleId, QStringLiteral("org.tamso.TestChat"));
+    EXPECT_EQ(launched.first().processId, chat->pid());
+    ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestChat\"]")));
+    ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->focusedWindowTitle().has_value(); }, 3s, 20ms));
+    EXPECT_EQ(*m_services.accessibility->focusedWindowTitle(), QStringLiteral("org.tamso.TestChat window"));
+}
+
+TEST_F(WlrootsSessionTest, IdleGrowsAndAVirtualKeyResetsIt)
+{
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestChat\"]")));
+    // Nobody types in a headless session: idleness starts at once and grows in real time.
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 1.5; }, 4s, 50ms));
+    const double earlier = m_services.input->secondsSinceLastInput();
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 2s, 50ms));
+
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(chat->pid()); }, 3s, 50ms));
+    ASSERT_TRUE(chat->waitForLine(QStringLiteral("key 17 4")));
+    EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 1s, 10ms));
+}
+
+TEST_F(WlrootsSessionTest, CtrlWReachesOnlyTheActiveBrowser)
+{
+    auto browser = waylandClient(QStringLiteral("org.tamso.TestBrowser"));
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(browser->start());
+    ASSERT_TRUE(other->start());
+    ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestOther\"]")));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const auto front = m_services.workspace->frontmostApplication();
+            return front && front->processId == other->pid();
+        },
+        3s, 20ms));
+
+    // The browser is behind: nothing is typed, into it or into the window in front.
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(browser->pid()));
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(0));
+
+    ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestBrowser\"]")));
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(browser->pid()); }, 3s, 20ms));
+    // W (evdev 17) with Control held (the US keymap's Control bit).
+    ASSERT_TRUE(browser->waitForLine(QStringLiteral("key 17 4")));
+    pollUntil([] { return false; }, 200ms, 20ms);
+    for (const QString &line : other->lines())
+        EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
+}
+
+TEST_F(WlrootsSessionTest, TerminateClosesTheApplicationsWindows)
+{
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(other->start());
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 3s, 20ms));
+
+    RunningApplication target;
+    for (const RunningApplication &app : m_services.workspace->runningApplications()) {
+        if (app.processId == chat->pid())
+            target = app;
+    }
+    ASSERT_EQ(target.bundleId, QStringLiteral("org.tamso.TestChat"));
+    // Seen with another process: refused.
+    RunningApplication stale = target;
+    stale.processId = other->pid();
+    EXPECT_FALSE(m_services.workspace->terminate(stale));
+
+    EXPECT_TRUE(m_services.workspace->terminate(target));
+    EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
+    EXPECT_TRUE(chat->waitForExit());
+    EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
+}
+
+} // namespace

@@ -52,28 +52,12 @@ std::optional<AppIdentity> AppIdentity::ofWindow(XcbConnection *connection, Desk
         return std::nullopt;
     const X11Window x11(connection, window);
     AppIdentity app;
-    app.pid = x11.pid();
-    app.process = ProcessIdentity::of(app.pid);
-
     WindowFacts facts;
     facts.gtkApplicationId = x11.gtkApplicationId();
     facts.instanceName = x11.instanceName();
     facts.className = x11.className();
-    if (app.process) {
-        facts.executable = app.process->executable();
-        facts.flatpakId = app.process->flatpakAppId();
-    }
-    const DesktopEntry *entry = nullptr;
-    app.desktopId = resolveDesktopId(facts, index, &entry);
-    if (app.desktopId.isEmpty())
+    if (!app.resolve(facts, index, x11.pid()))
         return std::nullopt;
-    app.bundleId = AppIdAliases::systemId(app.desktopId);
-    if (entry) {
-        app.name = entry->name();
-        app.iconName = entry->iconName();
-    }
-    if (app.name.isEmpty())
-        app.name = !facts.className.isEmpty() ? facts.className : app.desktopId;
     if (app.iconName.isEmpty() || themeIcon(app.iconName).isNull())
         app.windowIcon = x11.icon();
     return app;
@@ -82,26 +66,43 @@ std::optional<AppIdentity> AppIdentity::ofWindow(XcbConnection *connection, Desk
 std::optional<AppIdentity> AppIdentity::ofToplevel(DesktopEntryIndex *index, const QString &appId, pid_t pid)
 {
     AppIdentity app;
-    app.pid = pid;
-    app.process = pid > 0 ? ProcessIdentity::of(pid) : std::nullopt;
     WindowFacts facts;
     facts.gtkApplicationId = appId;
     facts.className = appId;
-    if (app.process) {
-        facts.executable = app.process->executable();
-        facts.flatpakId = app.process->flatpakAppId();
+    if (!app.resolve(facts, index, pid))
+        return std::nullopt;
+    return app;
+}
+
+bool AppIdentity::resolve(WindowFacts facts, DesktopEntryIndex *index, pid_t processId)
+{
+    pid = processId;
+    process = processId > 0 ? ProcessIdentity::of(processId) : std::nullopt;
+    if (process) {
+        facts.executable = process->executable();
+        facts.flatpakId = process->flatpakAppId();
     }
     const DesktopEntry *entry = nullptr;
-    app.desktopId = resolveDesktopId(facts, index, &entry);
-    if (app.desktopId.isEmpty())
-        return std::nullopt;
-    app.bundleId = AppIdAliases::systemId(app.desktopId);
+    desktopId = resolveDesktopId(facts, index, &entry);
+    if (desktopId.isEmpty())
+        return false;
+    bundleId = AppIdAliases::systemId(desktopId);
     if (entry) {
-        app.name = entry->name();
-        app.iconName = entry->iconName();
+        name = entry->name();
+        iconName = entry->iconName();
     }
-    if (app.name.isEmpty())
-        app.name = !appId.isEmpty() ? appId : app.desktopId;
+    if (name.isEmpty())
+        name = !facts.className.isEmpty() ? facts.className : desktopId;
+    return true;
+}
+
+RunningApplication AppIdentity::runningApplication() const
+{
+    RunningApplication app;
+    app.bundleId = bundleId;
+    app.localizedName = name;
+    app.icon = icon();
+    app.processId = pid;
     return app;
 }
 

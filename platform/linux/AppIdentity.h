@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include "platform/RunningApplication.h"
 #include "platform/linux/ProcessIdentity.h"
 
 class DesktopEntry;
@@ -59,4 +60,9 @@ public:
     std::optional<ProcessIdentity> process;
 
     QIcon icon() const;
+    RunningApplication runningApplication() const;
+
+private:
+    // Fills in the application from what its window says and its process (0: unknown) adds.
+    bool resolve(WindowFacts facts, DesktopEntryIndex *index, pid_t processId);
 };

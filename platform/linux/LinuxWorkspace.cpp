@@ -77,16 +77,6 @@ const AppIdentity *LinuxWorkspace::identityOf(xcb_window_t window) const
     return &*m_identities.insert(window, std::move(*identity));
 }
 
-RunningApplication LinuxWorkspace::runningApplication(const AppIdentity &identity) const
-{
-    RunningApplication app;
-    app.bundleId = identity.bundleId;
-    app.localizedName = identity.name;
-    app.icon = identity.icon();
-    app.processId = identity.pid;
-    return app;
-}
-
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
 {
     if (!m_connection->isConnected())
@@ -94,7 +84,7 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
     const AppIdentity *identity = identityOf(X11Window::activeWindow(m_connection));
     if (!identity)
         return std::nullopt;
-    return runningApplication(*identity);
+    return identity->runningApplication();
 }
 
 QList<RunningApplication> LinuxWorkspace::runningApplications() const
@@ -108,7 +98,7 @@ QList<RunningApplication> LinuxWorkspace::runningApplications() const
         if (!identity || seen.contains(identity->pid))
             continue;
         seen.insert(identity->pid);
-        apps << runningApplication(*identity);
+        apps << identity->runningApplication();
     }
     return apps;
 }
@@ -130,7 +120,7 @@ void LinuxWorkspace::handleActiveWindow(xcb_window_t window)
 {
     RunningApplication app;
     if (const AppIdentity *identity = identityOf(window))
-        app = runningApplication(*identity);
+        app = identity->runningApplication();
     // Moving between two windows of the application in front is no activation of it.
     if (app.processId != 0 && app.processId == m_lastActivatedPid && app.bundleId == m_lastActivatedId)
         return;
@@ -157,7 +147,7 @@ void LinuxWorkspace::handleClientList()
             continue;
         current.insert(identity->pid);
         if (!m_processesWithWindows.contains(identity->pid))
-            launched << runningApplication(*identity);
+            launched << identity->runningApplication();
     }
     m_processesWithWindows = current;
     for (const RunningApplication &app : std::as_const(launched))

@@ -48,7 +48,6 @@ public:
 private:
     // The application of a window, read once per window and kept while the window is listed.
     const AppIdentity *identityOf(xcb_window_t window) const;
-    RunningApplication runningApplication(const AppIdentity &identity) const;
     void handleActiveWindow(xcb_window_t window);
     void handleClientList();
     // The process is still the one the application was seen with, belongs to this user, and is that

@@ -66,22 +66,12 @@ const AppIdentity *WlrootsWorkspace::identityOf(quint64 toplevelId) const
     return &m_identities.insert(toplevelId, {toplevel->appId, std::move(*identity)})->identity;
 }
 
-RunningApplication WlrootsWorkspace::runningApplication(const AppIdentity &identity) const
-{
-    RunningApplication app;
-    app.bundleId = identity.bundleId;
-    app.localizedName = identity.name;
-    app.icon = identity.icon();
-    app.processId = identity.pid;
-    return app;
-}
-
 std::optional<RunningApplication> WlrootsWorkspace::frontmostApplication() const
 {
     const AppIdentity *identity = identityOf(m_toplevels->active().id);
     if (!identity)
         return std::nullopt;
-    return runningApplication(*identity);
+    return identity->runningApplication();
 }
 
 QList<RunningApplication> WlrootsWorkspace::runningApplications() const
@@ -98,7 +88,7 @@ QList<RunningApplication> WlrootsWorkspace::runningApplications() const
             continue;
         seenProcesses.insert(identity->pid);
         seenWithoutProcess.insert(identity->bundleId);
-        apps << runningApplication(*identity);
+        apps << identity->runningApplication();
     }
     return apps;
 }
@@ -122,14 +112,14 @@ void WlrootsWorkspace::handleAdded(quint64 toplevelId)
     m_knownProcesses.insert(identity->pid);
     m_knownAppIds.insert(m_identities.value(toplevelId).appId);
     if (!known)
-        emit applicationLaunched(runningApplication(*identity));
+        emit applicationLaunched(identity->runningApplication());
 }
 
 void WlrootsWorkspace::handleActivated(quint64 toplevelId)
 {
     RunningApplication app;
     if (const AppIdentity *identity = identityOf(toplevelId))
-        app = runningApplication(*identity);
+        app = identity->runningApplication();
     // Moving between two windows of the application in front is no activation of it.
     if (app.processId != 0 && app.processId == m_lastActivatedPid && app.bundleId == m_lastActivatedId)
         return;

@@ -45,7 +45,6 @@ public:
 private:
     // The application of a toplevel, resolved once its process is known.
     const AppIdentity *identityOf(quint64 toplevelId) const;
-    RunningApplication runningApplication(const AppIdentity &identity) const;
     void handleAdded(quint64 toplevelId);
     void handleActivated(quint64 toplevelId);
     // The toplevels of the application as it was seen (the same process, when it was known).

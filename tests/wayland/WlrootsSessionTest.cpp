@@ -3,9 +3,12 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -193,7 +196,26 @@ TEST_F(WlrootsSessionTest, CtrlWReachesOnlyTheActiveBrowser)
         EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
 }
 
-TEST_F(WlrootsSessionTest, TerminateClosesTheApplicationsWindows)
+// Whether sway shows a window of the process (a hidden one sits in the scratchpad, not visible).
+std::optional<bool> isVisible(const SwayIpc &sway, qint64 pid)
+{
+    const std::optional<QJsonDocument> tree = sway.tree();
+    if (!tree)
+        return std::nullopt;
+    std::optional<bool> visible;
+    std::function<void(const QJsonObject &)> visit = [&](const QJsonObject &node) {
+        if (node.value(QLatin1String("pid")).toInteger() == pid)
+            visible = node.value(QLatin1String("visible")).toBool();
+        for (const char *children : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue &child : node.value(QLatin1String(children)).toArray())
+                visit(child.toObject());
+        }
+    };
+    visit(tree->object());
+    return visible;
+}
+
+TEST_F(WlrootsSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
 {
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
@@ -211,6 +233,16 @@ TEST_F(WlrootsSessionTest, TerminateClosesTheApplicationsWindows)
     RunningApplication stale = target;
     stale.processId = other->pid();
     EXPECT_FALSE(m_services.workspace->terminate(stale));
+
+    RunningApplication otherApp;
+    for (const RunningApplication &app : m_services.workspace->runningApplications()) {
+        if (app.processId == other->pid())
+            otherApp = app;
+    }
+    ASSERT_EQ(isVisible(*m_sway, other->pid()), std::optional<bool>(true));
+    EXPECT_TRUE(m_services.workspace->hide(otherApp));
+    EXPECT_TRUE(pollUntil([&] { return isVisible(*m_sway, other->pid()) == std::optional<bool>(false); }, 3s, 20ms));
+    EXPECT_EQ(isVisible(*m_sway, chat->pid()), std::optional<bool>(true));
 
     EXPECT_TRUE(m_services.workspace->terminate(target));
     EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));

@@ -54,10 +54,8 @@ LinuxWorkspace::LinuxWorkspace(XcbConnection *connection, DesktopEntryIndex *ind
             if (const AppIdentity *identity = identityOf(window))
                 m_processesWithWindows.insert(identity->pid);
         }
-        if (const AppIdentity *front = identityOf(m_activeWindows->activeWindow())) {
-            m_lastActivatedPid = front->pid;
-            m_lastActivatedId = front->bundleId;
-        }
+        if (const AppIdentity *front = identityOf(m_activeWindows->activeWindow()))
+            m_front.change(front->runningApplication());
     }
 }
 
@@ -121,12 +119,8 @@ void LinuxWorkspace::handleActiveWindow(xcb_window_t window)
     RunningApplication app;
     if (const AppIdentity *identity = identityOf(window))
         app = identity->runningApplication();
-    // Moving between two windows of the application in front is no activation of it.
-    if (app.processId != 0 && app.processId == m_lastActivatedPid && app.bundleId == m_lastActivatedId)
-        return;
-    m_lastActivatedPid = app.processId;
-    m_lastActivatedId = app.bundleId;
-    emit applicationActivated(app);
+    if (m_front.change(app))
+        emit applicationActivated(app);
 }
 
 void LinuxWorkspace::handleClientList()

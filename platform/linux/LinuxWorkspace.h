@@ -9,6 +9,7 @@
 
 #include "platform/Workspace.h"
 #include "platform/linux/AppIdentity.h"
+#include "platform/linux/FrontApplication.h"
 
 class ActiveWindowWatcher;
 class DesktopEntryIndex;
@@ -61,6 +62,5 @@ private:
     std::unique_ptr<ProcessTerminator> m_terminator;
     mutable QHash<xcb_window_t, AppIdentity> m_identities;
     QSet<ProcessId> m_processesWithWindows;
-    ProcessId m_lastActivatedPid = 0;
-    QString m_lastActivatedId;
+    FrontApplication m_front;
 };

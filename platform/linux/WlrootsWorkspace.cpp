@@ -27,10 +27,8 @@ WlrootsWorkspace::WlrootsWorkspace(ForeignToplevelTracker *toplevels, const Sway
             m_knownAppIds.insert(toplevel.appId);
         }
     }
-    if (const AppIdentity *front = identityOf(m_toplevels->active().id)) {
-        m_lastActivatedPid = front->pid;
-        m_lastActivatedId = front->bundleId;
-    }
+    if (const AppIdentity *front = identityOf(m_toplevels->active().id))
+        m_front.change(front->runningApplication());
 }
 
 WlrootsWorkspace::~WlrootsWorkspace() = default;
@@ -120,12 +118,8 @@ void WlrootsWorkspace::handleActivated(quint64 toplevelId)
     RunningApplication app;
     if (const AppIdentity *identity = identityOf(toplevelId))
         app = identity->runningApplication();
-    // Moving between two windows of the application in front is no activation of it.
-    if (app.processId != 0 && app.processId == m_lastActivatedPid && app.bundleId == m_lastActivatedId)
-        return;
-    m_lastActivatedPid = app.processId;
-    m_lastActivatedId = app.bundleId;
-    emit applicationActivated(app);
+    if (m_front.change(app))
+        emit applicationActivated(app);
 }
 
 QList<quint64> WlrootsWorkspace::toplevelsOf(const RunningApplication &application) const

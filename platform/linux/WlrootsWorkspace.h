@@ -7,6 +7,7 @@
 
 #include "platform/Workspace.h"
 #include "platform/linux/AppIdentity.h"
+#include "platform/linux/FrontApplication.h"
 
 class DesktopEntryIndex;
 class ForeignToplevelTracker;
@@ -62,6 +63,5 @@ private:
     mutable QHash<quint64, Resolved> m_identities;
     QSet<ProcessId> m_knownProcesses;
     QSet<QString> m_knownAppIds;
-    ProcessId m_lastActivatedPid = 0;
-    QString m_lastActivatedId;
+    FrontApplication m_front;
 };

@@ -169,8 +169,15 @@ TEST_F(X11Layer, CloseTabKeystrokeReachesOnlyTheActiveBrowser)
     ASSERT_TRUE(other.start());
 
     LinuxKeystrokes keystrokes(x());
-    ASSERT_TRUE(activate(browser));
-    EXPECT_TRUE(keystrokes.sendCloseTab(browser.pid()));
+    // On a loaded machine the window manager may still hand the focus to the window mapped last, after
+    // the browser was seen active; the keystroke is refused then and nothing is typed, so asking again
+    // is safe.
+    bool sent = false;
+    for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
+        ASSERT_TRUE(activate(browser));
+        sent = keystrokes.sendCloseTab(browser.pid());
+    }
+    EXPECT_TRUE(sent);
     EXPECT_TRUE(browser.waitForLine(QStringLiteral("key ctrl+w")));
 
     ASSERT_TRUE(activate(other));

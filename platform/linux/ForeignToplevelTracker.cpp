@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 #include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
 
+#include "platform/linux/SwayIpc.h"
 #include "platform/linux/WaylandConnection.h"
 
 namespace {
@@ -17,9 +18,10 @@ void ignoreParent(void *, zwlr_foreign_toplevel_handle_v1 *, zwlr_foreign_toplev
 
 } // namespace
 
-ForeignToplevelTracker::ForeignToplevelTracker(WaylandConnection *connection, QObject *parent)
-    : QObject(parent)
+ForeignToplevelTracker::ForeignToplevelTracker(WaylandConnection *connection, const SwayIpc *sway, QObject *parent)
+    : CompositorWindows(parent)
     , m_connection(connection)
+    , m_sway(sway)
 {
     m_manager = static_cast<zwlr_foreign_toplevel_manager_v1 *>(
         connection->bind(&zwlr_foreign_toplevel_manager_v1_interface, 3));
@@ -47,9 +49,9 @@ ForeignToplevelTracker::~ForeignToplevelTracker()
     }
 }
 
-QList<ForeignToplevelTracker::Toplevel> ForeignToplevelTracker::toplevels() const
+QList<CompositorWindows::Window> ForeignToplevelTracker::windows() const
 {
-    QList<Toplevel> list;
+    QList<Window> list;
     for (const Entry *entry : m_entries) {
         if (entry->announced)
             list << entry->current;
@@ -57,13 +59,30 @@ QList<ForeignToplevelTracker::Toplevel> ForeignToplevelTracker::toplevels() cons
     return list;
 }
 
-ForeignToplevelTracker::Toplevel ForeignToplevelTracker::active() const
+CompositorWindows::Window ForeignToplevelTracker::active() const
 {
     for (const Entry *entry : m_entries) {
         if (entry->announced && entry->current.activated)
             return entry->current;
     }
     return {};
+}
+
+ProcessId ForeignToplevelTracker::processOf(const Window &window) const
+{
+    if (!m_sway || !m_sway->isAvailable())
+        return 0;
+    // The tree tells the focused window apart from others of the same application, an unfocused one
+    // only when its application has a single process.
+    if (window.activated)
+        return m_sway->focusedProcess(window.appId).value_or(0);
+    const QList<ProcessId> pids = m_sway->processesOf(window.appId);
+    return pids.size() == 1 ? pids.first() : 0;
+}
+
+bool ForeignToplevelTracker::hideProcess(ProcessId processId)
+{
+    return processId != 0 && m_sway && m_sway->isAvailable() && m_sway->hideProcess(processId);
 }
 
 bool ForeignToplevelTracker::close(quint64 id)
@@ -92,16 +111,16 @@ bool ForeignToplevelTracker::minimize(quint64 id)
 
 void ForeignToplevelTracker::apply(Entry *entry)
 {
-    const Toplevel before = entry->current;
+    const Window before = entry->current;
     const bool wasAnnounced = entry->announced;
     entry->current = entry->pending;
     entry->announced = true;
     if (!wasAnnounced)
-        emit toplevelAdded(entry->current.id);
+        emit windowAdded(entry->current.id);
     else if (before.title != entry->current.title)
         emit titleChanged(entry->current.id);
     if (entry->current.activated && (!wasAnnounced || !before.activated))
-        emit toplevelActivated(entry->current.id);
+        emit windowActivated(entry->current.id);
 }
 
 void ForeignToplevelTracker::remove(Entry *entry)
@@ -112,7 +131,7 @@ void ForeignToplevelTracker::remove(Entry *entry)
     zwlr_foreign_toplevel_handle_v1_destroy(entry->handle);
     delete entry;
     if (announced)
-        emit toplevelClosed(id);
+        emit windowClosed(id);
 }
 
 void ForeignToplevelTracker::handleToplevel(void *data, zwlr_foreign_toplevel_manager_v1 *,

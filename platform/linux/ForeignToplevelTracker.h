@@ -1,56 +1,41 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
-#include <QObject>
-#include <QString>
+
+#include "platform/linux/CompositorWindows.h"
 
 struct zwlr_foreign_toplevel_handle_v1;
 struct zwlr_foreign_toplevel_manager_v1;
+class SwayIpc;
 class WaylandConnection;
 
-// Follows the compositor's list of toplevel windows (native Wayland and XWayland alike) through the
-// wlroots foreign-toplevel protocol: app ids, titles, which one is active. Changes count once the
+// Follows a wlroots compositor's list of toplevel windows (native Wayland and XWayland alike) through
+// the foreign-toplevel protocol: app ids, titles, which one is active. Changes count once the
 // compositor marks them done, so a window that arrives with its title and focus is reported whole.
-class ForeignToplevelTracker final : public QObject
+// The protocol names no processes: sway's window tree tells them where sway runs.
+class ForeignToplevelTracker final : public CompositorWindows
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ForeignToplevelTracker)
 
 public:
-    struct Toplevel
-    {
-        quint64 id = 0; // ours, never reused
-        QString appId;
-        QString title;
-        bool activated = false;
-    };
-
-    explicit ForeignToplevelTracker(WaylandConnection *connection, QObject *parent = nullptr);
+    ForeignToplevelTracker(WaylandConnection *connection, const SwayIpc *sway, QObject *parent = nullptr);
     ~ForeignToplevelTracker() override;
 
-    bool isAvailable() const { return m_manager != nullptr; }
-    // Every toplevel the compositor has announced in full, oldest first.
-    QList<Toplevel> toplevels() const;
-    // The active toplevel; id 0 when none is.
-    Toplevel active() const;
-
-    // Requests for a toplevel; false when it is gone.
-    bool close(quint64 id);
-    bool minimize(quint64 id);
-
-signals:
-    void toplevelAdded(quint64 id);
-    // A toplevel became the active one.
-    void toplevelActivated(quint64 id);
-    void titleChanged(quint64 id);
-    void toplevelClosed(quint64 id);
+    bool isAvailable() const override { return m_manager != nullptr; }
+    QList<Window> windows() const override;
+    Window active() const override;
+    ProcessId processOf(const Window &window) const override;
+    bool close(quint64 id) override;
+    bool minimize(quint64 id) override;
+    // sway keeps no minimised state; its scratchpad is where windows go out of sight.
+    bool hideProcess(ProcessId processId) override;
 
 private:
     struct Entry
     {
-        Toplevel current;
-        Toplevel pending;
+        Window current;
+        Window pending;
         bool announced = false;
         zwlr_foreign_toplevel_handle_v1 *handle = nullptr;
         ForeignToplevelTracker *tracker = nullptr;
@@ -68,6 +53,7 @@ private:
     void remove(Entry *entry);
 
     WaylandConnection *m_connection;
+    const SwayIpc *m_sway;
     zwlr_foreign_toplevel_manager_v1 *m_manager = nullptr;
     QList<Entry *> m_entries;
     quint64 m_nextId = 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Log.h"
+#include "platform/linux/CompositorWorkspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/ForeignToplevelTracker.h"
 #include "platform/linux/LinuxAccessibility.h"
@@ -17,7 +18,6 @@
 #include "platform/linux/WaylandConnection.h"
 #include "platform/linux/WaylandIdleMonitor.h"
 #include "platform/linux/WaylandKeystrokes.h"
-#include "platform/linux/WlrootsWorkspace.h"
 #include "platform/linux/XcbConnection.h"
 
 LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession session, const WaylandEndpoints &wayland)
@@ -42,15 +42,17 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     m_session.setGlobals(m_wayland->interfaces());
     if (m_session.tracking() == DesktopSession::Tracking::ForeignToplevels) {
         m_sway = std::make_unique<SwayIpc>(wayland.swaySocket);
-        m_toplevels = std::make_unique<ForeignToplevelTracker>(m_wayland.get());
-        m_wlrootsWorkspace
-            = std::make_unique<WlrootsWorkspace>(m_toplevels.get(), m_sway.get(), m_index.get(), m_workspace.get());
-        m_waylandAccessibility = std::make_unique<WaylandAccessibility>(m_toplevels.get(), m_wlrootsWorkspace.get());
+        m_windows = std::make_unique<ForeignToplevelTracker>(m_wayland.get(), m_sway.get());
+    }
+    if (m_windows) {
+        m_compositorWorkspace
+            = std::make_unique<CompositorWorkspace>(m_windows.get(), m_index.get(), m_workspace.get());
+        m_waylandAccessibility = std::make_unique<WaylandAccessibility>(m_windows.get());
     }
     if (m_session.idle() != DesktopSession::Idle::X11)
         m_waylandInput = std::make_unique<WaylandIdleMonitor>(m_wayland.get(), m_session.idle());
-    if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_wlrootsWorkspace)
-        m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_wlrootsWorkspace.get());
+    if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_windows)
+        m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get());
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
@@ -58,7 +60,8 @@ LinuxPlatform::~LinuxPlatform() = default;
 Platform::Services LinuxPlatform::services() const
 {
     Platform::Services services;
-    services.workspace = m_wlrootsWorkspace ? static_cast<Workspace *>(m_wlrootsWorkspace.get()) : m_workspace.get();
+    services.workspace
+        = m_compositorWorkspace ? static_cast<Workspace *>(m_compositorWorkspace.get()) : m_workspace.get();
     services.accessibility
         = m_waylandAccessibility ? static_cast<Accessibility *>(m_waylandAccessibility.get()) : m_accessibility.get();
     services.browserScripting = m_browserScripting.get();

@@ -16,13 +16,13 @@ class LinuxShieldDisplay;
 class LinuxWorkspace;
 class XcbConnection;
 class DesktopEntryIndex;
-class ForeignToplevelTracker;
+class CompositorWindows;
+class CompositorWorkspace;
 class SwayIpc;
 class WaylandAccessibility;
 class WaylandConnection;
 class WaylandIdleMonitor;
 class WaylandKeystrokes;
-class WlrootsWorkspace;
 
 // The Linux desktop's implementation of the platform services (X11, Wayland and D-Bus), owned
 // together. The application makes one at start, before the models, and installs its services. In a
@@ -72,8 +72,8 @@ private:
     DesktopSession m_session;
     std::unique_ptr<WaylandConnection> m_wayland;
     std::unique_ptr<SwayIpc> m_sway;
-    std::unique_ptr<ForeignToplevelTracker> m_toplevels;
-    std::unique_ptr<WlrootsWorkspace> m_wlrootsWorkspace;
+    std::unique_ptr<CompositorWindows> m_windows;
+    std::unique_ptr<CompositorWorkspace> m_compositorWorkspace;
     std::unique_ptr<WaylandAccessibility> m_waylandAccessibility;
     std::unique_ptr<WaylandIdleMonitor> m_waylandInput;
     std::unique_ptr<WaylandKeystrokes> m_waylandKeystrokes;

@@ -2,15 +2,14 @@
 
 #include "platform/Accessibility.h"
 
-class ForeignToplevelTracker;
-class WlrootsWorkspace;
+class CompositorWindows;
 
-// Window titles and their changes from the compositor's toplevel list. A compositor that offers the
-// list to any client asks no consent for it, so the process counts as trusted while the list is there.
+// Window titles and their changes from the compositor's window list. The process counts as trusted
+// while the list reaches it: a wlroots compositor offers it to any client without asking.
 class WaylandAccessibility final : public Accessibility
 {
 public:
-    WaylandAccessibility(ForeignToplevelTracker *toplevels, const WlrootsWorkspace *workspace);
+    explicit WaylandAccessibility(CompositorWindows *windows);
 
     bool isProcessTrusted() const override;
     void requestTrust() override;
@@ -18,6 +17,5 @@ public:
     std::unique_ptr<AccessibilityObserver> observe(ProcessId processId) override;
 
 private:
-    ForeignToplevelTracker *m_toplevels;
-    const WlrootsWorkspace *m_workspace;
+    CompositorWindows *m_windows;
 };

@@ -10,8 +10,8 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/Clock.h"
+#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/WaylandConnection.h"
-#include "platform/linux/WlrootsWorkspace.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ std::optional<Keymap> usKeymap()
 
 } // namespace
 
-WaylandKeystrokes::WaylandKeystrokes(WaylandConnection *connection, const WlrootsWorkspace *workspace)
+WaylandKeystrokes::WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows)
     : m_connection(connection)
-    , m_workspace(workspace)
+    , m_windows(windows)
 {
     // Made now rather than on first use: a keyboard that joins the seat at the moment of the keystroke
     // reaches windows only after they have bound it, and the keystroke would be lost.
@@ -99,7 +99,7 @@ bool WaylandKeystrokes::sendCloseTab(ProcessId target)
         return false;
     // Asked of the compositor now, not of what was last heard, so a focus change a moment ago counts.
     m_connection->pump();
-    if (m_workspace->activeProcess() != target)
+    if (m_windows->activeProcess() != target)
         return false;
     if (!ensureKeyboard())
         return false;

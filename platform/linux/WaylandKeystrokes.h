@@ -4,14 +4,14 @@
 
 struct zwp_virtual_keyboard_v1;
 class WaylandConnection;
-class WlrootsWorkspace;
+class CompositorWindows;
 
 // Ctrl+W through a virtual keyboard of the compositor's seat. The keystroke reaches the focused
 // window, so it is typed only while the compositor reports the target's window as the focused one.
 class WaylandKeystrokes final : public Keystrokes
 {
 public:
-    WaylandKeystrokes(WaylandConnection *connection, const WlrootsWorkspace *workspace);
+    WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows);
     ~WaylandKeystrokes() override;
     WaylandKeystrokes(const WaylandKeystrokes &) = delete;
     WaylandKeystrokes &operator=(const WaylandKeystrokes &) = delete;
@@ -23,7 +23,7 @@ private:
     bool ensureKeyboard();
 
     WaylandConnection *m_connection;
-    const WlrootsWorkspace *m_workspace;
+    const CompositorWindows *m_windows;
     zwp_virtual_keyboard_v1 *m_keyboard = nullptr;
     quint32 m_controlMask = 0;
 };

@@ -42,12 +42,23 @@ void DesktopSession::setGlobals(const QStringList &interfaces)
     if (offers("zwlr_foreign_toplevel_manager_v1")) {
         m_family = Family::Wlroots;
         m_tracking = Tracking::ForeignToplevels;
+    } else if (m_family == Family::Kde) {
+        m_tracking = Tracking::KWinScript;
+    } else if (m_family == Family::Gnome) {
+        m_tracking = Tracking::GnomeShellExtension;
     }
     if (offers("ext_idle_notifier_v1"))
         m_idle = Idle::ExtIdleNotifier;
     else if (offers("org_kde_kwin_idle"))
         m_idle = Idle::KdeIdle;
-    // The keystroke is typed only into a window known to be the browser's, which needs the toplevels.
+    else if (m_family == Family::Gnome)
+        m_idle = Idle::MutterIdleMonitor;
+    // The keystroke is typed only into a window known to be the browser's, which needs the window list.
+    // KWin offers its fake input only to an executable its desktop entry grants it to.
     if (m_tracking == Tracking::ForeignToplevels && offers("zwp_virtual_keyboard_manager_v1"))
         m_closeTab = CloseTab::VirtualKeyboard;
+    else if (m_tracking == Tracking::KWinScript && offers("org_kde_kwin_fake_input"))
+        m_closeTab = CloseTab::KdeFakeInput;
+    else if (m_tracking == Tracking::GnomeShellExtension)
+        m_closeTab = CloseTab::GnomeShellExtension;
 }

@@ -12,9 +12,9 @@ class DesktopSession
 public:
     enum class Kind { X11, Wayland };
     enum class Family { Other, Wlroots, Kde, Gnome };
-    enum class Tracking { X11, ForeignToplevels };
-    enum class Idle { X11, ExtIdleNotifier, KdeIdle };
-    enum class CloseTab { X11, VirtualKeyboard };
+    enum class Tracking { X11, ForeignToplevels, KWinScript, GnomeShellExtension };
+    enum class Idle { X11, ExtIdleNotifier, KdeIdle, MutterIdleMonitor };
+    enum class CloseTab { X11, VirtualKeyboard, KdeFakeInput, GnomeShellExtension };
 
     // The session as its variables describe it: XDG_SESSION_TYPE when it names x11 or wayland, else
     // a WAYLAND_DISPLAY; the family from XDG_CURRENT_DESKTOP.
@@ -24,7 +24,9 @@ public:
 
     // Completes a Wayland session with the interfaces its compositor offers (their names), which
     // decide over the desktop's name: a compositor that offers foreign-toplevel management is served
-    // as a wlroots one whatever it calls itself.
+    // as a wlroots one whatever it calls itself. KWin and GNOME Shell, which offer no window list to
+    // clients, are followed through our KWin script and our Shell extension; whether those run is
+    // known only once they are asked.
     void setGlobals(const QStringList &interfaces);
 
     Kind kind() const { return m_kind; }

@@ -41,10 +41,11 @@ TEST(DesktopSessionTest, TheCompositorsGlobalsChooseEachService)
     const QString extIdle = QStringLiteral("ext_idle_notifier_v1");
     const QString kdeIdle = QStringLiteral("org_kde_kwin_idle");
     const QString keyboard = QStringLiteral("zwp_virtual_keyboard_manager_v1");
+    const QString fakeInput = QStringLiteral("org_kde_kwin_fake_input");
     const struct
     {
         const char *name;
-        QByteArray type;
+        QByteArray type, desktop;
         QStringList globals;
         Tracking tracking;
         Idle idle;
@@ -53,6 +54,7 @@ TEST(DesktopSessionTest, TheCompositorsGlobalsChooseEachService)
     } cases[] = {
         {"sway 1.7",
          "wayland",
+         "sway",
          {toplevels, kdeIdle, keyboard},
          Tracking::ForeignToplevels,
          Idle::KdeIdle,
@@ -60,20 +62,55 @@ TEST(DesktopSessionTest, TheCompositorsGlobalsChooseEachService)
          false},
         {"the standard idle protocol is preferred",
          "wayland",
+         "",
          {toplevels, kdeIdle, extIdle},
          Tracking::ForeignToplevels,
          Idle::ExtIdleNotifier,
          CloseTab::X11,
          false},
+        {"the window list decides over the desktop's name",
+         "wayland",
+         "GNOME",
+         {toplevels, keyboard},
+         Tracking::ForeignToplevels,
+         Idle::X11,
+         CloseTab::VirtualKeyboard,
+         false},
         {"no window list: no keystroke either",
          "wayland",
+         "",
          {extIdle, keyboard},
          Tracking::X11,
          Idle::ExtIdleNotifier,
          CloseTab::X11,
          true},
+        {"KWin with the fake input granted",
+         "wayland",
+         "KDE",
+         {extIdle, kdeIdle, fakeInput},
+         Tracking::KWinScript,
+         Idle::ExtIdleNotifier,
+         CloseTab::KdeFakeInput,
+         false},
+        {"KWin without the grant",
+         "wayland",
+         "KDE",
+         {kdeIdle},
+         Tracking::KWinScript,
+         Idle::KdeIdle,
+         CloseTab::X11,
+         false},
+        {"GNOME Shell",
+         "wayland",
+         "ubuntu:GNOME",
+         {keyboard},
+         Tracking::GnomeShellExtension,
+         Idle::MutterIdleMonitor,
+         CloseTab::GnomeShellExtension,
+         false},
         {"a bare compositor leaves XWayland windows only",
          "wayland",
+         "",
          {},
          Tracking::X11,
          Idle::X11,
@@ -81,6 +118,7 @@ TEST(DesktopSessionTest, TheCompositorsGlobalsChooseEachService)
          true},
         {"an X11 session ignores globals",
          "x11",
+         "KDE",
          {toplevels, extIdle, keyboard},
          Tracking::X11,
          Idle::X11,
@@ -89,7 +127,7 @@ TEST(DesktopSessionTest, TheCompositorsGlobalsChooseEachService)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        DesktopSession session = DesktopSession::fromEnvironment(c.type, "wayland-0", "GNOME");
+        DesktopSession session = DesktopSession::fromEnvironment(c.type, "wayland-0", c.desktop);
         session.setGlobals(c.globals);
         EXPECT_EQ(session.tracking(), c.tracking);
         EXPECT_EQ(session.idle(), c.idle);

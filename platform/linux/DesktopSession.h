@@ -35,9 +35,6 @@ public:
     Idle idle() const { return m_idle; }
     CloseTab closeTab() const { return m_closeTab; }
 
-    // Whether apps that do not run through XWayland escape tracking here.
-    bool tracksXWaylandOnly() const { return m_kind == Kind::Wayland && m_tracking == Tracking::X11; }
-
 private:
     Kind m_kind = Kind::X11;
     Family m_family = Family::Other;

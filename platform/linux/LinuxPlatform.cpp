@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Log.h"
+#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/CompositorWorkspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/ForeignToplevelTracker.h"
@@ -76,7 +77,9 @@ Platform::Services LinuxPlatform::services() const
 
 bool LinuxPlatform::warnIfWaylandSession() const
 {
-    if (!m_session.tracksXWaylandOnly())
+    // Whether the compositor's own window list reaches us is known only now (a KWin script or Shell
+    // extension may not run).
+    if (m_session.kind() != DesktopSession::Kind::Wayland || (m_windows && m_windows->isAvailable()))
         return false;
     const QString message = QStringLiteral("Tracking apps needs an X11 session; in this Wayland session only apps "
                                            "that run through XWayland are seen. Choose an X11 (Xorg) session at login "

@@ -18,7 +18,9 @@ constexpr int kMaxRaisesPerSecond = 20;
 
 Qt::WindowFlags ShieldWindowSupport::windowFlags()
 {
-    return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
+    // A utility window in X terms: wlroots compositors give the keyboard to an override-redirect window
+    // of a normal type as it maps, which would take typing away from the app in front.
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
         | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
 

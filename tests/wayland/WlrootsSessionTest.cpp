@@ -3,8 +3,12 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,24 +46,48 @@ protected:
         m_services = m_platform->services();
     }
 
-    std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
+    std::unique_ptr<ClientProcess> waylandClient(const QString &appId, const QStringList &options = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
         return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
-                                               QStringList {appId, appId + QStringLiteral(" window")}, environment);
+                                               QStringList {appId, appId + QStringLiteral(" window")} + options,
+                                               environment);
     }
 
-    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    static QProcessEnvironment xwaylandEnvironment()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    {
         return std::make_unique<ClientProcess>(
             QStringLiteral(TAMSO_TEST_WINDOW),
             QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
                          QStringLiteral("--title"), className + QStringLiteral(" window")},
-            environment);
+            xwaylandEnvironment());
+    }
+
+    // What the compositor's output shows now, as the user would see it.
+    std::optional<QImage> screenshot() const
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("output.png"));
+        QProcess grim;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
+        grim.setProcessEnvironment(environment);
+        grim.start(QStringLiteral("grim"), {path});
+        if (!grim.waitForFinished(5000) || grim.exitCode() != 0)
+            return std::nullopt;
+        QImage image(path);
+        if (image.isNull())
+            return std::nullopt;
+        return image;
     }
 
     // Asks the compositor to focus the window with this app id (or X11 class); the criteria are our own
@@ -248,6 +276,39 @@ TEST_F(WlrootsSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
     EXPECT_TRUE(chat->waitForExit());
     EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
+}
+
+TEST_F(WlrootsSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty())
+        GTEST_SKIP() << "grim is not installed: the output cannot be looked at";
+    auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
+    ASSERT_TRUE(game->start());
+    ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestGame\"]")));
+    // The test window draws a grey 320 x 240 picture, which sway centres on the 1280 x 720 output.
+    const QPoint inGame(640, 360);
+    const QRgb grey = qRgb(0x80, 0x80, 0x80);
+    // The picture's own alpha says nothing of what is seen.
+    const auto opaque = [](QRgb rgb) { return qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)); };
+    const auto pixel = [&](QPoint at) {
+        const std::optional<QImage> image = screenshot();
+        return image && image->valid(at) ? std::optional<QRgb>(opaque(image->pixel(at))) : std::nullopt;
+    };
+    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 3s, 50ms));
+
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
+    ASSERT_TRUE(shield.start());
+    // The glass card sits in the middle of the output, over the game's picture.
+    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 3s, 50ms));
+    // ... and beyond it, over the black around the picture.
+    EXPECT_NE(pixel(QPoint(450, 150)).value_or(qRgb(0, 0, 0)), qRgb(0, 0, 0));
+
+    // The game keeps the keyboard: it is still the application in front, and a key reaches it.
+    const auto front = m_services.workspace->frontmostApplication();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->processId, game->pid());
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A native Wayland test window for the Wayland tests: an xdg toplevel with an app id and a title.
-//   tamso_wltestwindow APP_ID TITLE
+//   tamso_wltestwindow APP_ID TITLE [--fullscreen]
 // Reports on standard output, one a line: "ready", "key <evdev code> <depressed modifier mask>" for
 // each key pressed while it has the keyboard, "close" when the compositor asks it to close (it then
 // exits). It also exits when standard input closes.
@@ -145,8 +145,9 @@ const xdg_toplevel_listener toplevelListener = {handleToplevelConfigure, handleT
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s APP_ID TITLE\n", argv[0]);
+    const bool fullscreen = argc == 4 && std::strcmp(argv[3], "--fullscreen") == 0;
+    if (argc != 3 && !fullscreen) {
+        std::fprintf(stderr, "usage: %s APP_ID TITLE [--fullscreen]\n", argv[0]);
         return 2;
     }
     wl_display *display = wl_display_connect(nullptr);
@@ -173,6 +174,8 @@ int main(int argc, char **argv)
     xdg_toplevel_add_listener(toplevel, &toplevelListener, &window);
     xdg_toplevel_set_app_id(toplevel, argv[1]);
     xdg_toplevel_set_title(toplevel, argv[2]);
+    if (fullscreen)
+        xdg_toplevel_set_fullscreen(toplevel, nullptr);
     wl_surface_commit(window.surface);
 
     while (!window.closing) {

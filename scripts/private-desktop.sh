@@ -83,3 +83,5 @@ start_private_compositor() {
     fi
     export TAMSO_TEST_WAYLAND_DISPLAY="$socket" TAMSO_TEST_SWAYSOCK="$ipc" TAMSO_TEST_XWAYLAND_DISPLAY=":$xdisplay"
 }
+
+source "$(dirname "${BASH_SOURCE[0]}")/private-kwin.sh"

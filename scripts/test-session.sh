@@ -20,6 +20,7 @@ source "$(dirname "$0")/private-desktop.sh"
 start_private_desktop --notifications
 start_private_keyring
 start_private_compositor "$compositor/sway"
+start_private_kwin "$compositor/kwin" "$build/tests/tests_wayland"
 
 cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -7,6 +7,8 @@
 #include "platform/linux/CompositorWorkspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/ForeignToplevelTracker.h"
+#include "platform/linux/KWinWindows.h"
+#include "platform/linux/KdeFakeInputKeystrokes.h"
 #include "platform/linux/LinuxAccessibility.h"
 #include "platform/linux/LinuxBrowserScripting.h"
 #include "platform/linux/LinuxInputMonitor.h"
@@ -44,6 +46,11 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     if (m_session.tracking() == DesktopSession::Tracking::ForeignToplevels) {
         m_sway = std::make_unique<SwayIpc>(wayland.swaySocket);
         m_windows = std::make_unique<ForeignToplevelTracker>(m_wayland.get(), m_sway.get());
+    } else if (m_session.tracking() == DesktopSession::Tracking::KWinScript) {
+        auto kwin = std::make_unique<KWinWindows>(sessionBus, KWinWindows::installedScript());
+        // Without our script the X11 layer still sees the XWayland windows.
+        if (kwin->isAvailable())
+            m_windows = std::move(kwin);
     }
     if (m_windows) {
         m_compositorWorkspace
@@ -54,6 +61,10 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
         m_waylandInput = std::make_unique<WaylandIdleMonitor>(m_wayland.get(), m_session.idle());
     if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_windows)
         m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get());
+    // Fake input is chosen only where the window list is KWin's.
+    if (m_session.closeTab() == DesktopSession::CloseTab::KdeFakeInput && m_windows)
+        m_kdeKeystrokes
+            = std::make_unique<KdeFakeInputKeystrokes>(m_wayland.get(), static_cast<KWinWindows *>(m_windows.get()));
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
@@ -70,6 +81,8 @@ Platform::Services LinuxPlatform::services() const
                                                                      : m_input.get();
     services.keystrokes
         = m_waylandKeystrokes ? static_cast<Keystrokes *>(m_waylandKeystrokes.get()) : m_keystrokes.get();
+    if (m_kdeKeystrokes)
+        services.keystrokes = m_kdeKeystrokes.get();
     services.notifications = m_notifications.get();
     services.shieldDisplay = m_shieldDisplay.get();
     return services;

@@ -18,6 +18,7 @@ class XcbConnection;
 class DesktopEntryIndex;
 class CompositorWindows;
 class CompositorWorkspace;
+class KdeFakeInputKeystrokes;
 class SwayIpc;
 class WaylandAccessibility;
 class WaylandConnection;
@@ -77,4 +78,5 @@ private:
     std::unique_ptr<WaylandAccessibility> m_waylandAccessibility;
     std::unique_ptr<WaylandIdleMonitor> m_waylandInput;
     std::unique_ptr<WaylandKeystrokes> m_waylandKeystrokes;
+    std::unique_ptr<KdeFakeInputKeystrokes> m_kdeKeystrokes;
 };

@@ -10,7 +10,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/Clock.h"
-#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/WaylandConnection.h"
 
 namespace {
@@ -49,29 +48,35 @@ std::optional<Keymap> usKeymap()
 } // namespace
 
 WaylandKeystrokes::WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows)
-    : m_connection(connection)
-    , m_windows(windows)
+    : CompositorKeystrokes(connection, windows)
 {
     // Made now rather than on first use: a keyboard that joins the seat at the moment of the keystroke
     // reaches windows only after they have bound it, and the keystroke would be lost.
-    ensureKeyboard();
+    ensureDevice();
 }
 
 WaylandKeystrokes::~WaylandKeystrokes()
 {
     if (m_keyboard) {
         zwp_virtual_keyboard_v1_destroy(m_keyboard);
-        m_connection->flush();
+        connection()->flush();
     }
 }
 
-bool WaylandKeystrokes::ensureKeyboard()
+bool WaylandKeystrokes::catchUp()
+{
+    // The window list is read from this same connection.
+    connection()->pump();
+    return true;
+}
+
+bool WaylandKeystrokes::ensureDevice()
 {
     if (m_keyboard)
         return true;
-    wl_seat *seat = m_connection->seat();
+    wl_seat *seat = connection()->seat();
     auto *manager = static_cast<zwp_virtual_keyboard_manager_v1 *>(
-        m_connection->bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
+        connection()->bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
     const std::optional<Keymap> keymap = usKeymap();
     if (!seat || !manager || !keymap) {
         if (manager)
@@ -90,26 +95,14 @@ bool WaylandKeystrokes::ensureKeyboard()
     zwp_virtual_keyboard_v1_keymap(m_keyboard, KeymapFormatXkbV1, fd, quint32(keymap->text.size()));
     ::close(fd);
     m_controlMask = keymap->controlMask;
-    return m_connection->roundtrip();
+    return connection()->roundtrip();
 }
 
-bool WaylandKeystrokes::sendCloseTab(ProcessId target)
+void WaylandKeystrokes::key(quint32 code, bool pressed)
 {
-    if (target <= 0 || !m_connection->isConnected())
-        return false;
-    // Asked of the compositor now, not of what was last heard, so a focus change a moment ago counts.
-    m_connection->pump();
-    if (m_windows->activeProcess() != target)
-        return false;
-    if (!ensureKeyboard())
-        return false;
     const auto time = quint32(Clock::current().monotonic().count());
-    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_LEFTCTRL, Pressed);
-    zwp_virtual_keyboard_v1_modifiers(m_keyboard, m_controlMask, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_W, Pressed);
-    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_W, Released);
-    zwp_virtual_keyboard_v1_key(m_keyboard, time, KEY_LEFTCTRL, Released);
-    zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
-    m_connection->flush();
-    return m_connection->isConnected();
+    zwp_virtual_keyboard_v1_key(m_keyboard, time, code, pressed ? Pressed : Released);
+    // A virtual keyboard states its modifiers itself.
+    if (code == KEY_LEFTCTRL)
+        zwp_virtual_keyboard_v1_modifiers(m_keyboard, pressed ? m_controlMask : 0, 0, 0, 0);
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QObject>
+#include <QStringList>
+
+#include "platform/Scheduler.h"
+
+class QDBusServiceWatcher;
+
+// The D-Bus object our KWin script reports to and fetches our requests from. Only KWin's own
+// connection (the current owner of org.kde.KWin) may call it: a call from any other client of the
+// session bus is refused, so nobody else can feed the window list or learn of the requests.
+class KWinScriptEndpoint final : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KWinScriptEndpoint)
+    Q_CLASSINFO("D-Bus Interface", "com.tamso.mac.KWinScript")
+
+public:
+    static constexpr const char *Service = "com.tamso.mac.KWinScript";
+    static constexpr const char *Path = "/KWinScript";
+    static constexpr const char *KWinService = "org.kde.KWin";
+    // The bus ends a call unanswered after 25 s; the script's call is answered before that.
+    static constexpr std::chrono::milliseconds WaitLimit {20000};
+
+    explicit KWinScriptEndpoint(const QDBusConnection &bus, QObject *parent = nullptr);
+    ~KWinScriptEndpoint() override;
+
+    // Whether KWin runs on the bus (its owner is whom calls are accepted from).
+    bool hasKWin() const { return !m_kwinOwner.isEmpty(); }
+    // Passes a request to the script: at once while its call waits, else with its next call.
+    void request(const QString &action, const QString &windowId);
+
+public slots:
+    void windowAdded(const QString &id, const QString &desktopFileName, const QString &resourceClass,
+                     const QString &title, const QString &processId);
+    void windowChanged(const QString &id, const QString &desktopFileName, const QString &resourceClass,
+                       const QString &title);
+    void windowRemoved(const QString &id);
+    void windowActivated(const QString &id);
+    // Action and window id, one pair after the other; answered later when nothing waits.
+    QStringList takeRequests();
+
+signals:
+    void added(const QString &id, const QString &desktopFileName, const QString &resourceClass, const QString &title,
+               const QString &processId);
+    void changed(const QString &id, const QString &desktopFileName, const QString &resourceClass, const QString &title);
+    void removed(const QString &id);
+    void activated(const QString &id);
+    // KWin went away or another process took its name: what it told is void.
+    void kwinChanged();
+
+private:
+    // True for a call from KWin; anything else gets an error reply.
+    bool fromKWin();
+    void answerWaiting();
+
+    QDBusConnection m_bus;
+    QString m_kwinOwner;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    QStringList m_requests;
+    QDBusMessage m_waiting;
+    ScheduledTask m_waitLimit;
+};

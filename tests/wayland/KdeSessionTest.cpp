@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "ClientProcess.h"
+#include "PollUntil.h"
+#include "QtPrinters.h"
+#include "platform/Accessibility.h"
+#include "platform/InputMonitor.h"
+#include "platform/Keystrokes.h"
+#include "platform/Workspace.h"
+#include "platform/linux/KWinScriptEndpoint.h"
+#include "platform/linux/KWinWindows.h"
+#include "platform/linux/LinuxPlatform.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kKWin = QStringLiteral("org.kde.KWin");
+const QString kScripting = QStringLiteral("org.kde.kwin.Scripting");
+const QString kFocusPlugin = QStringLiteral("tamso-test-focus");
+
+// Called by a focusing script just before it moves the focus: the moment the delay is measured from.
+// Handled wherever QtDBus takes it in, so it keeps the time as a plain atomic number.
+class MarkReceiver final : public QDBusVirtualObject
+{
+public:
+    explicit MarkReceiver(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != QLatin1String("mark"))
+            return false;
+        m_markNs = m_clock.nsecsElapsed();
+        connection.send(message.createReply());
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+
+    // -1 until the next mark.
+    void reset() { m_markNs = -1; }
+    qint64 markNs() const { return m_markNs; }
+
+private:
+    const QElapsedTimer &m_clock;
+    std::atomic<qint64> m_markNs {-1};
+};
+
+// The headless KWin (with XWayland and a session bus of its own) that scripts/test.sh starts; the rest
+// of the suite never sees it.
+class KdeSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_display = qgetenv("TAMSO_TEST_KWIN_WAYLAND_DISPLAY");
+        if (m_display.isEmpty())
+            GTEST_SKIP() << "no headless KWin in this run (kwin_wayland not installed or it did not start)";
+    }
+
+    static QDBusConnection kwinBus()
+    {
+        return QDBusConnection::connectToBus(qEnvironmentVariable("TAMSO_TEST_KWIN_DBUS"),
+                                             QStringLiteral("tamso-kwin-test"));
+    }
+
+    void startPlatform()
+    {
+        m_platform
+            = std::make_unique<LinuxPlatform>(kwinBus(), DesktopSession::fromEnvironment("wayland", m_display, "KDE"),
+                                              LinuxPlatform::WaylandEndpoints {m_display, {}});
+        m_services = m_platform->services();
+    }
+
+    std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
+        return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
+                                               QStringList {appId, appId + QStringLiteral(" window")}, environment);
+    }
+
+    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_KWIN_XWAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return std::make_unique<ClientProcess>(
+            QStringLiteral(TAMSO_TEST_WINDOW),
+            QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
+                         QStringLiteral("--title"), className + QStringLiteral(" window")},
+            environment);
+    }
+
+    static QDBusMessage callKWin(const QString &path, const QString &interface, const QString &method,
+                                 const QVariantList &arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kKWin, path, interface, method);
+        message.setArguments(arguments);
+        return kwinBus().call(message, QDBus::Block, 3000);
+    }
+
+    // Loads a one-line KWin script of the test's own that activates the window with this title, as a
+    // click on it would (the title, one of the test's names, written in as a JSON string). With mark,
+    // the script first calls mark() on the test's MarkReceiver. Returns the script's id.
+    static std::optional<int> loadFocusScript(QTemporaryFile &file, const QString &title, bool mark = false)
+    {
+        const auto literal = [](const QString &text) {
+            return QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        };
+        if (!file.open())
+            return std::nullopt;
+        if (mark) {
+            file.write("callDBus(" + literal(kwinBus().baseService())
+                       + ", \"/TestMark\", \"com.tamso.mac.TestMark\", "
+                         "\"mark\");\n");
+        }
+        file.write("var list = workspace.clientList();\nfor (var i = 0; i < list.length; ++i)\n"
+                   "    if (list[i].caption === "
+                   + literal(title) + ")\n        workspace.activeClient = list[i];\n");
+        file.close();
+        callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {kFocusPlugin});
+        const QDBusMessage loaded = callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("loadScript"),
+                                             {file.fileName(), kFocusPlugin});
+        if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
+            return std::nullopt;
+        return loaded.arguments().value(0).toInt();
+    }
+
+    static QDBusMessage runCall(int id)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            kKWin, QStringLiteral("/%1").arg(id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
+        return message;
+    }
+
+    // Activates the window with this title; returns once KWin has done it.
+    static bool activate(const QString &title)
+    {
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tamso-kwin-focus-XXXXXX.js"));
+        const std::optional<int> id = loadFocusScript(file, title);
+        if (!id)
+            return false;
+        const QDBusMessage ran = kwinBus().call(runCall(*id), QDBus::Block, 3000);
+        callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {kFocusPlugin});
+        return ran.type() == QDBusMessage::ReplyMessage;
+    }
+
+    bool isFront(qint64 pid) const
+    {
+        const auto front = m_services.workspace->frontmostApplication();
+        return front && front->processId == pid;
+    }
+
+    QByteArray m_display;
+    std::unique_ptr<LinuxPlatform> m_platform;
+    Platform::Services m_services;
+};
+
+TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
+{
+    startPlatform();
+    ASSERT_EQ(m_platform->session().tracking(), DesktopSession::Tracking::KWinScript);
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(video->start());
+    ASSERT_TRUE(game->start());
+
+    // Every window shows up once, with its process. KWin gives X11 classes in lower case; an entry is
+    // still found for them, as the index matches classes ignoring case.
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 3s, 20ms));
+    for (const auto &[id, pid] : {std::pair {QStringLiteral("org.tamso.TestChat"), chat->pid()},
+                                  std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
+                                  std::pair {QStringLiteral("tamsoxgame"), game->pid()}}) {
+        SCOPED_TRACE(id.toStdString());
+        const QList<RunningApplication> running = m_services.workspace->runningApplications();
+        EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication &app) {
+            return app.bundleId == id && app.processId == pid;
+        }));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    MarkReceiver marks(clock);
+    ASSERT_TRUE(kwinBus().registerVirtualObject(QStringLiteral("/TestMark"), &marks));
+    QList<RunningApplication> activated;
+    QList<qint64> delaysUs;
+    QObject::connect(m_services.workspace, &Workspace::applicationActivated, m_services.workspace,
+                     [&](const RunningApplication &app) {
+                         delaysUs << (marks.markNs() < 0 ? -1 : (clock.nsecsElapsed() - marks.markNs()) / 1000);
+                         activated << app;
+                     });
+    struct Step
+    {
+        QString title;
+        QString bundleId;
+        qint64 pid;
+    };
+    const QList<Step> steps = {
+        {QStringLiteral("org.tamso.TestChat window"), QStringLiteral("org.tamso.TestChat"), chat->pid()},
+        {QStringLiteral("org.tamso.TestVideo window"), QStringLiteral("org.tamso.TestVideo"), video->pid()},
+        {QStringLiteral("TamsoXGame window"), QStringLiteral("tamsoxgame"), game->pid()},
+    };
+    // Round after round, for a measure of the delay.
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.title.toStdString());
+            QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tamso-kwin-focus-XXXXXX.js"));
+            const std::optional<int> id = loadFocusScript(file, step.title, true);
+            ASSERT_TRUE(id.has_value());
+            const qsizetype before = activated.size();
+            marks.reset();
+            // Not waited for: the mark and the report are each taken the moment they arrive.
+            kwinBus().asyncCall(runCall(*id), 3000);
+            QEventLoop loop;
+            const QMetaObject::Connection quit
+                = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
+            QTimer::singleShot(3s, &loop, &QEventLoop::quit);
+            loop.exec();
+            QObject::disconnect(quit);
+            callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {kFocusPlugin});
+            ASSERT_EQ(activated.size(), before + 1);
+            EXPECT_EQ(activated.last().bundleId, step.bundleId);
+            EXPECT_EQ(activated.last().processId, step.pid);
+            EXPECT_TRUE(isFront(step.pid));
+        }
+    }
+    kwinBus().unregisterObject(QStringLiteral("/TestMark"));
+    std::sort(delaysUs.begin(), delaysUs.end());
+    ASSERT_GE(delaysUs.first(), 0) << "a report came before KWin started moving the focus";
+    std::cout << "KWin activation delay from the focus change to the signal, " << delaysUs.size()
+              << " changes: fastest " << delaysUs.first() / 1000.0 << " ms, median "
+              << delaysUs.at(delaysUs.size() / 2) / 1000.0 << " ms, slowest " << delaysUs.last() / 1000.0 << " ms"
+              << std::endl;
+}
+
+TEST_F(KdeSessionTest, WindowsOpenAtStartAreNoLaunchesButLaterOnesAreAndTitlesAreRead)
+{
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestChat window")));
+
+    // The script's first report is in by the time the platform is made, without waiting.
+    startPlatform();
+    QList<RunningApplication> launched;
+    QObject::connect(m_services.workspace, &Workspace::applicationLaunched, m_services.workspace,
+                     [&](const RunningApplication &app) { launched << app; });
+    EXPECT_TRUE(isFront(chat->pid()));
+    EXPECT_EQ(m_services.accessibility->focusedWindowTitle(),
+              std::optional(QStringLiteral("org.tamso.TestChat window")));
+
+    auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
+    ASSERT_TRUE(video->start());
+    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 3s, 20ms));
+    EXPECT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched.first().bundleId, QStringLiteral("org.tamso.TestVideo"));
+    EXPECT_EQ(launched.first().processId, video->pid());
+}
+
+TEST_F(KdeSessionTest, IdleGrowsAndAKeyResetsIt)
+{
+    startPlatform();
+    ASSERT_NE(m_platform->session().idle(), DesktopSession::Idle::X11);
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestChat window")));
+    // Nobody types in a headless session: idleness starts at once and grows in real time.
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 1.5; }, 4s, 50ms));
+    const double earlier = m_services.input->secondsSinceLastInput();
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 2s, 50ms));
+
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(chat->pid()); }, 3s, 50ms));
+    ASSERT_TRUE(chat->waitForLine(QStringLiteral("key 17 4")));
+    EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 1s, 10ms));
+}
+
+TEST_F(KdeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
+{
+    startPlatform();
+    ASSERT_EQ(m_platform->session().closeTab(), DesktopSession::CloseTab::KdeFakeInput)
+        << "KWin did not offer its fake input to the test program (its desktop entry)";
+    auto browser = waylandClient(QStringLiteral("org.tamso.TestBrowser"));
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(browser->start());
+    ASSERT_TRUE(other->start());
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestOther window")));
+    ASSERT_TRUE(pollUntil([&] { return isFront(other->pid()); }, 3s, 20ms));
+
+    // The browser is behind: nothing is typed, into it or into the window in front.
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(browser->pid()));
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(0));
+
+    // Asked the moment KWin has moved the focus, before this process heard of it: the keystroke
+    // catches up first and goes to the browser.
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestBrowser window")));
+    EXPECT_TRUE(m_services.keystrokes->sendCloseTab(browser->pid()));
+    // W (evdev 17) with Control held (Control's bit in KWin's keymap).
+    ASSERT_TRUE(browser->waitForLine(QStringLiteral("key 17 4")));
+    pollUntil([] { return false; }, 200ms, 20ms);
+    for (const QString &line : other->lines())
+        EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
+}
+
+TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
+{
+    startPlatform();
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(other->start());
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 3s, 20ms));
+    const auto appOf = [&](qint64 pid) {
+        const QList<RunningApplication> running = m_services.workspace->runningApplications();
+        const auto app = std::find_if(running.cbegin(), running.cend(),
+                                      [&](const RunningApplication &candidate) { return candidate.processId == pid; });
+        return app == running.cend() ? RunningApplication() : *app;
+    };
+    const RunningApplication target = appOf(chat->pid());
+    const RunningApplication otherApp = appOf(other->pid());
+    ASSERT_EQ(target.bundleId, QStringLiteral("org.tamso.TestChat"));
+    // Seen with another process: refused.
+    RunningApplication stale = target;
+    stale.processId = other->pid();
+    EXPECT_FALSE(m_services.workspace->terminate(stale));
+
+    // Hidden (minimised), the application in front gives way to the other one.
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestOther window")));
+    ASSERT_TRUE(pollUntil([&] { return isFront(other->pid()); }, 3s, 20ms));
+    EXPECT_TRUE(m_services.workspace->hide(otherApp));
+    EXPECT_TRUE(pollUntil([&] { return isFront(chat->pid()); }, 3s, 20ms));
+
+    EXPECT_TRUE(m_services.workspace->terminate(target));
+    EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
+    EXPECT_TRUE(chat->waitForExit());
+    EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
+}
+
+TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
+{
+    KWinWindows windows(kwinBus(), KWinWindows::installedScript());
+    ASSERT_TRUE(windows.isAvailable());
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 3s, 20ms));
+    const QList<CompositorWindows::Window> before = windows.windows();
+
+    // Another client of the same bus, calling as the script does.
+    QDBusConnection intruder = QDBusConnection::connectToBus(qEnvironmentVariable("TAMSO_TEST_KWIN_DBUS"),
+                                                             QStringLiteral("tamso-kwin-intruder"));
+    ASSERT_TRUE(intruder.isConnected());
+    const QString forged = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
+    struct Call
+    {
+        const char *name;
+        QString method;
+        QVariantList arguments;
+    };
+    const Call calls[] = {
+        {"a window of its own",
+         QStringLiteral("windowAdded"),
+         {forged, QStringLiteral("org.tamso.Forged"), QString(), QStringLiteral("Forged"), QStringLiteral("1")}},
+        {"its window activated", QStringLiteral("windowActivated"), {forged}},
+        {"nothing active", QStringLiteral("windowActivated"), {QString()}},
+        {"a window retitled",
+         QStringLiteral("windowChanged"),
+         {QStringLiteral("{any}"), QString(), QString(), QStringLiteral("Forged")}},
+        {"our requests", QStringLiteral("takeRequests"), {}},
+    };
+    for (const Call &call : calls) {
+        SCOPED_TRACE(call.name);
+        QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(KWinScriptEndpoint::Service),
+                                                              QLatin1String(KWinScriptEndpoint::Path),
+                                                              QStringLiteral("com.tamso.mac.KWinScript"), call.method);
+        message.setArguments(call.arguments);
+        QDBusPendingCall pending = intruder.asyncCall(message, 3000);
+        ASSERT_TRUE(pollUntil([&] { return pending.isFinished(); }, 3s, 10ms));
+        EXPECT_TRUE(pending.isError());
+        EXPECT_EQ(pending.error().type(), QDBusError::AccessDenied);
+    }
+    ASSERT_TRUE(windows.catchUp());
+    const QList<CompositorWindows::Window> after = windows.windows();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after.at(i).id, before.at(i).id);
+        EXPECT_EQ(after.at(i).title, before.at(i).title);
+    }
+    EXPECT_EQ(windows.active().processId, chat->pid());
+}
+
+} // namespace

@@ -3,12 +3,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 
-KWinScriptEndpoint::KWinScriptEndpoint(const QDBusConnection &bus, QObject *parent)
+KWinScriptEndpoint::KWinScriptEndpoint(const QDBusConnection &bus, const QString &kwinService, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
 {
-    const QString kwin = QLatin1String(KWinService);
-    m_watcher = new QDBusServiceWatcher(kwin, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    m_watcher = new QDBusServiceWatcher(kwinService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
                 m_kwinOwner = owner;
@@ -17,7 +16,7 @@ KWinScriptEndpoint::KWinScriptEndpoint(const QDBusConnection &bus, QObject *pare
                 emit kwinChanged();
             });
     if (QDBusConnectionInterface *daemon = m_bus.interface()) {
-        const QDBusReply<QString> owner = daemon->serviceOwner(kwin);
+        const QDBusReply<QString> owner = daemon->serviceOwner(kwinService);
         if (owner.isValid())
             m_kwinOwner = owner.value();
     }

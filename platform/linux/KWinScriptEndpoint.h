@@ -26,7 +26,9 @@ public:
     // The bus ends a call unanswered after 25 s; the script's call is answered before that.
     static constexpr std::chrono::milliseconds WaitLimit {20000};
 
-    explicit KWinScriptEndpoint(const QDBusConnection &bus, QObject *parent = nullptr);
+    // kwinService: the name whose owner may call (KWin's but in tests).
+    explicit KWinScriptEndpoint(const QDBusConnection &bus, const QString &kwinService = QLatin1String(KWinService),
+                                QObject *parent = nullptr);
     ~KWinScriptEndpoint() override;
 
     // Whether KWin runs on the bus (its owner is whom calls are accepted from).

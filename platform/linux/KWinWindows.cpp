@@ -33,7 +33,7 @@ ProcessId processIdOf(const QString &text)
 KWinWindows::KWinWindows(const QDBusConnection &bus, const QString &scriptPath, QObject *parent)
     : CompositorWindows(parent)
     , m_bus(bus)
-    , m_endpoint(new KWinScriptEndpoint(bus, this))
+    , m_endpoint(new KWinScriptEndpoint(bus, QLatin1String(KWinScriptEndpoint::KWinService), this))
 {
     connect(m_endpoint, &KWinScriptEndpoint::added, this, &KWinWindows::handleAdded);
     connect(m_endpoint, &KWinScriptEndpoint::changed, this, &KWinWindows::handleChanged);

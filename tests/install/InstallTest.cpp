@@ -134,6 +134,11 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->launchArguments(), std::optional<QStringList>(QStringList {executable}));
         EXPECT_EQ(entry->iconName(), kAppId);
+        // KWin's grant of the keyboard that closes tabs, and the script that shows it KDE's windows.
+        QFile entryFile(entryPath);
+        ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(entryFile.readAll().contains("\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"));
+        EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/share/tamso/kwin/windows.js")).isFile());
         const ToolRun entryCheck = run(desktopFileValidate, {entryPath});
         EXPECT_EQ(entryCheck.exitCode, 0);
         EXPECT_EQ(entryCheck.output, QString()) << "warnings count too";
@@ -250,7 +255,8 @@ TEST(Install, DebianPackageCarriesTheAppAndDependsOnItsLibraries)
            QStringLiteral("./usr/share/applications/") + kAppId + QStringLiteral(".desktop"),
            QStringLiteral("./usr/share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"),
            QStringLiteral("./usr/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"),
-           QStringLiteral("./usr/share/tamso/package-managed")};
+           QStringLiteral("./usr/share/tamso/package-managed"),
+           QStringLiteral("./usr/share/tamso/kwin/windows.js")};
     for (int side : kIconSizes)
         expected << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/").arg(side) + kAppId + QStringLiteral(".png");
     for (const QString &path : expected)

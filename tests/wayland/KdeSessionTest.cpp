@@ -28,6 +28,7 @@
 #include "platform/linux/KWinScriptEndpoint.h"
 #include "platform/linux/KWinWindows.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/LinuxWorkspace.h"
 
 using namespace std::chrono_literals;
 
@@ -356,6 +357,15 @@ TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
     EXPECT_TRUE(chat->waitForExit());
     EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
+}
+
+TEST_F(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)
+{
+    // The suite's own session bus has no KWin to run the script.
+    LinuxPlatform platform(QDBusConnection::sessionBus(), DesktopSession::fromEnvironment("wayland", m_display, "KDE"),
+                           LinuxPlatform::WaylandEndpoints {m_display, {}});
+    EXPECT_EQ(platform.services().workspace, &platform.workspace());
+    EXPECT_TRUE(platform.warnIfWaylandSession());
 }
 
 TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)

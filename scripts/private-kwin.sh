@@ -5,8 +5,8 @@
 # session bus of its own, so that the names KWin takes there (the screen saver's among them) never
 # meet the other tests. It exports TAMSO_TEST_KWIN_WAYLAND_DISPLAY (the socket's path),
 # TAMSO_TEST_KWIN_XWAYLAND_DISPLAY and TAMSO_TEST_KWIN_DBUS (the bus's address), never
-# WAYLAND_DISPLAY. KWin offers its fake input only to a program whose desktop entry asks for it: PROGRAM
-# (the test executable) gets such an entry. KWin runs as the calling user, root included: it reads the
+# WAYLAND_DISPLAY. KWin offers its fake input and its screenshots only to a program whose desktop entry
+# asks for them: PROGRAM (the test executable) gets such an entry. KWin runs as the calling user, root included: it reads the
 # clients' executables under /proc to match them with their entries. Without KWin, or when it does not
 # come up, it says so and the KDE tests skip. Its process ids are appended to `pids`.
 start_private_kwin() {
@@ -19,8 +19,9 @@ start_private_kwin() {
     # No lock screen: the seat sits idle for minutes while the other tests run.
     printf '[Daemon]\nAutolock=false\nLockOnResume=false\n' >"$dir/config/kscreenlockerrc"
     if [[ "$program" =~ ^[A-Za-z0-9/._+-]+$ ]]; then
-        printf '[Desktop Entry]\nType=Application\nName=tamso tests\nExec=%s\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
-            "$program" >"$dir/data/applications/tamso-wayland-tests.desktop"
+        printf '[Desktop Entry]\nType=Application\nName=tamso tests\nExec=%s\n%s\n%s\n' "$program" \
+            X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2 \
+            >"$dir/data/applications/tamso-wayland-tests.desktop"
     else
         echo "the test program's path needs quoting in a desktop entry: the KDE keystroke cases will fail" >&2
     fi

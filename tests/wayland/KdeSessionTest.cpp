@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryFile>
@@ -14,9 +17,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <unistd.h>
 
 #include "ClientProcess.h"
 #include "PollUntil.h"
@@ -93,24 +99,71 @@ protected:
         m_services = m_platform->services();
     }
 
-    std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
+    std::unique_ptr<ClientProcess> waylandClient(const QString &appId, const QStringList &options = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
         return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
-                                               QStringList {appId, appId + QStringLiteral(" window")}, environment);
+                                               QStringList {appId, appId + QStringLiteral(" window")} + options,
+                                               environment);
     }
 
-    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    static QProcessEnvironment xwaylandEnvironment()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_KWIN_XWAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    {
         return std::make_unique<ClientProcess>(
             QStringLiteral(TAMSO_TEST_WINDOW),
             QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
                          QStringLiteral("--title"), className + QStringLiteral(" window")},
-            environment);
+            xwaylandEnvironment());
+    }
+
+    // What KWin's output shows now, as the user would see it (KWin's screenshot service, which KWin
+    // grants the test program through its desktop entry).
+    static std::optional<QImage> screenshot()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return std::nullopt;
+        QDBusMessage reply;
+        {
+            // Every copy of the pipe's writing end must be gone for its end to show.
+            QDBusMessage message = QDBusMessage::createMethodCall(kKWin, QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                                                                  QStringLiteral("org.kde.KWin.ScreenShot2"),
+                                                                  QStringLiteral("CaptureActiveScreen"));
+            message << QVariantMap() << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
+            ::close(fds[1]);
+            reply = kwinBus().call(message, QDBus::Block, 5000);
+        }
+        QByteArray data;
+        char buffer[65536];
+        for (;;) {
+            pollfd readable = {fds[0], POLLIN, 0};
+            if (::poll(&readable, 1, 5000) <= 0)
+                break;
+            const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            data.append(buffer, got);
+        }
+        ::close(fds[0]);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return std::nullopt;
+        const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+        const int width = results.value(QStringLiteral("width")).toInt();
+        const int height = results.value(QStringLiteral("height")).toInt();
+        const int stride = results.value(QStringLiteral("stride")).toInt();
+        const auto format = QImage::Format(results.value(QStringLiteral("format")).toInt());
+        if (width <= 0 || height <= 0 || stride <= 0 || data.size() < qsizetype(stride) * height)
+            return std::nullopt;
+        return QImage(reinterpret_cast<const uchar *>(data.constData()), width, height, stride, format).copy();
     }
 
     static QDBusMessage callKWin(const QString &path, const QString &interface, const QString &method,
@@ -357,6 +410,36 @@ TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
     EXPECT_TRUE(chat->waitForExit());
     EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
+}
+
+TEST_F(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+{
+    startPlatform();
+    auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
+    ASSERT_TRUE(game->start());
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestGame window")));
+    // The test window draws a grey 320 x 240 picture in the top left corner of the 1280 x 800 output.
+    const QPoint inGame(160, 120);
+    const QRgb grey = qRgb(0x80, 0x80, 0x80);
+    const auto pixel = [&](QPoint at) {
+        const std::optional<QImage> image = screenshot();
+        if (!image || !image->valid(at))
+            return std::optional<QRgb>();
+        const QRgb rgb = image->pixel(at);
+        return std::optional<QRgb>(qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+    };
+    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 3s, 50ms))
+        << "KWin's screenshot service did not show the game";
+
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
+    ASSERT_TRUE(shield.start());
+    // The shield's dimmed backdrop lies over the whole output, the game's picture included.
+    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 3s, 50ms));
+
+    // The game keeps the keyboard: it is still the application in front, and a key reaches it.
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
+    EXPECT_TRUE(isFront(game->pid()));
 }
 
 TEST_F(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)

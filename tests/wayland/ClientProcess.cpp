@@ -12,6 +12,33 @@ ClientProcess::ClientProcess(const QString &program, const QStringList &argument
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
+std::unique_ptr<ClientProcess> ClientProcess::waylandWindow(const QByteArray &display, const QString &appId,
+                                                            const QStringList &options)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(display));
+    return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
+                                           QStringList {appId, appId + QStringLiteral(" window")} + options,
+                                           environment);
+}
+
+QProcessEnvironment ClientProcess::xwaylandEnvironment(const QString &xDisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), xDisplay);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+std::unique_ptr<ClientProcess> ClientProcess::xwaylandWindow(const QString &xDisplay, const QString &className)
+{
+    return std::make_unique<ClientProcess>(
+        QStringLiteral(TAMSO_TEST_WINDOW),
+        QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
+                     QStringLiteral("--title"), className + QStringLiteral(" window")},
+        xwaylandEnvironment(xDisplay));
+}
+
 ClientProcess::~ClientProcess()
 {
     if (m_process->state() == QProcess::NotRunning)

@@ -13,6 +13,14 @@ class ClientProcess
 public:
     ClientProcess(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
     ~ClientProcess();
+
+    // The native Wayland test window on the compositor's socket: app id, title "<app id> window".
+    static std::unique_ptr<ClientProcess> waylandWindow(const QByteArray &display, const QString &appId,
+                                                        const QStringList &options = {});
+    // The environment of an X11 program on a compositor's XWayland display.
+    static QProcessEnvironment xwaylandEnvironment(const QString &xDisplay);
+    // The X11 test window of this class (its instance the class in lower case), title "<class> window".
+    static std::unique_ptr<ClientProcess> xwaylandWindow(const QString &xDisplay, const QString &className);
     ClientProcess(const ClientProcess &) = delete;
     ClientProcess &operator=(const ClientProcess &) = delete;
 

@@ -48,28 +48,17 @@ protected:
 
     std::unique_ptr<ClientProcess> waylandClient(const QString &appId, const QStringList &options = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
-        return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
-                                               QStringList {appId, appId + QStringLiteral(" window")} + options,
-                                               environment);
+        return ClientProcess::waylandWindow(m_display, appId, options);
     }
 
     static QProcessEnvironment xwaylandEnvironment()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
+        return ClientProcess::xwaylandEnvironment(qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"));
     }
 
-    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    static std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
     {
-        return std::make_unique<ClientProcess>(
-            QStringLiteral(TAMSO_TEST_WINDOW),
-            QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
-                         QStringLiteral("--title"), className + QStringLiteral(" window")},
-            xwaylandEnvironment());
+        return ClientProcess::xwaylandWindow(qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"), className);
     }
 
     // What the compositor's output shows now, as the user would see it.

@@ -63,11 +63,14 @@ KWinWindows::KWinWindows(const QDBusConnection &bus, const QString &scriptPath, 
 
 KWinWindows::~KWinWindows()
 {
+    // Waited for, so that it is sent before the app ends: a script left loaded would call a name that
+    // nobody owns on every window event.
     if (m_running) {
-        m_bus.send(
+        m_bus.call(
             QDBusMessage::createMethodCall(QLatin1String(KWinScriptEndpoint::KWinService), QStringLiteral("/Scripting"),
                                            QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"))
-            << QLatin1String(PluginName));
+                << QLatin1String(PluginName),
+            QDBus::Block, CallTimeoutMs);
     }
     if (m_registered) {
         m_bus.unregisterObject(QLatin1String(KWinScriptEndpoint::Path));

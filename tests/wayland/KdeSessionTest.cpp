@@ -244,6 +244,10 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
         }));
     }
 
+    // KWin activates a new window once it maps, the X11 one's a moment after its "ready": the steps
+    // start from a known front.
+    ASSERT_TRUE(activate(QStringLiteral("TamsoXGame window")));
+    ASSERT_TRUE(pollUntil([&] { return isFront(game->pid()); }, 3s, 20ms));
     QElapsedTimer clock;
     clock.start();
     MarkReceiver marks(clock);

@@ -29,6 +29,9 @@ public:
 
     // Whether the window list reaches us at all (the protocol is offered, the script or extension runs).
     virtual bool isAvailable() const = 0;
+    // Asks for the list where the desktop needs something done first (enabling our Shell extension);
+    // returns at once, the answer shows in a later isAvailable().
+    virtual void requestTrust() { }
     // Every window the compositor has announced in full, oldest first.
     virtual QList<Window> windows() const = 0;
     // The active window; id 0 when none is.

@@ -7,6 +7,8 @@
 #include "platform/linux/CompositorWorkspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/ForeignToplevelTracker.h"
+#include "platform/linux/GnomeShellKeystrokes.h"
+#include "platform/linux/GnomeShellWindows.h"
 #include "platform/linux/KWinWindows.h"
 #include "platform/linux/KdeFakeInputKeystrokes.h"
 #include "platform/linux/LinuxAccessibility.h"
@@ -16,6 +18,7 @@
 #include "platform/linux/LinuxNotifications.h"
 #include "platform/linux/LinuxShieldDisplay.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/MutterIdleMonitor.h"
 #include "platform/linux/SwayIpc.h"
 #include "platform/linux/WaylandAccessibility.h"
 #include "platform/linux/WaylandConnection.h"
@@ -43,6 +46,7 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
         return;
     }
     m_session.setGlobals(m_wayland->interfaces());
+    GnomeShellWindows *shellWindows = nullptr;
     if (m_session.tracking() == DesktopSession::Tracking::ForeignToplevels) {
         m_sway = std::make_unique<SwayIpc>(wayland.swaySocket);
         m_windows = std::make_unique<ForeignToplevelTracker>(m_wayland.get(), m_sway.get());
@@ -51,13 +55,20 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
         // Without our script the X11 layer still sees the XWayland windows.
         if (kwin->isAvailable())
             m_windows = std::move(kwin);
+    } else if (m_session.tracking() == DesktopSession::Tracking::GnomeShellExtension) {
+        // Kept while the extension is off: enabling it is what the accessibility request does.
+        auto windows = std::make_unique<GnomeShellWindows>(sessionBus, m_notifications.get());
+        shellWindows = windows.get();
+        m_windows = std::move(windows);
     }
     if (m_windows) {
         m_compositorWorkspace
             = std::make_unique<CompositorWorkspace>(m_windows.get(), m_index.get(), m_workspace.get());
         m_waylandAccessibility = std::make_unique<WaylandAccessibility>(m_windows.get());
     }
-    if (m_session.idle() != DesktopSession::Idle::X11)
+    if (m_session.idle() == DesktopSession::Idle::MutterIdleMonitor)
+        m_mutterIdle = std::make_unique<MutterIdleMonitor>(sessionBus);
+    else if (m_session.idle() != DesktopSession::Idle::X11)
         m_waylandInput = std::make_unique<WaylandIdleMonitor>(m_wayland.get(), m_session.idle());
     if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_windows)
         m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get());
@@ -65,6 +76,8 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     if (m_session.closeTab() == DesktopSession::CloseTab::KdeFakeInput && m_windows)
         m_kdeKeystrokes
             = std::make_unique<KdeFakeInputKeystrokes>(m_wayland.get(), static_cast<KWinWindows *>(m_windows.get()));
+    if (m_session.closeTab() == DesktopSession::CloseTab::GnomeShellExtension && shellWindows)
+        m_gnomeKeystrokes = std::make_unique<GnomeShellKeystrokes>(shellWindows);
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
@@ -77,12 +90,17 @@ Platform::Services LinuxPlatform::services() const
     services.accessibility
         = m_waylandAccessibility ? static_cast<Accessibility *>(m_waylandAccessibility.get()) : m_accessibility.get();
     services.browserScripting = m_browserScripting.get();
-    services.input = m_waylandInput && m_waylandInput->isAvailable() ? static_cast<InputMonitor *>(m_waylandInput.get())
-                                                                     : m_input.get();
+    services.input = m_input.get();
+    if (m_mutterIdle && m_mutterIdle->isAvailable())
+        services.input = m_mutterIdle.get();
+    else if (m_waylandInput && m_waylandInput->isAvailable())
+        services.input = m_waylandInput.get();
     services.keystrokes
         = m_waylandKeystrokes ? static_cast<Keystrokes *>(m_waylandKeystrokes.get()) : m_keystrokes.get();
     if (m_kdeKeystrokes)
         services.keystrokes = m_kdeKeystrokes.get();
+    if (m_gnomeKeystrokes)
+        services.keystrokes = m_gnomeKeystrokes.get();
     services.notifications = m_notifications.get();
     services.shieldDisplay = m_shieldDisplay.get();
     return services;
@@ -94,9 +112,13 @@ bool LinuxPlatform::warnIfWaylandSession() const
     // extension may not run).
     if (m_session.kind() != DesktopSession::Kind::Wayland || (m_windows && m_windows->isAvailable()))
         return false;
-    const QString message = QStringLiteral("Tracking apps needs an X11 session; in this Wayland session only apps "
-                                           "that run through XWayland are seen. Choose an X11 (Xorg) session at login "
-                                           "to track every app.");
+    const QString message = m_session.tracking() == DesktopSession::Tracking::GnomeShellExtension
+        ? QStringLiteral("Tracking apps in this GNOME Wayland session needs Tamso's GNOME Shell extension, which "
+                         "is not running; until it is, only apps that run through XWayland are seen. Turn it on "
+                         "in Tamso's permissions (a newly installed extension starts after you log out and back "
+                         "in).")
+        : QStringLiteral("Tracking apps needs an X11 session; in this Wayland session only apps that run "
+                         "through XWayland are seen. Choose an X11 (Xorg) session at login to track every app.");
     Log::system(QStringLiteral("TamsoMac: ") + message);
     std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     m_notifications->post(QStringLiteral("Tamso"), message);

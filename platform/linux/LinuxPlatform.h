@@ -18,7 +18,9 @@ class XcbConnection;
 class DesktopEntryIndex;
 class CompositorWindows;
 class CompositorWorkspace;
+class GnomeShellKeystrokes;
 class KdeFakeInputKeystrokes;
+class MutterIdleMonitor;
 class SwayIpc;
 class WaylandAccessibility;
 class WaylandConnection;
@@ -79,4 +81,6 @@ private:
     std::unique_ptr<WaylandIdleMonitor> m_waylandInput;
     std::unique_ptr<WaylandKeystrokes> m_waylandKeystrokes;
     std::unique_ptr<KdeFakeInputKeystrokes> m_kdeKeystrokes;
+    std::unique_ptr<MutterIdleMonitor> m_mutterIdle;
+    std::unique_ptr<GnomeShellKeystrokes> m_gnomeKeystrokes;
 };

@@ -15,6 +15,7 @@ bool WaylandAccessibility::isProcessTrusted() const
 
 void WaylandAccessibility::requestTrust()
 {
+    m_windows->requestTrust();
 }
 
 std::optional<QString> WaylandAccessibility::focusedWindowTitle() const

@@ -5,7 +5,8 @@
 class CompositorWindows;
 
 // Window titles and their changes from the compositor's window list. The process counts as trusted
-// while the list reaches it: a wlroots compositor offers it to any client without asking.
+// while the list reaches it: a wlroots compositor offers it to any client without asking; on GNOME it
+// takes our Shell extension, which the trust request enables.
 class WaylandAccessibility final : public Accessibility
 {
 public:

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,6 +19,7 @@
 
 #include "TestEnvironment.h"
 #include "platform/linux/DesktopEntry.h"
+#include "platform/linux/GnomeShellWindows.h"
 #include "platform/linux/InstallOrigin.h"
 
 namespace {
@@ -157,6 +160,15 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
             = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
         EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
         EXPECT_EQ(launchableOf(metainfo), kAppId + QStringLiteral(".desktop"));
+
+        // GNOME Shell finds our extension where it looks, beside the executable it answers.
+        const QString extension = prefix + QStringLiteral("/share/gnome-shell/extensions/")
+            + QLatin1String(GnomeShellWindows::ExtensionUuid);
+        EXPECT_TRUE(QFileInfo::exists(extension + QStringLiteral("/extension.js")));
+        QFile metadata(extension + QStringLiteral("/metadata.json"));
+        ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(metadata.readAll()).object().value(QLatin1String("uuid")).toString(),
+                  QLatin1String(GnomeShellWindows::ExtensionUuid));
 
         // A copy installed by hand is not the package manager's.
         EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/tamso/package-managed")));

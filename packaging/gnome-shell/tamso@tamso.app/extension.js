@@ -1,0 +1,265 @@
+/* Tells the Tamso app, and nobody else, about the shell's windows: which one has the focus, the list
+ * with each window's ids, title and process, and changes to them; and does for it what a Wayland client
+ * may not do itself: close, minimise or activate a window, and type Ctrl+W into the browser it names.
+ * The app's process is the executable installed beside this extension (<prefix>/bin/tamso). */
+'use strict';
+
+const {Clutter, Gio, GLib, Meta} = imports.gi;
+const ExtensionUtils = imports.misc.extensionUtils;
+const Main = imports.ui.main;
+
+const OBJECT_PATH = '/app/tamso/ShellWindows';
+const INTERFACE = 'app.tamso.ShellWindows';
+const WINDOW = '(tssssub)';
+const INTERFACE_XML = `<node>
+  <interface name="${INTERFACE}">
+    <method name="Subscribe"/>
+    <method name="ListWindows"><arg type="a${WINDOW}" direction="out" name="windows"/></method>
+    <method name="Close"><arg type="t" direction="in" name="id"/><arg type="b" direction="out" name="done"/></method>
+    <method name="Minimize"><arg type="t" direction="in" name="id"/><arg type="b" direction="out" name="done"/></method>
+    <method name="Activate"><arg type="t" direction="in" name="id"/><arg type="b" direction="out" name="done"/></method>
+    <method name="SendCloseTab"><arg type="u" direction="in" name="pid"/><arg type="b" direction="out" name="sent"/></method>
+    <signal name="WindowChanged"><arg type="${WINDOW}" name="window"/></signal>
+    <signal name="WindowRemoved"><arg type="t" name="id"/></signal>
+    <signal name="FocusChanged"><arg type="t" name="id"/></signal>
+  </interface>
+</node>`;
+
+// Windows a user switches between; menus, tooltips and the like are left out.
+const TRACKED_TYPES = [Meta.WindowType.NORMAL, Meta.WindowType.DIALOG, Meta.WindowType.MODAL_DIALOG];
+
+function fileKey(path) {
+    // Compared by the file itself, so links to the executable and the path it was started by agree.
+    const info = Gio.File.new_for_path(path).query_info('unix::device,unix::inode', Gio.FileQueryInfoFlags.NONE, null);
+    return `${info.get_attribute_uint32('unix::device')}:${info.get_attribute_uint64('unix::inode')}`;
+}
+
+class ShellWindows {
+    constructor(executable) {
+        this._executable = executable;
+        this._trustedCallers = new Set();
+        this._subscribers = new Map(); // unique name -> name watch
+        this._windows = new Map(); // Meta.Window -> signal handler ids
+        this._displaySignals = [];
+        this._keyboard = null;
+        this._focusIdle = 0;
+        this._emittedFocus = 0;
+    }
+
+    enable() {
+        this._dbus = Gio.DBusExportedObject.wrapJSObject(INTERFACE_XML, this);
+        this._dbus.export(Gio.DBus.session, OBJECT_PATH);
+        // Made now rather than on first use: a seat without a keyboard gains one only when this joins it,
+        // and windows hear keys only after they have bound it, so the first keystroke would be lost.
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        this._displaySignals = [
+            global.display.connect('window-created', (display, window) => this._track(window, true)),
+            global.display.connect('notify::focus-window', () => this._emitFocus()),
+        ];
+        for (const actor of global.get_window_actors())
+            this._track(actor.meta_window, false);
+    }
+
+    disable() {
+        for (const id of this._displaySignals)
+            global.display.disconnect(id);
+        this._displaySignals = [];
+        if (this._focusIdle)
+            GLib.source_remove(this._focusIdle);
+        this._focusIdle = 0;
+        for (const [window, ids] of this._windows) {
+            for (const id of ids)
+                window.disconnect(id);
+        }
+        this._windows.clear();
+        for (const watch of this._subscribers.values())
+            Gio.bus_unwatch_name(watch);
+        this._subscribers.clear();
+        this._trustedCallers.clear();
+        this._dbus.unexport();
+        this._dbus = null;
+        this._keyboard = null;
+    }
+
+    // Methods, each answered only to the app.
+
+    SubscribeAsync(params, invocation) {
+        this._whenTrusted(invocation, sender => {
+            if (!this._subscribers.has(sender)) {
+                this._subscribers.set(sender, Gio.bus_watch_name_on_connection(Gio.DBus.session, sender,
+                    Gio.BusNameWatcherFlags.NONE, null, () => this._unsubscribe(sender)));
+            }
+            return null;
+        });
+    }
+
+    ListWindowsAsync(params, invocation) {
+        this._whenTrusted(invocation, () => {
+            const windows = [...this._windows.keys()].map(window => this._describe(window));
+            return new GLib.Variant(`(a${WINDOW})`, [windows]);
+        });
+    }
+
+    CloseAsync([id], invocation) {
+        this._whenTrusted(invocation, () => this._withWindow(id,
+            window => window.delete(global.display.get_current_time_roundtrip())));
+    }
+
+    MinimizeAsync([id], invocation) {
+        this._whenTrusted(invocation, () => this._withWindow(id, window => window.minimize()));
+    }
+
+    ActivateAsync([id], invocation) {
+        // As the shell's own switcher does it: the overview, where a session starts, closes too.
+        this._whenTrusted(invocation, () => this._withWindow(id,
+            window => Main.activateWindow(window, global.display.get_current_time_roundtrip())));
+    }
+
+    SendCloseTabAsync([pid], invocation) {
+        this._whenTrusted(invocation, () => {
+            // Checked here, at the moment of typing, so the keystroke never lands in another application.
+            const focused = global.display.focus_window;
+            if (pid <= 0 || !focused || focused.get_pid() !== pid)
+                return new GLib.Variant('(b)', [false]);
+            // While the shell's own screens (the overview, a system dialog, the lock screen) hold the
+            // keyboard, the keystroke would reach them instead.
+            if (Main.modalCount > 0)
+                return new GLib.Variant('(b)', [false]);
+            const time = GLib.get_monotonic_time();
+            this._keyboard.notify_keyval(time, Clutter.KEY_Control_L, Clutter.KeyState.PRESSED);
+            this._keyboard.notify_keyval(time, Clutter.KEY_w, Clutter.KeyState.PRESSED);
+            this._keyboard.notify_keyval(time, Clutter.KEY_w, Clutter.KeyState.RELEASED);
+            this._keyboard.notify_keyval(time, Clutter.KEY_Control_L, Clutter.KeyState.RELEASED);
+            return new GLib.Variant('(b)', [true]);
+        });
+    }
+
+    // The caller's process, asked of the bus, must run the app's executable; the answer is kept for
+    // its connection (a unique name is never given to another).
+    _whenTrusted(invocation, answer) {
+        const sender = invocation.get_sender();
+        const reply = () => {
+            try {
+                invocation.return_value(answer(sender));
+            } catch (e) {
+                invocation.return_dbus_error('org.freedesktop.DBus.Error.Failed', String(e.message));
+            }
+        };
+        if (this._trustedCallers.has(sender)) {
+            reply();
+            return;
+        }
+        Gio.DBus.session.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+            'GetConnectionUnixProcessID', new GLib.Variant('(s)', [sender]), new GLib.VariantType('(u)'),
+            Gio.DBusCallFlags.NONE, 1000, null, (connection, result) => {
+                let trusted = false;
+                try {
+                    const [pid] = connection.call_finish(result).deepUnpack();
+                    trusted = fileKey(`/proc/${pid}/exe`) === fileKey(this._executable);
+                } catch (e) {
+                    trusted = false;
+                }
+                if (!trusted) {
+                    invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied',
+                        'Only the Tamso app may use this interface');
+                    return;
+                }
+                this._trustedCallers.add(sender);
+                reply();
+            });
+    }
+
+    _withWindow(id, action) {
+        const window = [...this._windows.keys()].find(w => w.get_id() === id);
+        if (!window)
+            return new GLib.Variant('(b)', [false]);
+        action(window);
+        return new GLib.Variant('(b)', [true]);
+    }
+
+    _unsubscribe(sender) {
+        const watch = this._subscribers.get(sender);
+        if (watch === undefined)
+            return;
+        Gio.bus_unwatch_name(watch);
+        this._subscribers.delete(sender);
+        this._trustedCallers.delete(sender);
+    }
+
+    // Signals go to the app's connections only: titles are nobody else's business.
+    _emit(name, parameters) {
+        for (const subscriber of this._subscribers.keys()) {
+            try {
+                Gio.DBus.session.emit_signal(subscriber, OBJECT_PATH, INTERFACE, name, parameters);
+            } catch (e) {
+                this._unsubscribe(subscriber);
+            }
+        }
+    }
+
+    _describe(window) {
+        return [
+            window.get_id(),
+            window.get_wm_class() ?? '',
+            window.get_gtk_application_id() ?? '',
+            window.get_sandboxed_app_id() ?? '',
+            window.get_title() ?? '',
+            Math.max(window.get_pid(), 0),
+            global.display.focus_window === window,
+        ];
+    }
+
+    _track(window, announce) {
+        if (this._windows.has(window) || !TRACKED_TYPES.includes(window.get_window_type()))
+            return;
+        const changed = () => this._emit('WindowChanged', new GLib.Variant(`(${WINDOW})`, [this._describe(window)]));
+        const ids = ['notify::title', 'notify::wm-class', 'notify::gtk-application-id'].map(
+            property => window.connect(property, changed));
+        ids.push(window.connect('unmanaged', () => {
+            for (const id of this._windows.get(window) ?? [])
+                window.disconnect(id);
+            this._windows.delete(window);
+            this._emit('WindowRemoved', new GLib.Variant('(t)', [window.get_id()]));
+        }));
+        this._windows.set(window, ids);
+        if (announce)
+            changed();
+    }
+
+    // Told once the shell is done with the change: moving the focus from an X11 window to a Wayland one
+    // passes it through another window for a moment, which is nobody's activation.
+    _emitFocus() {
+        if (this._focusIdle)
+            return;
+        this._focusIdle = GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+            this._focusIdle = 0;
+            const focused = global.display.focus_window;
+            const id = focused ? focused.get_id() : 0;
+            if (id !== this._emittedFocus) {
+                this._emittedFocus = id;
+                this._emit('FocusChanged', new GLib.Variant('(t)', [id]));
+            }
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+}
+
+class Extension {
+    enable() {
+        const me = ExtensionUtils.getCurrentExtension();
+        // <prefix>/share/gnome-shell/extensions/<uuid> -> <prefix>/bin/tamso
+        const prefix = me.dir.get_parent().get_parent().get_parent().get_parent();
+        this._windows = new ShellWindows(prefix.get_child('bin').get_child('tamso').get_path());
+        this._windows.enable();
+    }
+
+    disable() {
+        this._windows.disable();
+        this._windows = null;
+    }
+}
+
+function init() {
+    return new Extension();
+}

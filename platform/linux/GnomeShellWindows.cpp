@@ -1,0 +1,255 @@
+#include "platform/linux/GnomeShellWindows.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+
+#include "platform/Log.h"
+#include "platform/Notifications.h"
+#include "platform/linux/GnomeShellExtensionsProxy.h"
+#include "platform/linux/GnomeShellWindowsProxy.h"
+
+GnomeShellWindows::GnomeShellWindows(const QDBusConnection &bus, Notifications *notifications, QObject *parent)
+    : CompositorWindows(parent)
+    , m_bus(bus)
+    , m_notifications(notifications)
+    , m_proxy(std::make_unique<GnomeShellWindowsProxy>(bus, nullptr))
+    , m_extensions(std::make_unique<GnomeShellExtensionsProxy>(bus, nullptr))
+    , m_shellWatcher(new QDBusServiceWatcher(QLatin1String(GnomeShellWindowsProxy::Service), bus,
+                                             QDBusServiceWatcher::WatchForOwnerChange, this))
+{
+    m_proxy->setTimeout(CallTimeoutMs);
+    m_extensions->setTimeout(CallTimeoutMs);
+    connect(m_proxy.get(), &GnomeShellWindowsProxy::WindowChanged, this,
+            [this](const ShellWindow &window) { apply(window); });
+    connect(m_proxy.get(), &GnomeShellWindowsProxy::WindowRemoved, this, [this](qulonglong id) { remove(id); });
+    connect(m_proxy.get(), &GnomeShellWindowsProxy::FocusChanged, this, [this](qulonglong id) { focus(id); });
+    connect(m_extensions.get(), &GnomeShellExtensionsProxy::ExtensionStateChanged, this,
+            [this](const QString &uuid, const QVariantMap &state) {
+                if (uuid != QLatin1String(ExtensionUuid))
+                    return;
+                if (state.value(QStringLiteral("state")).toInt() == GnomeShellExtensionsProxy::StateEnabled)
+                    connectToExtension();
+                else
+                    forgetWindows();
+            });
+    // A shell that restarts (or goes) takes the extension's state with it.
+    connect(m_shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                forgetWindows();
+                if (!newOwner.isEmpty())
+                    connectToExtension();
+            });
+    connectToExtension();
+}
+
+GnomeShellWindows::~GnomeShellWindows() = default;
+
+QString GnomeShellWindows::appIdOf(const ShellWindow &window)
+{
+    if (!window.sandboxedAppId.isEmpty())
+        return window.sandboxedAppId;
+    if (!window.gtkApplicationId.isEmpty())
+        return window.gtkApplicationId;
+    return window.wmClass;
+}
+
+void GnomeShellWindows::connectToExtension()
+{
+    // Subscribed first, so that nothing that changes while the list is read is missed.
+    const QDBusMessage subscribed = m_proxy->call(QStringLiteral("Subscribe"));
+    const QDBusReply<QList<ShellWindow>> listed = subscribed.type() == QDBusMessage::ReplyMessage
+        ? m_proxy->call(QStringLiteral("ListWindows"))
+        : QDBusReply<QList<ShellWindow>>(subscribed);
+    if (!listed.isValid()) {
+        if (m_connected)
+            Log::system(QStringLiteral("TamsoMac: the GNOME Shell extension stopped answering: ")
+                        + listed.error().message());
+        forgetWindows();
+        return;
+    }
+    const bool wasConnected = m_connected;
+    m_connected = true;
+    if (!wasConnected)
+        Log::system(QStringLiteral("TamsoMac: following windows through the GNOME Shell extension"));
+    QList<quint64> listedIds;
+    for (const ShellWindow &window : listed.value()) {
+        listedIds << window.id;
+        apply(window);
+        if (window.focused)
+            focus(window.id);
+    }
+    for (const Entry &entry : QList<Entry>(m_entries)) {
+        if (!listedIds.contains(entry.shellId))
+            remove(entry.shellId);
+    }
+}
+
+void GnomeShellWindows::forgetWindows()
+{
+    m_connected = false;
+    m_focusedShellId = 0;
+    const QList<Entry> entries = std::exchange(m_entries, {});
+    for (const Entry &entry : entries) {
+        if (entry.announced)
+            emit windowClosed(entry.window.id);
+    }
+}
+
+GnomeShellWindows::Entry *GnomeShellWindows::entryOf(quint64 shellId)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.shellId == shellId)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const GnomeShellWindows::Entry *GnomeShellWindows::entryWithId(quint64 id) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.window.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void GnomeShellWindows::apply(const ShellWindow &window)
+{
+    if (!m_connected || window.id == 0)
+        return;
+    Entry *entry = entryOf(window.id);
+    if (!entry) {
+        m_entries.append({window.id, Window {m_nextId++, {}, {}, 0, false}, false});
+        entry = &m_entries.last();
+    }
+    const Window before = entry->window;
+    entry->window.appId = appIdOf(window);
+    entry->window.title = window.title;
+    entry->window.processId = ProcessId(window.processId);
+    entry->window.activated = m_focusedShellId == window.id;
+    // A Wayland window may be created before it names itself; it counts once it has.
+    if (!entry->announced) {
+        if (entry->window.appId.isEmpty())
+            return;
+        entry->announced = true;
+        emit windowAdded(entry->window.id);
+        if (entry->window.activated)
+            emit windowActivated(entry->window.id);
+    } else if (before.title != entry->window.title) {
+        emit titleChanged(entry->window.id);
+    }
+}
+
+void GnomeShellWindows::remove(quint64 shellId)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).shellId != shellId)
+            continue;
+        const Entry entry = m_entries.takeAt(i);
+        if (m_focusedShellId == shellId)
+            m_focusedShellId = 0;
+        if (entry.announced)
+            emit windowClosed(entry.window.id);
+        return;
+    }
+}
+
+void GnomeShellWindows::focus(quint64 shellId)
+{
+    if (!m_connected)
+        return;
+    if (Entry *previous = entryOf(m_focusedShellId))
+        previous->window.activated = false;
+    m_focusedShellId = shellId;
+    Entry *entry = entryOf(shellId);
+    if (!entry)
+        return;
+    entry->window.activated = true;
+    if (entry->announced)
+        emit windowActivated(entry->window.id);
+}
+
+QList<CompositorWindows::Window> GnomeShellWindows::windows() const
+{
+    QList<Window> windows;
+    for (const Entry &entry : m_entries) {
+        if (entry.announced)
+            windows << entry.window;
+    }
+    return windows;
+}
+
+CompositorWindows::Window GnomeShellWindows::active() const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.announced && entry.shellId == m_focusedShellId)
+            return entry.window;
+    }
+    return {};
+}
+
+bool GnomeShellWindows::callWithWindow(const char *method, quint64 id)
+{
+    const Entry *entry = entryWithId(id);
+    if (!m_connected || !entry)
+        return false;
+    const QDBusReply<bool> reply
+        = m_proxy->call(QLatin1String(method), QVariant::fromValue(qulonglong(entry->shellId)));
+    return reply.isValid() && reply.value();
+}
+
+bool GnomeShellWindows::close(quint64 id)
+{
+    return callWithWindow("Close", id);
+}
+
+bool GnomeShellWindows::minimize(quint64 id)
+{
+    return callWithWindow("Minimize", id);
+}
+
+bool GnomeShellWindows::activate(quint64 id)
+{
+    return callWithWindow("Activate", id);
+}
+
+bool GnomeShellWindows::sendCloseTab(ProcessId target)
+{
+    if (!m_connected || target <= 0 || target > std::numeric_limits<quint32>::max())
+        return false;
+    const QDBusReply<bool> reply = m_proxy->call(QStringLiteral("SendCloseTab"), QVariant::fromValue(quint32(target)));
+    return reply.isValid() && reply.value();
+}
+
+void GnomeShellWindows::requestTrust()
+{
+    if (m_connected)
+        return;
+    const QDBusPendingCall call
+        = m_extensions->asyncCall(QStringLiteral("EnableExtension"), QLatin1String(ExtensionUuid));
+    auto *watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<bool> reply = *finished;
+        if (reply.isValid() && reply.value()) {
+            // Usually heard as the extension's state change as well; asking again costs nothing.
+            connectToExtension();
+            return;
+        }
+        // The shell knows only the extensions it found when it started: one installed since then
+        // waits for the next login.
+        const QString message
+            = QStringLiteral("Tamso needs its GNOME Shell extension to see which app is in front. If Tamso "
+                             "was installed after you logged in, log out and back in, then turn the extension "
+                             "on with: gnome-extensions enable %1")
+                  .arg(QLatin1String(ExtensionUuid));
+        Log::system(QStringLiteral("TamsoMac: the GNOME Shell extension could not be enabled (")
+                    + (reply.isError() ? reply.error().message() : QStringLiteral("the shell does not know it"))
+                    + QStringLiteral("). ") + message);
+        if (m_notifications)
+            m_notifications->post(QStringLiteral("Tamso"), message);
+    });
+}

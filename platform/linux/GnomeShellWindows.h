@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QList>
+
+#include <memory>
+
+#include "platform/linux/CompositorWindows.h"
+
+class GnomeShellExtensionsProxy;
+class GnomeShellWindowsProxy;
+class Notifications;
+class QDBusServiceWatcher;
+struct ShellWindow;
+
+// GNOME Shell's windows as our Shell extension (installed with the app) tells them over the session
+// bus. The extension answers this app's executable only, and its signals are taken only from the
+// connection that owns org.gnome.Shell. GNOME asks no consent for it, but the extension must be
+// enabled: while it is not answering the list is unavailable, and requestTrust() enables it.
+class GnomeShellWindows final : public CompositorWindows
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GnomeShellWindows)
+
+public:
+    static constexpr const char *ExtensionUuid = "tamso@tamso.app";
+    // The longest one call to the shell may hold the caller (the UI thread).
+    static constexpr int CallTimeoutMs = 500;
+
+    // notifications: where the user is told how to enable the extension when asking the shell failed.
+    GnomeShellWindows(const QDBusConnection &bus, Notifications *notifications, QObject *parent = nullptr);
+    ~GnomeShellWindows() override;
+
+    bool isAvailable() const override { return m_connected; }
+    QList<Window> windows() const override;
+    Window active() const override;
+    bool close(quint64 id) override;
+    bool minimize(quint64 id) override;
+    void requestTrust() override;
+
+    bool activate(quint64 id);
+    // Has the shell type Ctrl+W into the focused window, which it does only when that window's process
+    // is `target`. False when nothing was typed.
+    bool sendCloseTab(ProcessId target);
+
+    // The id a window's application goes by: the sandbox's app id, else the GTK application id, else
+    // the Wayland app id or X11 class (what the shell calls the window's class).
+    static QString appIdOf(const ShellWindow &window);
+
+private:
+    struct Entry
+    {
+        quint64 shellId = 0;
+        Window window;
+        bool announced = false;
+    };
+
+    // Subscribes to the extension's signals and reads its list; unavailable when it does not answer.
+    void connectToExtension();
+    void forgetWindows();
+    void apply(const ShellWindow &window);
+    void remove(quint64 shellId);
+    void focus(quint64 shellId);
+    Entry *entryOf(quint64 shellId);
+    const Entry *entryWithId(quint64 id) const;
+    bool callWithWindow(const char *method, quint64 id);
+
+    QDBusConnection m_bus;
+    Notifications *m_notifications;
+    std::unique_ptr<GnomeShellWindowsProxy> m_proxy;
+    std::unique_ptr<GnomeShellExtensionsProxy> m_extensions;
+    QDBusServiceWatcher *m_shellWatcher;
+    bool m_connected = false;
+    QList<Entry> m_entries; // oldest first
+    quint64 m_focusedShellId = 0;
+    quint64 m_nextId = 1;
+};

@@ -85,3 +85,5 @@ start_private_compositor() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/private-kwin.sh"
+# start_private_gnome: the headless GNOME Shell for the GNOME tests.
+source "$(dirname "${BASH_SOURCE[0]}")/private-gnome.sh"

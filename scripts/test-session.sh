@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The inside of scripts/test.sh, run on the private session bus: starts the display, window manager,
-# tray and notification service (and a headless Wayland compositor for the Wayland tests), then CTest.
+# tray and notification service (and the headless Wayland compositors, sway and GNOME Shell, for the
+# Wayland tests), then CTest.
 set -euo pipefail
 build="$1"
 shift
@@ -21,6 +22,7 @@ start_private_desktop --notifications
 start_private_keyring
 start_private_compositor "$compositor/sway"
 start_private_kwin "$compositor/kwin" "$build/tests/tests_wayland"
+start_private_gnome "$compositor/gnome" "$(dirname "$0")/../packaging/gnome-shell/tamso@tamso.app" "$build/tests/tests_wayland"
 
 cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "ClientProcess.h"
+#include "PollUntil.h"
+#include "QtPrinters.h"
+#include "platform/Accessibility.h"
+#include "platform/InputMonitor.h"
+#include "platform/Keystrokes.h"
+#include "platform/Workspace.h"
+#include "platform/linux/GnomeShellWindows.h"
+#include "platform/linux/GnomeShellWindowsProxy.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/MutterIdleMonitor.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString ShellService = QStringLiteral("org.gnome.Shell");
+
+// The headless GNOME Shell (with XWayland and our extension enabled) that scripts/test.sh starts, on a
+// session bus of its own; the rest of the suite never sees it.
+class GnomeSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString address = qEnvironmentVariable("TAMSO_TEST_GNOME_BUS");
+        if (address.isEmpty())
+            GTEST_SKIP() << "no headless GNOME Shell in this run (gnome-shell not installed or it did not start)";
+        m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, busName()));
+        ASSERT_TRUE(m_bus->isConnected());
+        // A case that failed half-way may have left it off; it may also still be turning on.
+        if (extensionState() == 2)
+            callExtensions(QStringLiteral("EnableExtension"));
+        ASSERT_TRUE(pollUntil([&] { return extensionState() == 1; }, 10s, 50ms)) << extensionState();
+        m_display = qgetenv("TAMSO_TEST_GNOME_WAYLAND_DISPLAY");
+        m_platform
+            = std::make_unique<LinuxPlatform>(*m_bus, DesktopSession::fromEnvironment("wayland", m_display, "GNOME"),
+                                              LinuxPlatform::WaylandEndpoints {m_display, {}});
+        m_services = m_platform->services();
+        // The test's own view of the shell's windows, for focusing them as a user would.
+        m_control = std::make_unique<GnomeShellWindows>(*m_bus, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_control.reset();
+        m_platform.reset();
+        m_bus.reset();
+        QDBusConnection::disconnectFromBus(busName());
+    }
+
+    static QString busName() { return QStringLiteral("gnome-test-bus"); }
+
+    // The shell's number for our extension's state (1: enabled, 2: disabled), -1 when it cannot tell.
+    int extensionState() const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(ShellService, QStringLiteral("/org/gnome/Shell"),
+                                                           QStringLiteral("org.gnome.Shell.Extensions"),
+                                                           QStringLiteral("GetExtensionInfo"));
+        call << QLatin1String(GnomeShellWindows::ExtensionUuid);
+        const QDBusReply<QVariantMap> info = m_bus->call(call);
+        return info.isValid() ? info.value().value(QStringLiteral("state"), -1).toInt() : -1;
+    }
+
+    bool callExtensions(const QString &method)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(ShellService, QStringLiteral("/org/gnome/Shell"),
+                                                           QStringLiteral("org.gnome.Shell.Extensions"), method);
+        call << QLatin1String(GnomeShellWindows::ExtensionUuid);
+        const QDBusReply<bool> reply = m_bus->call(call);
+        return reply.isValid() && reply.value();
+    }
+
+    std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
+        return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
+                                               QStringList {appId, appId + QStringLiteral(" window")}, environment);
+    }
+
+    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_GNOME_XWAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XAUTHORITY"), qEnvironmentVariable("TAMSO_TEST_GNOME_XAUTHORITY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return std::make_unique<ClientProcess>(
+            QStringLiteral(TAMSO_TEST_WINDOW),
+            QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
+                         QStringLiteral("--title"), className + QStringLiteral(" window")},
+            environment);
+    }
+
+    // The control list's window of a process; 0 when it has none.
+    quint64 listedWindowOf(qint64 pid) const
+    {
+        for (const CompositorWindows::Window &window : m_control->windows()) {
+            if (window.processId == pid)
+                return window.id;
+        }
+        return 0;
+    }
+
+    // The same, once the shell has announced it.
+    quint64 windowOf(qint64 pid) const
+    {
+        pollUntil([&] { return listedWindowOf(pid) != 0; }, 5s, 20ms);
+        return listedWindowOf(pid);
+    }
+
+    bool isFront(qint64 pid) const
+    {
+        const auto front = m_services.workspace->frontmostApplication();
+        return front && front->processId == pid;
+    }
+
+    bool frontIs(qint64 pid)
+    {
+        return pollUntil([&] { return isFront(pid); }, 5s, 20ms);
+    }
+
+    // Brings the process's window to the front as the shell's own window switcher would, again where a
+    // window that is only now being shown takes the focus back.
+    bool focus(qint64 pid)
+    {
+        return pollUntil(
+            [&] {
+                const quint64 id = windowOf(pid);
+                return id != 0 && m_control->activate(id) && pollUntil([&] { return isFront(pid); }, 500ms, 20ms);
+            },
+            5s, 0ms);
+    }
+
+    std::unique_ptr<QDBusConnection> m_bus;
+    QByteArray m_display;
+    std::unique_ptr<LinuxPlatform> m_platform;
+    Platform::Services m_services;
+    std::unique_ptr<GnomeShellWindows> m_control;
+};
+
+TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
+{
+    ASSERT_EQ(m_platform->session().tracking(), DesktopSession::Tracking::GnomeShellExtension);
+    ASSERT_TRUE(m_services.accessibility->isProcessTrusted());
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(video->start());
+    ASSERT_TRUE(game->start());
+
+    // Every window shows up once, with its process.
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 5s, 20ms));
+    const struct
+    {
+        QString bundleId;
+        qint64 pid;
+    } apps[] = {{QStringLiteral("org.tamso.TestChat"), chat->pid()},
+                {QStringLiteral("org.tamso.TestVideo"), video->pid()},
+                {QStringLiteral("TamsoXGame"), game->pid()}};
+    for (const auto &app : apps) {
+        SCOPED_TRACE(app.bundleId.toStdString());
+        const QList<RunningApplication> running = m_services.workspace->runningApplications();
+        EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication &candidate) {
+            return candidate.bundleId == app.bundleId && candidate.processId == app.pid;
+        }));
+        ASSERT_NE(windowOf(app.pid), 0u);
+    }
+
+    // Whatever was just mapped has taken the focus and the overview (where a session starts) is closed
+    // before the count starts.
+    ASSERT_TRUE(focus(game->pid()));
+
+    QList<RunningApplication> activated;
+    QElapsedTimer sinceRequest;
+    QList<std::pair<qint64, QString>> delays; // microseconds, application
+    QObject::connect(m_services.workspace, &Workspace::applicationActivated, m_services.workspace,
+                     [&](const RunningApplication &app) {
+                         delays << std::pair {sinceRequest.nsecsElapsed() / 1000, app.bundleId};
+                         activated << app;
+                     });
+    // Round after round, so the delay is measured more than once for each kind of window.
+    for (int round = 0; round < 4; ++round) {
+        for (const auto &app : apps) {
+            SCOPED_TRACE(app.bundleId.toStdString() + " round " + std::to_string(round));
+            const qsizetype before = activated.size();
+            const quint64 window = windowOf(app.pid);
+            // An event loop of its own, so the signal is taken the moment it can be: the delay measured
+            // is the shell's, the bus's and the layer's, not a polling interval.
+            QEventLoop loop;
+            const QMetaObject::Connection quit
+                = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
+            QTimer::singleShot(3s, &loop, &QEventLoop::quit);
+            sinceRequest.start();
+            ASSERT_TRUE(m_control->activate(window));
+            if (activated.size() == before)
+                loop.exec();
+            QObject::disconnect(quit);
+            ASSERT_GT(activated.size(), before);
+            EXPECT_EQ(activated.last().bundleId, app.bundleId);
+            EXPECT_EQ(activated.last().processId, app.pid);
+            const auto front = m_services.workspace->frontmostApplication();
+            ASSERT_TRUE(front.has_value());
+            EXPECT_EQ(front->processId, app.pid);
+        }
+    }
+    EXPECT_EQ(activated.size(), 4 * qsizetype(std::size(apps))) << [&] {
+        QStringList order;
+        for (const RunningApplication &app : std::as_const(activated))
+            order << app.bundleId;
+        return order.join(u' ').toStdString();
+    }();
+    std::sort(delays.begin(), delays.end());
+    std::cout << "activation delay from the activation request to the signal (ms):";
+    for (const auto &[delay, bundleId] : std::as_const(delays))
+        std::cout << ' ' << delay / 1000.0 << " (" << bundleId.toStdString() << ')';
+    std::cout << std::endl;
+}
+
+TEST_F(GnomeSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
+{
+    QList<RunningApplication> launched;
+    QObject::connect(m_services.workspace, &Workspace::applicationLaunched, m_services.workspace,
+                     [&](const RunningApplication &app) { launched << app; });
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 5s, 20ms));
+    EXPECT_EQ(launched.first().bundleId, QStringLiteral("org.tamso.TestChat"));
+    EXPECT_EQ(launched.first().processId, chat->pid());
+    ASSERT_TRUE(focus(chat->pid()));
+    ASSERT_TRUE(pollUntil(
+        [&] { return m_services.accessibility->focusedWindowTitle() == QStringLiteral("org.tamso.TestChat window"); },
+        5s, 20ms));
+}
+
+TEST_F(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
+{
+    ASSERT_NE(dynamic_cast<MutterIdleMonitor *>(m_services.input), nullptr);
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(focus(chat->pid()));
+    ASSERT_TRUE(frontIs(chat->pid()));
+    // Nobody types in a headless session: idleness grows in real time.
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 0.5; }, 4s, 50ms));
+    const double earlier = m_services.input->secondsSinceLastInput();
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 2s, 50ms));
+
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(chat->pid()));
+    ASSERT_TRUE(chat->waitForLine(QStringLiteral("key 17 4")));
+    EXPECT_LT(m_services.input->secondsSinceLastInput(), earlier);
+}
+
+TEST_F(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
+{
+    auto browser = waylandClient(QStringLiteral("org.tamso.TestBrowser"));
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(browser->start());
+    ASSERT_TRUE(other->start());
+    ASSERT_TRUE(focus(other->pid()));
+    ASSERT_TRUE(frontIs(other->pid()));
+
+    // The browser is behind: the shell types nothing, into it or into the window in front.
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(browser->pid()));
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(0));
+
+    ASSERT_TRUE(focus(browser->pid()));
+    ASSERT_TRUE(frontIs(browser->pid()));
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(browser->pid()));
+    // W (evdev 17) with Control held (the US keymap's Control bit).
+    ASSERT_TRUE(browser->waitForLine(QStringLiteral("key 17 4")));
+    pollUntil([] { return false; }, 200ms, 20ms);
+    for (const QString &line : other->lines())
+        EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
+}
+
+TEST_F(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
+{
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    auto other = xwaylandClient(QStringLiteral("TamsoXOther"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(other->start());
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 5s, 20ms));
+    RunningApplication target;
+    RunningApplication otherApp;
+    for (const RunningApplication &app : m_services.workspace->runningApplications()) {
+        if (app.processId == chat->pid())
+            target = app;
+        if (app.processId == other->pid())
+            otherApp = app;
+    }
+    ASSERT_EQ(target.bundleId, QStringLiteral("org.tamso.TestChat"));
+    ASSERT_EQ(otherApp.bundleId, QStringLiteral("TamsoXOther"));
+    // Seen with another process: refused.
+    RunningApplication stale = target;
+    stale.processId = other->pid();
+    EXPECT_FALSE(m_services.workspace->terminate(stale));
+
+    // Hidden: minimised, and the shell moves the focus on.
+    ASSERT_TRUE(focus(other->pid()));
+    ASSERT_TRUE(frontIs(other->pid()));
+    EXPECT_TRUE(m_services.workspace->hide(otherApp));
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            const auto front = m_services.workspace->frontmostApplication();
+            return !front || front->processId != other->pid();
+        },
+        5s, 20ms));
+
+    EXPECT_TRUE(m_services.workspace->terminate(target));
+    EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
+    EXPECT_TRUE(chat->waitForExit());
+    EXPECT_TRUE(pollUntil([&] { return listedWindowOf(chat->pid()) == 0; }, 3s, 20ms));
+    EXPECT_NE(listedWindowOf(other->pid()), 0u);
+}
+
+TEST_F(GnomeSessionTest, TheExtensionAnswersOnlyTheAppAndItsSignalsCountOnlyFromTheShell)
+{
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(focus(chat->pid()));
+    ASSERT_TRUE(frontIs(chat->pid()));
+
+    // Another program on the same bus is refused, for reading and for typing alike.
+    const QString address = qEnvironmentVariable("TAMSO_TEST_GNOME_BUS");
+    for (const auto &[method, argument] :
+         {std::pair {QStringLiteral("ListWindows"), QString()},
+          std::pair {QStringLiteral("SendCloseTab"), QStringLiteral("uint32:%1").arg(chat->pid())}}) {
+        SCOPED_TRACE(method.toStdString());
+        QProcess dbusSend;
+        QStringList arguments {QStringLiteral("--bus=") + address, QStringLiteral("--print-reply"),
+                               QStringLiteral("--dest=org.gnome.Shell"), QLatin1String(GnomeShellWindowsProxy::Path),
+                               QLatin1String(GnomeShellWindowsProxy::Interface) + u'.' + method};
+        if (!argument.isEmpty())
+            arguments << argument;
+        dbusSend.start(QStringLiteral("dbus-send"), arguments);
+        ASSERT_TRUE(dbusSend.waitForFinished(5000));
+        EXPECT_NE(dbusSend.exitCode(), 0);
+        EXPECT_TRUE(dbusSend.readAllStandardError().contains("org.freedesktop.DBus.Error.AccessDenied"));
+    }
+    pollUntil([] { return false; }, 200ms, 20ms);
+    for (const QString &line : chat->lines())
+        EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
+
+    // Signals sent straight to the app by a connection that is not the shell's are not heard.
+    QDBusConnection spoofer = QDBusConnection::connectToBus(address, QStringLiteral("gnome-test-spoofer"));
+    ASSERT_TRUE(spoofer.isConnected());
+    const auto targeted = [&](const QString &name, const QVariant &argument) {
+        QDBusMessage signal
+            = QDBusMessage::createTargetedSignal(m_bus->baseService(), QLatin1String(GnomeShellWindowsProxy::Path),
+                                                 QLatin1String(GnomeShellWindowsProxy::Interface), name);
+        signal << argument;
+        return spoofer.send(signal);
+    };
+    ShellWindow fake;
+    fake.id = 999999;
+    fake.wmClass = QStringLiteral("org.tamso.Spoofed");
+    fake.title = QStringLiteral("spoofed");
+    fake.processId = quint32(QCoreApplication::applicationPid());
+    fake.focused = true;
+    EXPECT_TRUE(targeted(QStringLiteral("WindowChanged"), QVariant::fromValue(fake)));
+    EXPECT_TRUE(targeted(QStringLiteral("FocusChanged"), QVariant::fromValue(qulonglong(fake.id))));
+    EXPECT_TRUE(targeted(QStringLiteral("WindowRemoved"), QVariant::fromValue(qulonglong(windowOf(chat->pid())))));
+    // A round trip to the bus and back, so the spoofed signals have arrived before looking.
+    m_bus->call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                               QStringLiteral("/org/freedesktop/DBus"),
+                                               QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    pollUntil([] { return false; }, 200ms, 20ms);
+    const auto front = m_services.workspace->frontmostApplication();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->processId, chat->pid());
+    EXPECT_EQ(m_services.accessibility->focusedWindowTitle(), QStringLiteral("org.tamso.TestChat window"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("gnome-test-spoofer"));
+}
+
+TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
+{
+    ASSERT_TRUE(m_services.accessibility->isProcessTrusted());
+    ASSERT_TRUE(callExtensions(QStringLiteral("DisableExtension")));
+    EXPECT_TRUE(pollUntil([&] { return !m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
+    EXPECT_FALSE(m_services.workspace->frontmostApplication().has_value());
+
+    m_services.accessibility->requestTrust();
+    EXPECT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
+    EXPECT_EQ(extensionState(), 1);
+
+    // The list comes back with the windows that opened meanwhile.
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(focus(chat->pid()));
+    EXPECT_TRUE(frontIs(chat->pid()));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Notifications.h"
+#include "platform/Scheduler.h"
 #include "platform/linux/GnomeShellExtensionsProxy.h"
 #include "platform/linux/GnomeShellWindowsProxy.h"
 
@@ -234,22 +235,48 @@ void GnomeShellWindows::requestTrust()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<bool> reply = *finished;
-        if (reply.isValid() && reply.value()) {
-            // Usually heard as the extension's state change as well; asking again costs nothing.
-            connectToExtension();
-            return;
+        if (reply.isError()) {
+            tellHowToEnable(reply.error().message());
+        } else if (!reply.value()) {
+            // The shell knows only the extensions it found when it started.
+            tellHowToEnable(QStringLiteral("the shell does not know it yet"));
+        } else {
+            // The shell starts it once the setting it just changed comes back; its start is heard as a
+            // state change. One that does not start (made for another GNOME version, or failing) is
+            // told as such.
+            m_startCheck = Scheduler::current().after(StartWait, this, [this] {
+                if (!m_connected)
+                    tellHowToEnable(stateDescription());
+            });
         }
-        // The shell knows only the extensions it found when it started: one installed since then
-        // waits for the next login.
-        const QString message
-            = QStringLiteral("Tamso needs its GNOME Shell extension to see which app is in front. If Tamso "
-                             "was installed after you logged in, log out and back in, then turn the extension "
-                             "on with: gnome-extensions enable %1")
-                  .arg(QLatin1String(ExtensionUuid));
-        Log::system(QStringLiteral("TamsoMac: the GNOME Shell extension could not be enabled (")
-                    + (reply.isError() ? reply.error().message() : QStringLiteral("the shell does not know it"))
-                    + QStringLiteral("). ") + message);
-        if (m_notifications)
-            m_notifications->post(QStringLiteral("Tamso"), message);
     });
+}
+
+QString GnomeShellWindows::stateDescription() const
+{
+    const QDBusReply<QVariantMap> info
+        = m_extensions->call(QStringLiteral("GetExtensionInfo"), QLatin1String(ExtensionUuid));
+    if (!info.isValid())
+        return info.error().message();
+    // The shell's own numbers.
+    switch (info.value().value(QStringLiteral("state")).toInt()) {
+    case 3:
+        return QStringLiteral("it failed: ") + info.value().value(QStringLiteral("error")).toString();
+    case 4:
+        return QStringLiteral("it is not made for this version of GNOME");
+    default:
+        return QStringLiteral("it did not start");
+    }
+}
+
+void GnomeShellWindows::tellHowToEnable(const QString &why)
+{
+    const QString message = QStringLiteral("Tamso needs its GNOME Shell extension to see which app is in front. If "
+                                           "Tamso was installed after you logged in, log out and back in, then turn "
+                                           "the extension on with: gnome-extensions enable %1")
+                                .arg(QLatin1String(ExtensionUuid));
+    Log::system(QStringLiteral("TamsoMac: the GNOME Shell extension could not be enabled (") + why
+                + QStringLiteral("). ") + message);
+    if (m_notifications)
+        m_notifications->post(QStringLiteral("Tamso"), message);
 }

@@ -3,8 +3,10 @@
 #include <QDBusConnection>
 #include <QList>
 
+#include <chrono>
 #include <memory>
 
+#include "platform/Scheduler.h"
 #include "platform/linux/CompositorWindows.h"
 
 class GnomeShellExtensionsProxy;
@@ -26,6 +28,8 @@ public:
     static constexpr const char *ExtensionUuid = "tamso@tamso.app";
     // The longest one call to the shell may hold the caller (the UI thread).
     static constexpr int CallTimeoutMs = 500;
+    // How long an enabled extension may take to start before the user is told it did not.
+    static constexpr std::chrono::seconds StartWait {3};
 
     // notifications: where the user is told how to enable the extension when asking the shell failed.
     GnomeShellWindows(const QDBusConnection &bus, Notifications *notifications, QObject *parent = nullptr);
@@ -64,6 +68,10 @@ private:
     Entry *entryOf(quint64 shellId);
     const Entry *entryWithId(quint64 id) const;
     bool callWithWindow(const char *method, quint64 id);
+    // Why the extension is not running, as the shell reports its state.
+    QString stateDescription() const;
+    // Logs why the extension could not be enabled and tells the user how to enable it.
+    void tellHowToEnable(const QString &why);
 
     QDBusConnection m_bus;
     Notifications *m_notifications;
@@ -74,4 +82,5 @@ private:
     QList<Entry> m_entries; // oldest first
     quint64 m_focusedShellId = 0;
     quint64 m_nextId = 1;
+    ScheduledTask m_startCheck;
 };

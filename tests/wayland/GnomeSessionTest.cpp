@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,11 +14,15 @@
 #include <memory>
 
 #include "ClientProcess.h"
+#include "FakeNotifications.h"
+#include "ManualClock.h"
+#include "ManualScheduler.h"
 #include "PollUntil.h"
 #include "QtPrinters.h"
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
 #include "platform/Keystrokes.h"
+#include "platform/Log.h"
 #include "platform/Workspace.h"
 #include "platform/linux/GnomeShellWindows.h"
 #include "platform/linux/GnomeShellWindowsProxy.h"
@@ -43,10 +48,15 @@ protected:
         m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, busName()));
         ASSERT_TRUE(m_bus->isConnected());
         // A case that failed half-way may have left it off; it may also still be turning on.
-        if (extensionState() == 2)
+        if (extensionState() != 1) {
+            setUserExtensionsEnabled(true);
             callExtensions(QStringLiteral("EnableExtension"));
+        }
         ASSERT_TRUE(pollUntil([&] { return extensionState() == 1; }, 10s, 50ms)) << extensionState();
         m_display = qgetenv("TAMSO_TEST_GNOME_WAYLAND_DISPLAY");
+        // The shell's XWayland admits X11 clients with its cookie only; the test windows inherit it (the
+        // test's own X11 display, Xvfb, asks for none).
+        qputenv("XAUTHORITY", qgetenv("TAMSO_TEST_GNOME_XAUTHORITY"));
         m_platform
             = std::make_unique<LinuxPlatform>(*m_bus, DesktopSession::fromEnvironment("wayland", m_display, "GNOME"),
                                               LinuxPlatform::WaylandEndpoints {m_display, {}});
@@ -85,25 +95,24 @@ protected:
         return reply.isValid() && reply.value();
     }
 
+    bool setUserExtensionsEnabled(bool enabled)
+    {
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(ShellService, QStringLiteral("/org/gnome/Shell"),
+                                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        call << QStringLiteral("org.gnome.Shell.Extensions") << QStringLiteral("UserExtensionsEnabled")
+             << QVariant::fromValue(QDBusVariant(enabled));
+        return m_bus->call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
     std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
-        return std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLWINDOW),
-                                               QStringList {appId, appId + QStringLiteral(" window")}, environment);
+        return ClientProcess::waylandWindow(m_display, appId);
     }
 
     std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("TAMSO_TEST_GNOME_XWAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("XAUTHORITY"), qEnvironmentVariable("TAMSO_TEST_GNOME_XAUTHORITY"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return std::make_unique<ClientProcess>(
-            QStringLiteral(TAMSO_TEST_WINDOW),
-            QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
-                         QStringLiteral("--title"), className + QStringLiteral(" window")},
-            environment);
+        return ClientProcess::xwaylandWindow(qEnvironmentVariable("TAMSO_TEST_GNOME_XWAYLAND_DISPLAY"), className);
     }
 
     // The control list's window of a process; 0 when it has none.
@@ -394,6 +403,21 @@ TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
     EXPECT_TRUE(pollUntil([&] { return !m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
     EXPECT_FALSE(m_services.workspace->frontmostApplication().has_value());
 
+    // An app that starts meanwhile says what is missing.
+    QStringList lines;
+    Log::setSinkForTesting([&](Log::Channel, const QString &line) { lines << line; });
+    {
+        LinuxPlatform starting(*m_bus, DesktopSession::fromEnvironment("wayland", m_display, "GNOME"),
+                               LinuxPlatform::WaylandEndpoints {m_display, {}});
+        EXPECT_FALSE(starting.services().accessibility->isProcessTrusted());
+        EXPECT_TRUE(starting.warnIfWaylandSession());
+    }
+    Log::setSinkForTesting({});
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(QLatin1String("TamsoMac: Tracking apps in this GNOME Wayland session needs Tamso's "
+                                             "GNOME Shell extension"));
+    })) << lines.join(u'\n').toStdString();
+
     m_services.accessibility->requestTrust();
     EXPECT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
     EXPECT_EQ(extensionState(), 1);
@@ -403,6 +427,40 @@ TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(focus(chat->pid()));
     EXPECT_TRUE(frontIs(chat->pid()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GnomeSessionTest, AnExtensionThatDoesNotStartIsToldWithHowToEnableIt)
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    Scheduler::setCurrent(&scheduler);
+    FakeNotifications notifications;
+    QStringList lines;
+    Log::setSinkForTesting([&](Log::Channel, const QString &line) { lines << line; });
+    const auto restore = qScopeGuard([&] {
+        Log::setSinkForTesting({});
+        Scheduler::setCurrent(nullptr);
+        setUserExtensionsEnabled(true);
+    });
+
+    // The user has turned every extension of their own off: enabling ours is accepted, but it never runs.
+    ASSERT_TRUE(setUserExtensionsEnabled(false));
+    GnomeShellWindows windows(*m_bus, &notifications);
+    ASSERT_TRUE(pollUntil([&] { return extensionState() != 1 && !windows.isAvailable(); }, 5s, 20ms));
+    windows.requestTrust();
+    ASSERT_TRUE(pollUntil([&] { return scheduler.pendingCount() > 0; }, 5s, 20ms));
+    EXPECT_TRUE(notifications.posted().isEmpty());
+    scheduler.advance(GnomeShellWindows::StartWait);
+    ASSERT_EQ(notifications.posted().size(), 1);
+    EXPECT_TRUE(notifications.posted().first().body.contains(QLatin1String("gnome-extensions enable tamso@tamso.app")));
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(
+            QLatin1String("TamsoMac: the GNOME Shell extension could not be enabled (it did not start)"));
+    })) << lines.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 GnomeShellWindows::GnomeShellWindows(const QDBusConnection &bus, Notifications *notifications, QObject *parent)
     : CompositorWindows(parent)
-    , m_bus(bus)
     , m_notifications(notifications)
     , m_proxy(std::make_unique<GnomeShellWindowsProxy>(bus, nullptr))
     , m_extensions(std::make_unique<GnomeShellExtensionsProxy>(bus, nullptr))

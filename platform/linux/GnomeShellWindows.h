@@ -73,7 +73,6 @@ private:
     // Logs why the extension could not be enabled and tells the user how to enable it.
     void tellHowToEnable(const QString &why);
 
-    QDBusConnection m_bus;
     Notifications *m_notifications;
     std::unique_ptr<GnomeShellWindowsProxy> m_proxy;
     std::unique_ptr<GnomeShellExtensionsProxy> m_extensions;

@@ -49,7 +49,9 @@ CONF
         echo "could not enable the GNOME Shell extension: the GNOME tests will skip; $(cat "$dir/log")" >&2
         return 0
     fi
-    env -i "${environment[@]}" gnome-shell --headless --wayland --virtual-monitor 1280x800 >"$dir/log" 2>&1 &
+    # The shell may crash on its way out when the test run ends it: no core file lands in the caller's folder.
+    (cd "$dir" && ulimit -c 0 &&
+        exec env -i "${environment[@]}" gnome-shell --headless --wayland --virtual-monitor 1280x800 >"$dir/log" 2>&1) &
     shell=$!
     pids+=($shell)
     for _ in $(seq 400); do

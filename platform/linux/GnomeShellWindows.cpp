@@ -68,6 +68,13 @@ void GnomeShellWindows::connectToExtension()
             Log::system(QStringLiteral("TamsoMac: the GNOME Shell extension stopped answering: ")
                         + listed.error().message());
         forgetWindows();
+        // A shell busy for a moment (starting, at login) is asked again; one without the extension
+        // says so when it starts it.
+        if (listed.error().type() == QDBusError::NoReply || listed.error().type() == QDBusError::Timeout)
+            m_retry = Scheduler::current().after(RetryAfter, this, [this] {
+                if (!m_connected)
+                    connectToExtension();
+            });
         return;
     }
     const bool wasConnected = m_connected;

@@ -30,6 +30,8 @@ public:
     static constexpr int CallTimeoutMs = 500;
     // How long an enabled extension may take to start before the user is told it did not.
     static constexpr std::chrono::seconds StartWait {3};
+    // When a shell that did not answer in time is asked again.
+    static constexpr std::chrono::seconds RetryAfter {2};
 
     // notifications: where the user is told how to enable the extension when asking the shell failed.
     GnomeShellWindows(const QDBusConnection &bus, Notifications *notifications, QObject *parent = nullptr);
@@ -82,4 +84,5 @@ private:
     quint64 m_focusedShellId = 0;
     quint64 m_nextId = 1;
     ScheduledTask m_startCheck;
+    ScheduledTask m_retry;
 };

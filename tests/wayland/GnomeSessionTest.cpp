@@ -165,7 +165,8 @@ protected:
 TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
 {
     ASSERT_EQ(m_platform->session().tracking(), DesktopSession::Tracking::GnomeShellExtension);
-    ASSERT_TRUE(m_services.accessibility->isProcessTrusted());
+    // A shell that has just started may be too busy to answer at once; the list is asked again.
+    ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 10s, 50ms));
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
     auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
@@ -214,7 +215,7 @@ TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerIn
             QEventLoop loop;
             const QMetaObject::Connection quit
                 = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
-            QTimer::singleShot(3s, &loop, &QEventLoop::quit);
+            QTimer::singleShot(5s, &loop, &QEventLoop::quit);
             sinceRequest.start();
             ASSERT_TRUE(m_control->activate(window));
             if (activated.size() == before)
@@ -398,7 +399,7 @@ TEST_F(GnomeSessionTest, TheExtensionAnswersOnlyTheAppAndItsSignalsCountOnlyFrom
 
 TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
 {
-    ASSERT_TRUE(m_services.accessibility->isProcessTrusted());
+    ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 10s, 50ms));
     ASSERT_TRUE(callExtensions(QStringLiteral("DisableExtension")));
     EXPECT_TRUE(pollUntil([&] { return !m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
     EXPECT_FALSE(m_services.workspace->frontmostApplication().has_value());

@@ -25,6 +25,9 @@ const INTERFACE_XML = `<node>
   </interface>
 </node>`;
 
+// How long a focus change that involves an X11 window must hold before it is told.
+const X11_FOCUS_SETTLE_MS = 50;
+
 // Windows a user switches between; menus, tooltips and the like are left out.
 const TRACKED_TYPES = [Meta.WindowType.NORMAL, Meta.WindowType.DIALOG, Meta.WindowType.MODAL_DIALOG];
 
@@ -42,8 +45,9 @@ class ShellWindows {
         this._windows = new Map(); // Meta.Window -> signal handler ids
         this._displaySignals = [];
         this._keyboard = null;
-        this._focusIdle = 0;
+        this._focusSource = 0;
         this._emittedFocus = 0;
+        this._emittedX11 = false;
     }
 
     enable() {
@@ -65,9 +69,9 @@ class ShellWindows {
         for (const id of this._displaySignals)
             global.display.disconnect(id);
         this._displaySignals = [];
-        if (this._focusIdle)
-            GLib.source_remove(this._focusIdle);
-        this._focusIdle = 0;
+        if (this._focusSource)
+            GLib.source_remove(this._focusSource);
+        this._focusSource = 0;
         for (const [window, ids] of this._windows) {
             for (const id of ids)
                 window.disconnect(id);
@@ -227,21 +231,29 @@ class ShellWindows {
             changed();
     }
 
-    // Told once the shell is done with the change: moving the focus from an X11 window to a Wayland one
-    // passes it through another window for a moment, which is nobody's activation.
+    // Told once the focus has settled, so that a window it only passes through is nobody's activation.
+    // Within the shell that is the end of the current turn of its main loop; but where an X11 window
+    // loses or gains the focus, the X server's own focus events come back later and may move it for a
+    // moment (to the X11 window, or to another window in between), so those changes wait a little.
     _emitFocus() {
-        if (this._focusIdle)
-            return;
-        this._focusIdle = GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
-            this._focusIdle = 0;
-            const focused = global.display.focus_window;
-            const id = focused ? focused.get_id() : 0;
+        if (this._focusSource)
+            GLib.source_remove(this._focusSource);
+        const focused = global.display.focus_window;
+        const isX11 = window => window?.get_client_type() === Meta.WindowClientType.X11;
+        const tell = () => {
+            this._focusSource = 0;
+            const window = global.display.focus_window;
+            const id = window ? window.get_id() : 0;
             if (id !== this._emittedFocus) {
                 this._emittedFocus = id;
+                this._emittedX11 = isX11(window);
                 this._emit('FocusChanged', new GLib.Variant('(t)', [id]));
             }
             return GLib.SOURCE_REMOVE;
-        });
+        };
+        this._focusSource = isX11(focused) || this._emittedX11
+            ? GLib.timeout_add(GLib.PRIORITY_DEFAULT, X11_FOCUS_SETTLE_MS, tell)
+            : GLib.idle_add(GLib.PRIORITY_DEFAULT, tell);
     }
 }
 

@@ -14,11 +14,13 @@
 #include <memory>
 
 #include "ClientProcess.h"
+#include "CompositorTest.h"
 #include "FakeNotifications.h"
 #include "ManualClock.h"
 #include "ManualScheduler.h"
 #include "PollUntil.h"
 #include "QtPrinters.h"
+#include "RunningCheck.h"
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
 #include "platform/Keystrokes.h"
@@ -37,7 +39,7 @@ const QString ShellService = QStringLiteral("org.gnome.Shell");
 
 // The headless GNOME Shell (with XWayland and our extension enabled) that scripts/test.sh starts, on a
 // session bus of its own; the rest of the suite never sees it.
-class GnomeSessionTest : public ::testing::Test
+class GnomeSessionTest : public CompositorTest
 {
 protected:
     void SetUp() override
@@ -53,7 +55,7 @@ protected:
             callExtensions(QStringLiteral("EnableExtension"));
         }
         ASSERT_TRUE(pollUntil([&] { return extensionState() == 1; }, 10s, 50ms)) << extensionState();
-        m_display = qgetenv("TAMSO_TEST_GNOME_WAYLAND_DISPLAY");
+        useCompositor("TAMSO_TEST_GNOME_WAYLAND_DISPLAY", "TAMSO_TEST_GNOME_XWAYLAND_DISPLAY");
         // The shell's XWayland admits X11 clients with its cookie only; the test windows inherit it (the
         // test's own X11 display, Xvfb, asks for none).
         qputenv("XAUTHORITY", qgetenv("TAMSO_TEST_GNOME_XAUTHORITY"));
@@ -105,16 +107,6 @@ protected:
         return m_bus->call(call).type() == QDBusMessage::ReplyMessage;
     }
 
-    std::unique_ptr<ClientProcess> waylandClient(const QString &appId)
-    {
-        return ClientProcess::waylandWindow(m_display, appId);
-    }
-
-    std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
-    {
-        return ClientProcess::xwaylandWindow(qEnvironmentVariable("TAMSO_TEST_GNOME_XWAYLAND_DISPLAY"), className);
-    }
-
     // The control list's window of a process; 0 when it has none.
     quint64 listedWindowOf(qint64 pid) const
     {
@@ -156,9 +148,6 @@ protected:
     }
 
     std::unique_ptr<QDBusConnection> m_bus;
-    QByteArray m_display;
-    std::unique_ptr<LinuxPlatform> m_platform;
-    Platform::Services m_services;
     std::unique_ptr<GnomeShellWindows> m_control;
 };
 
@@ -185,10 +174,7 @@ TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerIn
                 {QStringLiteral("TamsoXGame"), game->pid()}};
     for (const auto &app : apps) {
         SCOPED_TRACE(app.bundleId.toStdString());
-        const QList<RunningApplication> running = m_services.workspace->runningApplications();
-        EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication &candidate) {
-            return candidate.bundleId == app.bundleId && candidate.processId == app.pid;
-        }));
+        EXPECT_TRUE(listsApplication(*m_services.workspace, app.bundleId, app.pid));
         ASSERT_NE(windowOf(app.pid), 0u);
     }
 

@@ -25,8 +25,10 @@
 #include <unistd.h>
 
 #include "ClientProcess.h"
+#include "CompositorTest.h"
 #include "PollUntil.h"
 #include "QtPrinters.h"
+#include "RunningCheck.h"
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
 #include "platform/Keystrokes.h"
@@ -75,13 +77,12 @@ private:
 
 // The headless KWin (with XWayland and a session bus of its own) that scripts/test.sh starts; the rest
 // of the suite never sees it.
-class KdeSessionTest : public ::testing::Test
+class KdeSessionTest : public CompositorTest
 {
 protected:
     void SetUp() override
     {
-        m_display = qgetenv("TAMSO_TEST_KWIN_WAYLAND_DISPLAY");
-        if (m_display.isEmpty())
+        if (!useCompositor("TAMSO_TEST_KWIN_WAYLAND_DISPLAY", "TAMSO_TEST_KWIN_XWAYLAND_DISPLAY"))
             GTEST_SKIP() << "no headless KWin in this run (kwin_wayland not installed or it did not start)";
     }
 
@@ -97,21 +98,6 @@ protected:
             = std::make_unique<LinuxPlatform>(kwinBus(), DesktopSession::fromEnvironment("wayland", m_display, "KDE"),
                                               LinuxPlatform::WaylandEndpoints {m_display, {}});
         m_services = m_platform->services();
-    }
-
-    std::unique_ptr<ClientProcess> waylandClient(const QString &appId, const QStringList &options = {})
-    {
-        return ClientProcess::waylandWindow(m_display, appId, options);
-    }
-
-    static QProcessEnvironment xwaylandEnvironment()
-    {
-        return ClientProcess::xwaylandEnvironment(qEnvironmentVariable("TAMSO_TEST_KWIN_XWAYLAND_DISPLAY"));
-    }
-
-    static std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
-    {
-        return ClientProcess::xwaylandWindow(qEnvironmentVariable("TAMSO_TEST_KWIN_XWAYLAND_DISPLAY"), className);
     }
 
     // What KWin's output shows now, as the user would see it (KWin's screenshot service, which KWin
@@ -214,10 +200,6 @@ protected:
         const auto front = m_services.workspace->frontmostApplication();
         return front && front->processId == pid;
     }
-
-    QByteArray m_display;
-    std::unique_ptr<LinuxPlatform> m_platform;
-    Platform::Services m_services;
 };
 
 TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
@@ -238,10 +220,7 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
                                   std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
                                   std::pair {QStringLiteral("tamsoxgame"), game->pid()}}) {
         SCOPED_TRACE(id.toStdString());
-        const QList<RunningApplication> running = m_services.workspace->runningApplications();
-        EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication &app) {
-            return app.bundleId == id && app.processId == pid;
-        }));
+        EXPECT_TRUE(listsApplication(*m_services.workspace, id, pid));
     }
 
     // KWin activates a new window once it maps, the X11 one's a moment after its "ready": the steps

@@ -17,8 +17,10 @@
 #include <memory>
 
 #include "ClientProcess.h"
+#include "CompositorTest.h"
 #include "PollUntil.h"
 #include "QtPrinters.h"
+#include "RunningCheck.h"
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
 #include "platform/Keystrokes.h"
@@ -31,34 +33,18 @@ using namespace std::chrono_literals;
 namespace {
 
 // The headless sway (with XWayland) that scripts/test.sh starts; the rest of the suite never sees it.
-class WlrootsSessionTest : public ::testing::Test
+class WlrootsSessionTest : public CompositorTest
 {
 protected:
     void SetUp() override
     {
-        m_display = qgetenv("TAMSO_TEST_WAYLAND_DISPLAY");
-        if (m_display.isEmpty())
+        if (!useCompositor("TAMSO_TEST_WAYLAND_DISPLAY", "TAMSO_TEST_XWAYLAND_DISPLAY"))
             GTEST_SKIP() << "no headless compositor in this run (sway not installed or it did not start)";
         m_sway = std::make_unique<SwayIpc>(qEnvironmentVariable("TAMSO_TEST_SWAYSOCK"));
         m_platform = std::make_unique<LinuxPlatform>(
             QDBusConnection::sessionBus(), DesktopSession::fromEnvironment("wayland", m_display, "sway"),
             LinuxPlatform::WaylandEndpoints {m_display, qEnvironmentVariable("TAMSO_TEST_SWAYSOCK")});
         m_services = m_platform->services();
-    }
-
-    std::unique_ptr<ClientProcess> waylandClient(const QString &appId, const QStringList &options = {})
-    {
-        return ClientProcess::waylandWindow(m_display, appId, options);
-    }
-
-    static QProcessEnvironment xwaylandEnvironment()
-    {
-        return ClientProcess::xwaylandEnvironment(qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"));
-    }
-
-    static std::unique_ptr<ClientProcess> xwaylandClient(const QString &className)
-    {
-        return ClientProcess::xwaylandWindow(qEnvironmentVariable("TAMSO_TEST_XWAYLAND_DISPLAY"), className);
     }
 
     // What the compositor's output shows now, as the user would see it.
@@ -83,10 +69,7 @@ protected:
     // test names.
     bool focus(const QString &criterion) { return m_sway->runCommand(criterion.toUtf8() + " focus"); }
 
-    QByteArray m_display;
     std::unique_ptr<SwayIpc> m_sway;
-    std::unique_ptr<LinuxPlatform> m_platform;
-    Platform::Services m_services;
 };
 
 TEST_F(WlrootsSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
@@ -105,10 +88,7 @@ TEST_F(WlrootsSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTracker
                                   std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
                                   std::pair {QStringLiteral("TamsoXGame"), game->pid()}}) {
         SCOPED_TRACE(id.toStdString());
-        const QList<RunningApplication> running = m_services.workspace->runningApplications();
-        EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](const RunningApplication &app) {
-            return app.bundleId == id && app.processId == pid;
-        }));
+        EXPECT_TRUE(listsApplication(*m_services.workspace, id, pid));
     }
 
     QList<RunningApplication> activated;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,6 +39,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString ShellService = QStringLiteral("org.gnome.Shell");
+const QString ScreenshotTool = QStringLiteral("org.gnome.Screenshot");
 
 // The headless GNOME Shell (with XWayland and our extension enabled) that scripts/test.sh starts, on a
 // session bus of its own; the rest of the suite never sees it.
@@ -145,6 +149,27 @@ protected:
                 return id != 0 && m_control->activate(id) && pollUntil([&] { return isFront(pid); }, 500ms, 20ms);
             },
             5s, 0ms);
+    }
+
+    // What the shell's output shows now, as the user would see it. The shell takes pictures only for the
+    // desktop's own screenshot tool, known by the bus name it holds; on the shell's private bus the test
+    // holds that name.
+    std::optional<QImage> screenshot()
+    {
+        if (!m_bus->interface()->isServiceRegistered(ScreenshotTool) && !m_bus->registerService(ScreenshotTool))
+            return std::nullopt;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("output.png"));
+        QDBusMessage call = QDBusMessage::createMethodCall(ShellService, QStringLiteral("/org/gnome/Shell/Screenshot"),
+                                                           QStringLiteral("org.gnome.Shell.Screenshot"),
+                                                           QStringLiteral("Screenshot"));
+        call << false << false << path;
+        const QDBusMessage reply = m_bus->call(call, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
+            || !reply.arguments().first().toBool())
+            return std::nullopt;
+        QImage image(path);
+        return image.isNull() ? std::nullopt : std::optional<QImage>(image);
     }
 
     std::unique_ptr<QDBusConnection> m_bus;
@@ -282,6 +307,35 @@ TEST_F(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
     pollUntil([] { return false; }, 200ms, 20ms);
     for (const QString &line : other->lines())
         EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
+}
+
+TEST_F(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+{
+    auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
+    ASSERT_TRUE(game->start());
+    ASSERT_TRUE(focus(game->pid()));
+    const auto pixel = [&](QPoint at) {
+        const std::optional<QImage> image = screenshot();
+        if (!image || !image->valid(at))
+            return std::optional<QRgb>();
+        const QRgb rgb = image->pixel(at);
+        return std::optional<QRgb>(qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+    };
+    // The test window draws a grey 320 x 240 picture, which the shell centres on the 1280 x 800 output.
+    const QPoint inGame(640, 400);
+    const QRgb grey = qRgb(0x80, 0x80, 0x80);
+    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 5s, 50ms))
+        << "the shell's screenshot did not show the game";
+
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
+    ASSERT_TRUE(shield.start());
+    // The shield's dimmed backdrop lies over the whole output, the game's picture included.
+    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 5s, 50ms));
+
+    // The game keeps the keyboard: it is still the application in front, and a key reaches it.
+    EXPECT_TRUE(isFront(game->pid()));
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
 }
 
 TEST_F(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)

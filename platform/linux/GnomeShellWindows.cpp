@@ -12,6 +12,16 @@
 #include "platform/linux/GnomeShellExtensionsProxy.h"
 #include "platform/linux/GnomeShellWindowsProxy.h"
 
+namespace {
+
+// The shell's window ids, as the list keys them; 0 is no window.
+QString keyOf(quint64 shellId)
+{
+    return shellId == 0 ? QString() : QString::number(shellId);
+}
+
+} // namespace
+
 GnomeShellWindows::GnomeShellWindows(const QDBusConnection &bus, Notifications *notifications, QObject *parent)
     : CompositorWindows(parent)
     , m_notifications(notifications)
@@ -19,6 +29,7 @@ GnomeShellWindows::GnomeShellWindows(const QDBusConnection &bus, Notifications *
     , m_extensions(std::make_unique<GnomeShellExtensionsProxy>(bus, nullptr))
     , m_shellWatcher(new QDBusServiceWatcher(QLatin1String(GnomeShellWindowsProxy::Service), bus,
                                              QDBusServiceWatcher::WatchForOwnerChange, this))
+    , m_windows(this)
 {
     m_proxy->setTimeout(CallTimeoutMs);
     m_extensions->setTimeout(CallTimeoutMs);
@@ -81,130 +92,58 @@ void GnomeShellWindows::connectToExtension()
     m_connected = true;
     if (!wasConnected)
         Log::system(QStringLiteral("TamsoMac: following windows through the GNOME Shell extension"));
-    QList<quint64> listedIds;
+    QStringList listedKeys;
     for (const ShellWindow &window : listed.value()) {
-        listedIds << window.id;
+        listedKeys << keyOf(window.id);
         apply(window);
         if (window.focused)
             focus(window.id);
     }
-    for (const Entry &entry : QList<Entry>(m_entries)) {
-        if (!listedIds.contains(entry.shellId))
-            remove(entry.shellId);
+    for (const QString &key : m_windows.keys()) {
+        if (!listedKeys.contains(key))
+            m_windows.remove(key);
     }
 }
 
 void GnomeShellWindows::forgetWindows()
 {
     m_connected = false;
-    m_focusedShellId = 0;
-    const QList<Entry> entries = std::exchange(m_entries, {});
-    for (const Entry &entry : entries) {
-        if (entry.announced)
-            emit windowClosed(entry.window.id);
-    }
-}
-
-GnomeShellWindows::Entry *GnomeShellWindows::entryOf(quint64 shellId)
-{
-    for (Entry &entry : m_entries) {
-        if (entry.shellId == shellId)
-            return &entry;
-    }
-    return nullptr;
-}
-
-const GnomeShellWindows::Entry *GnomeShellWindows::entryWithId(quint64 id) const
-{
-    for (const Entry &entry : m_entries) {
-        if (entry.window.id == id)
-            return &entry;
-    }
-    return nullptr;
+    m_windows.clear();
 }
 
 void GnomeShellWindows::apply(const ShellWindow &window)
 {
-    if (!m_connected || window.id == 0)
-        return;
-    Entry *entry = entryOf(window.id);
-    if (!entry) {
-        m_entries.append({window.id, Window {m_nextId++, {}, {}, 0, false}, false});
-        entry = &m_entries.last();
-    }
-    const Window before = entry->window;
-    entry->window.appId = appIdOf(window);
-    entry->window.title = window.title;
-    entry->window.processId = ProcessId(window.processId);
-    entry->window.activated = m_focusedShellId == window.id;
-    // A Wayland window may be created before it names itself; it counts once it has.
-    if (!entry->announced) {
-        if (entry->window.appId.isEmpty())
-            return;
-        entry->announced = true;
-        emit windowAdded(entry->window.id);
-        if (entry->window.activated)
-            emit windowActivated(entry->window.id);
-    } else if (before.title != entry->window.title) {
-        emit titleChanged(entry->window.id);
-    }
+    if (m_connected)
+        m_windows.update(keyOf(window.id), appIdOf(window), window.title, ProcessId(window.processId));
 }
 
 void GnomeShellWindows::remove(quint64 shellId)
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).shellId != shellId)
-            continue;
-        const Entry entry = m_entries.takeAt(i);
-        if (m_focusedShellId == shellId)
-            m_focusedShellId = 0;
-        if (entry.announced)
-            emit windowClosed(entry.window.id);
-        return;
-    }
+    m_windows.remove(keyOf(shellId));
 }
 
 void GnomeShellWindows::focus(quint64 shellId)
 {
-    if (!m_connected)
-        return;
-    if (Entry *previous = entryOf(m_focusedShellId))
-        previous->window.activated = false;
-    m_focusedShellId = shellId;
-    Entry *entry = entryOf(shellId);
-    if (!entry)
-        return;
-    entry->window.activated = true;
-    if (entry->announced)
-        emit windowActivated(entry->window.id);
+    if (m_connected)
+        m_windows.activate(keyOf(shellId));
 }
 
 QList<CompositorWindows::Window> GnomeShellWindows::windows() const
 {
-    QList<Window> windows;
-    for (const Entry &entry : m_entries) {
-        if (entry.announced)
-            windows << entry.window;
-    }
-    return windows;
+    return m_windows.windows();
 }
 
 CompositorWindows::Window GnomeShellWindows::active() const
 {
-    for (const Entry &entry : m_entries) {
-        if (entry.announced && entry.shellId == m_focusedShellId)
-            return entry.window;
-    }
-    return {};
+    return m_windows.active();
 }
 
 bool GnomeShellWindows::callWithWindow(const char *method, quint64 id)
 {
-    const Entry *entry = entryWithId(id);
-    if (!m_connected || !entry)
+    const QString key = m_windows.keyOf(id);
+    if (!m_connected || key.isEmpty())
         return false;
-    const QDBusReply<bool> reply
-        = m_proxy->call(QLatin1String(method), QVariant::fromValue(qulonglong(entry->shellId)));
+    const QDBusReply<bool> reply = m_proxy->call(QLatin1String(method), QVariant::fromValue(key.toULongLong()));
     return reply.isValid() && reply.value();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/Scheduler.h"
 #include "platform/linux/CompositorWindows.h"
+#include "platform/linux/ReportedWindows.h"
 
 class GnomeShellExtensionsProxy;
 class GnomeShellWindowsProxy;
@@ -54,21 +55,12 @@ public:
     static QString appIdOf(const ShellWindow &window);
 
 private:
-    struct Entry
-    {
-        quint64 shellId = 0;
-        Window window;
-        bool announced = false;
-    };
-
     // Subscribes to the extension's signals and reads its list; unavailable when it does not answer.
     void connectToExtension();
     void forgetWindows();
     void apply(const ShellWindow &window);
     void remove(quint64 shellId);
     void focus(quint64 shellId);
-    Entry *entryOf(quint64 shellId);
-    const Entry *entryWithId(quint64 id) const;
     bool callWithWindow(const char *method, quint64 id);
     // Why the extension is not running, as the shell reports its state.
     QString stateDescription() const;
@@ -80,9 +72,7 @@ private:
     std::unique_ptr<GnomeShellExtensionsProxy> m_extensions;
     QDBusServiceWatcher *m_shellWatcher;
     bool m_connected = false;
-    QList<Entry> m_entries; // oldest first
-    quint64 m_focusedShellId = 0;
-    quint64 m_nextId = 1;
+    ReportedWindows m_windows;
     ScheduledTask m_startCheck;
     ScheduledTask m_retry;
 };

@@ -34,15 +34,16 @@ KWinWindows::KWinWindows(const QDBusConnection &bus, const QString &scriptPath, 
     : CompositorWindows(parent)
     , m_bus(bus)
     , m_endpoint(new KWinScriptEndpoint(bus, QLatin1String(KWinScriptEndpoint::KWinService), this))
+    , m_windows(this)
 {
     connect(m_endpoint, &KWinScriptEndpoint::added, this, &KWinWindows::handleAdded);
     connect(m_endpoint, &KWinScriptEndpoint::changed, this, &KWinWindows::handleChanged);
-    connect(m_endpoint, &KWinScriptEndpoint::removed, this, &KWinWindows::handleRemoved);
-    connect(m_endpoint, &KWinScriptEndpoint::activated, this, &KWinWindows::handleActivated);
+    connect(m_endpoint, &KWinScriptEndpoint::removed, this, [this](const QString &key) { m_windows.remove(key); });
+    connect(m_endpoint, &KWinScriptEndpoint::activated, this, [this](const QString &key) { m_windows.activate(key); });
     // A KWin that comes back has none of our script's windows and no script.
     connect(m_endpoint, &KWinScriptEndpoint::kwinChanged, this, [this] {
         m_running = false;
-        clear();
+        m_windows.clear();
     });
     if (!m_bus.isConnected() || !m_endpoint->hasKWin()) {
         Log::system(QStringLiteral("TamsoMac: KWin is not on the session bus; its windows cannot be followed"));
@@ -149,20 +150,12 @@ bool KWinWindows::catchUp()
 
 QList<CompositorWindows::Window> KWinWindows::windows() const
 {
-    QList<Window> list;
-    list.reserve(m_entries.size());
-    for (const Entry &entry : m_entries)
-        list << entry.window;
-    return list;
+    return m_windows.windows();
 }
 
 CompositorWindows::Window KWinWindows::active() const
 {
-    for (const Entry &entry : m_entries) {
-        if (entry.window.activated)
-            return entry.window;
-    }
-    return {};
+    return m_windows.active();
 }
 
 bool KWinWindows::close(quint64 id)
@@ -177,94 +170,23 @@ bool KWinWindows::minimize(quint64 id)
 
 bool KWinWindows::request(const char *action, quint64 id)
 {
-    if (!isAvailable())
+    const QString key = m_windows.keyOf(id);
+    if (!isAvailable() || key.isEmpty())
         return false;
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.window.id == id) {
-            m_endpoint->request(QLatin1String(action), entry.key);
-            return true;
-        }
-    }
-    return false;
+    m_endpoint->request(QLatin1String(action), key);
+    return true;
 }
 
-KWinWindows::Entry *KWinWindows::find(const QString &key)
-{
-    for (Entry &entry : m_entries) {
-        if (entry.key == key)
-            return &entry;
-    }
-    return nullptr;
-}
-
-// Each handler changes the list first and signals last: a receiver may catch up again, which hands
-// the next report in before the signal returns.
 void KWinWindows::handleAdded(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                               const QString &title, const QString &processId)
 {
-    if (key.isEmpty())
-        return;
-    if (find(key)) {
-        handleChanged(key, desktopFileName, resourceClass, title);
-        return;
-    }
-    Entry entry;
-    entry.key = key;
-    entry.window.id = m_nextId++;
-    entry.window.appId = appIdOf(desktopFileName, resourceClass);
-    entry.window.title = title;
-    entry.window.processId = processIdOf(processId);
-    // KWin may tell of the activation first.
-    entry.window.activated = key == m_activeKey;
-    m_entries << entry;
-    emit windowAdded(entry.window.id);
-    if (entry.window.activated)
-        emit windowActivated(entry.window.id);
+    m_windows.update(key, appIdOf(desktopFileName, resourceClass), title, processIdOf(processId));
 }
 
 void KWinWindows::handleChanged(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                                 const QString &title)
 {
-    Entry *entry = find(key);
-    if (!entry)
-        return;
-    const quint64 id = entry->window.id;
-    const bool retitled = entry->window.title != title;
-    entry->window.appId = appIdOf(desktopFileName, resourceClass);
-    entry->window.title = title;
-    if (retitled)
-        emit titleChanged(id);
-}
-
-void KWinWindows::handleRemoved(const QString &key)
-{
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).key == key) {
-            const quint64 id = m_entries.takeAt(i).window.id;
-            emit windowClosed(id);
-            return;
-        }
-    }
-}
-
-void KWinWindows::handleActivated(const QString &key)
-{
-    m_activeKey = key;
-    quint64 newlyActive = 0;
-    for (Entry &entry : m_entries) {
-        const bool activated = !key.isEmpty() && entry.key == key;
-        if (activated && !entry.window.activated)
-            newlyActive = entry.window.id;
-        entry.window.activated = activated;
-    }
-    if (newlyActive != 0)
-        emit windowActivated(newlyActive);
-}
-
-void KWinWindows::clear()
-{
-    m_activeKey.clear();
-    const QList<Entry> gone = std::exchange(m_entries, {});
-    for (const Entry &entry : gone)
-        emit windowClosed(entry.window.id);
+    // A change never adds a window the script has not reported.
+    if (m_windows.keys().contains(key))
+        m_windows.update(key, appIdOf(desktopFileName, resourceClass), title);
 }

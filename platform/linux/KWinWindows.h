@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "platform/linux/CompositorWindows.h"
+#include "platform/linux/ReportedWindows.h"
 
 class KWinScriptEndpoint;
 
@@ -38,28 +39,16 @@ public:
     bool catchUp();
 
 private:
-    struct Entry
-    {
-        QString key; // KWin's id of the window
-        Window window;
-    };
-
     void start(const QString &scriptPath);
-    Entry *find(const QString &key);
     bool request(const char *action, quint64 id);
     void handleAdded(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                      const QString &title, const QString &processId);
     void handleChanged(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                        const QString &title);
-    void handleRemoved(const QString &key);
-    void handleActivated(const QString &key);
-    void clear();
 
     QDBusConnection m_bus;
     KWinScriptEndpoint *m_endpoint;
     bool m_registered = false;
     bool m_running = false;
-    QList<Entry> m_entries;
-    QString m_activeKey;
-    quint64 m_nextId = 1;
+    ReportedWindows m_windows;
 };

@@ -6,15 +6,20 @@
 #
 # With --sanitize first, the build has AddressSanitizer and UndefinedBehaviorSanitizer in its own
 # folder (build-sanitize) and runs every test but the x11 ones; any report fails the test it came from.
+#
+# Each stage (packages, build, tests) prints its wall and CPU time; with TAMSO_STAGE_LOG set, the
+# figures are also appended to that file.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-scripts/deps.sh --test
+source scripts/stage-time.sh
 
+run="normal"
 build="${TAMSO_TEST_BUILD_DIR:-$root/build-test}"
 options=()
 if [[ "${1:-}" == "--sanitize" ]]; then
     shift
+    run="sanitizer"
     build="${TAMSO_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
     options+=(-DTAMSO_SANITIZE=ON)
     # The x11 and wayland cases drive real browsers, compositors and processes for seconds at a time;
@@ -24,8 +29,14 @@ if [[ "${1:-}" == "--sanitize" ]]; then
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSO_BUILD_TESTS=ON "${options[@]}"
-cmake --build "$build"
+
+stage packages scripts/deps.sh --test
+
+build_tree() {
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSO_BUILD_TESTS=ON "${options[@]}"
+    cmake --build "$build"
+}
+stage "$run build" build_tree
 
 session="$(mktemp -d)"
 trap 'rm -rf "$session"' EXIT
@@ -38,4 +49,4 @@ export TZ="${TZ:-Europe/Berlin}" LANG=C.UTF-8 LC_ALL=C.UTF-8
 export QT_MEDIA_BACKEND=ffmpeg
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
-exec dbus-run-session -- "$root/scripts/test-session.sh" "$build" "$@"
+stage "$run tests" dbus-run-session -- "$root/scripts/test-session.sh" "$build" "$@"

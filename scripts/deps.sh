@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(
-    g++ cmake ninja-build make pkg-config
+    g++ cmake ninja-build make pkg-config mold
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qt6-image-formats-plugins
     qtkeychain-qt6-dev libqrencode-dev libsodium-dev zlib1g-dev libgl-dev libxkbcommon-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-res0-dev
@@ -18,6 +18,7 @@ test_packages=(
     xvfb openbox xdotool trayer dunst dbus dbus-x11 x11-utils zbar-tools fonts-noto-color-emoji
     chromium firefox-esr at-spi2-core gnome-keyring libsecret-1-0 desktop-file-utils appstream
     sway xwayland x11-xserver-utils grim kwin-wayland gnome-shell
+    stress-ng
 )
 
 packages=("${build_packages[@]}")

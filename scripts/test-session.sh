@@ -25,4 +25,6 @@ start_private_kwin "$compositor/kwin" "$build/tests/tests_wayland"
 start_private_gnome "$compositor/gnome" "$(dirname "$0")/../packaging/gnome-shell/tamso@tamso.app" "$build/tests/tests_wayland"
 
 cd "$build"
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+# The x11 and wayland cases take turns on their displays and spend most of their time waiting for other
+# processes, so two more tests run than there are cores.
+ctest --output-on-failure --timeout 600 -j "$(($(nproc) + 2))" "$@"

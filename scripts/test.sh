@@ -32,8 +32,11 @@ fi
 
 stage packages scripts/deps.sh --test
 
+# Line tables are all a failing test's stack needs; full debug information costs a tenth more compile time
+# and much more linking.
 build_tree() {
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSO_BUILD_TESTS=ON "${options[@]}"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        -DTAMSO_BUILD_TESTS=ON "${options[@]}"
     cmake --build "$build"
 }
 stage "$run build" build_tree

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "AccountTestFixture.h"
+#include "PollUntil.h"
 #include "SocialFixture.h"
 #include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacFriendsMirror.h"
@@ -13,6 +14,7 @@
 #include "cloud/DocumentSnapshot.h"
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 inline void PrintTo(MacChallenge::Outcome outcome, std::ostream *os)
 {
@@ -293,7 +295,7 @@ protected:
         while (!condition()) {
             if (elapsed.elapsed() > 5000)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            processEventsFor(5ms);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         return true;

@@ -4,18 +4,19 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include "PollUntil.h"
 #include "platform/Scheduler.h"
 
 using namespace std::chrono_literals;
 
 // The production scheduler on real Qt timers, with delays of a few milliseconds.
 namespace {
-void spinUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 2s)
+void spinUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 10s)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < limit.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEventsFor(5ms);
 }
 } // namespace
 

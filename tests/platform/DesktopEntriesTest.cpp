@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "PollUntil.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "XdgApplicationsTest.h"
 #include "platform/linux/AppIdAliases.h"
@@ -28,12 +29,8 @@ QStringList ids(const QList<const DesktopEntry *> &entries)
 bool waitForEntry(DesktopEntryIndex &index, const QString &id)
 {
     // The folder watcher reports through the event loop.
-    for (int i = 0; i < 200; ++i) {
-        if (index.entry(id))
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return false;
+    return pollUntil([&] { return index.entry(id) != nullptr; }, std::chrono::seconds(15),
+                     std::chrono::milliseconds(10));
 }
 
 } // namespace

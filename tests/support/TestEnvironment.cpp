@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "PollUntil.h"
+
+using namespace std::chrono_literals;
+
 void TamsoTest::SetUp()
 {
     m_sandbox = std::make_unique<TestSandbox>();
@@ -24,7 +28,7 @@ bool TamsoTest::waitFor(const std::function<bool()> &condition, std::chrono::mil
             return true;
         if (elapsed.elapsed() > limit.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEventsFor(5ms);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -35,7 +39,7 @@ void TamsoTest::settle(std::chrono::milliseconds duration)
     elapsed.start();
     while (elapsed.elapsed() < duration.count()) {
         scheduler().runPending();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEventsFor(5ms);
     }
     scheduler().runPending();
 }

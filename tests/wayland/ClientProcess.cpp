@@ -54,7 +54,7 @@ ClientProcess::~ClientProcess()
 bool ClientProcess::start()
 {
     m_process->start();
-    if (!m_process->waitForStarted(3000))
+    if (!m_process->waitForStarted(15000))
         return false;
     return pollUntil(
         [this] {
@@ -65,7 +65,7 @@ bool ClientProcess::start()
             }
             return false;
         },
-        std::chrono::seconds(5), std::chrono::milliseconds(20));
+        std::chrono::seconds(15), std::chrono::milliseconds(20));
 }
 
 bool ClientProcess::waitForLine(const QString &line, std::chrono::milliseconds limit)

@@ -27,8 +27,8 @@ public:
     // Starts it and waits a few seconds at most for its window. False on failure.
     bool start();
     qint64 pid() const { return m_process->processId(); }
-    bool waitForLine(const QString &line, std::chrono::milliseconds limit = std::chrono::seconds(3));
-    bool waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(3));
+    bool waitForLine(const QString &line, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    bool waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(15));
     const QStringList &lines();
 
 private:

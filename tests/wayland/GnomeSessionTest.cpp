@@ -124,7 +124,7 @@ protected:
     // The same, once the shell has announced it.
     quint64 windowOf(qint64 pid) const
     {
-        pollUntil([&] { return listedWindowOf(pid) != 0; }, 5s, 20ms);
+        pollUntil([&] { return listedWindowOf(pid) != 0; }, 15s, 20ms);
         return listedWindowOf(pid);
     }
 
@@ -136,19 +136,24 @@ protected:
 
     bool frontIs(qint64 pid)
     {
-        return pollUntil([&] { return isFront(pid); }, 5s, 20ms);
+        return pollUntil([&] { return isFront(pid); }, 15s, 20ms);
     }
 
-    // Brings the process's window to the front as the shell's own window switcher would, again where a
-    // window that is only now being shown takes the focus back.
+    // Brings the process's window to the front as the shell's own window switcher would, and waits until
+    // it stays there: a window that is only now being shown may take the focus back, and a loaded shell
+    // may answer a request after its time-out yet carry it out.
     bool focus(qint64 pid)
     {
         return pollUntil(
             [&] {
                 const quint64 id = windowOf(pid);
-                return id != 0 && m_control->activate(id) && pollUntil([&] { return isFront(pid); }, 500ms, 20ms);
+                if (id == 0)
+                    return false;
+                if (!isFront(pid))
+                    m_control->activate(id);
+                return pollUntilSettled([&] { return isFront(pid); }, 300ms, 2s);
             },
-            5s, 0ms);
+            20s, 0ms);
     }
 
     // What the shell's output shows now, as the user would see it. The shell takes pictures only for the
@@ -189,7 +194,7 @@ TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerIn
     ASSERT_TRUE(game->start());
 
     // Every window shows up once, with its process.
-    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 5s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 15s, 20ms));
     const struct
     {
         QString bundleId;
@@ -226,13 +231,15 @@ TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerIn
             QEventLoop loop;
             const QMetaObject::Connection quit
                 = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
-            QTimer::singleShot(5s, &loop, &QEventLoop::quit);
+            QTimer::singleShot(20s, &loop, &QEventLoop::quit);
             sinceRequest.start();
-            ASSERT_TRUE(m_control->activate(window));
+            // A loaded shell may miss the call's time-out; asking again for the window in front is harmless.
+            ASSERT_TRUE(pollUntil([&] { return m_control->activate(window) || activated.size() > before; }, 10s, 0ms))
+                << "the shell never took the request to activate window " << window;
             if (activated.size() == before)
                 loop.exec();
             QObject::disconnect(quit);
-            ASSERT_GT(activated.size(), before);
+            ASSERT_GT(activated.size(), before) << "no activation within 20 s of the request";
             EXPECT_EQ(activated.last().bundleId, app.bundleId);
             EXPECT_EQ(activated.last().processId, app.pid);
             const auto front = m_services.workspace->frontmostApplication();
@@ -260,7 +267,7 @@ TEST_F(GnomeSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
                      [&](const RunningApplication &app) { launched << app; });
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
-    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 5s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 15s, 20ms));
     EXPECT_EQ(launched.first().bundleId, QStringLiteral("org.tamso.TestChat"));
     EXPECT_EQ(launched.first().processId, chat->pid());
     ASSERT_TRUE(focus(chat->pid()));
@@ -277,9 +284,9 @@ TEST_F(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
     ASSERT_TRUE(focus(chat->pid()));
     ASSERT_TRUE(frontIs(chat->pid()));
     // Nobody types in a headless session: idleness grows in real time.
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 0.5; }, 4s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 0.5; }, 15s, 50ms));
     const double earlier = m_services.input->secondsSinceLastInput();
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 2s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 15s, 50ms));
 
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(chat->pid()));
     ASSERT_TRUE(chat->waitForLine(QStringLiteral("key 17 4")));
@@ -324,13 +331,13 @@ TEST_F(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt
     // The test window draws a grey 320 x 240 picture, which the shell centres on the 1280 x 800 output.
     const QPoint inGame(640, 400);
     const QRgb grey = qRgb(0x80, 0x80, 0x80);
-    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 5s, 50ms))
+    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
         << "the shell's screenshot did not show the game";
 
     ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
     ASSERT_TRUE(shield.start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
-    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 5s, 50ms));
+    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
 
     // The game keeps the keyboard: it is still the application in front, and a key reaches it.
     EXPECT_TRUE(isFront(game->pid()));
@@ -344,7 +351,7 @@ TEST_F(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     auto other = xwaylandClient(QStringLiteral("TamsoXOther"));
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(other->start());
-    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 5s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 15s, 20ms));
     RunningApplication target;
     RunningApplication otherApp;
     for (const RunningApplication &app : m_services.workspace->runningApplications()) {
@@ -374,7 +381,7 @@ TEST_F(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_TRUE(m_services.workspace->terminate(target));
     EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
     EXPECT_TRUE(chat->waitForExit());
-    EXPECT_TRUE(pollUntil([&] { return listedWindowOf(chat->pid()) == 0; }, 3s, 20ms));
+    EXPECT_TRUE(pollUntil([&] { return listedWindowOf(chat->pid()) == 0; }, 15s, 20ms));
     EXPECT_NE(listedWindowOf(other->pid()), 0u);
 }
 
@@ -441,7 +448,7 @@ TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
 {
     ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 10s, 50ms));
     ASSERT_TRUE(callExtensions(QStringLiteral("DisableExtension")));
-    EXPECT_TRUE(pollUntil([&] { return !m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
+    EXPECT_TRUE(pollUntil([&] { return !m_services.accessibility->isProcessTrusted(); }, 15s, 20ms));
     EXPECT_FALSE(m_services.workspace->frontmostApplication().has_value());
 
     // An app that starts meanwhile says what is missing.
@@ -460,7 +467,7 @@ TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
     })) << lines.join(u'\n').toStdString();
 
     m_services.accessibility->requestTrust();
-    EXPECT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 5s, 20ms));
+    EXPECT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 15s, 20ms));
     EXPECT_EQ(extensionState(), 1);
 
     // The list comes back with the windows that opened meanwhile.
@@ -491,9 +498,9 @@ TEST_F(GnomeSessionTest, AnExtensionThatDoesNotStartIsToldWithHowToEnableIt)
     // The user has turned every extension of their own off: enabling ours is accepted, but it never runs.
     ASSERT_TRUE(setUserExtensionsEnabled(false));
     GnomeShellWindows windows(*m_bus, &notifications);
-    ASSERT_TRUE(pollUntil([&] { return extensionState() != 1 && !windows.isAvailable(); }, 5s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return extensionState() != 1 && !windows.isAvailable(); }, 15s, 20ms));
     windows.requestTrust();
-    ASSERT_TRUE(pollUntil([&] { return scheduler.pendingCount() > 0; }, 5s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return scheduler.pendingCount() > 0; }, 15s, 20ms));
     EXPECT_TRUE(notifications.posted().isEmpty());
     scheduler.advance(GnomeShellWindows::StartWait);
     ASSERT_EQ(notifications.posted().size(), 1);

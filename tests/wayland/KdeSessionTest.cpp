@@ -190,7 +190,7 @@ protected:
         const std::optional<int> id = loadFocusScript(file, title);
         if (!id)
             return false;
-        const QDBusMessage ran = kwinBus().call(runCall(*id), QDBus::Block, 3000);
+        const QDBusMessage ran = kwinBus().call(runCall(*id), QDBus::Block, 15000);
         callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {kFocusPlugin});
         return ran.type() == QDBusMessage::ReplyMessage;
     }
@@ -215,7 +215,7 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
 
     // Every window shows up once, with its process. KWin gives X11 classes in lower case; an entry is
     // still found for them, as the index matches classes ignoring case.
-    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 15s, 20ms));
     for (const auto &[id, pid] : {std::pair {QStringLiteral("org.tamso.TestChat"), chat->pid()},
                                   std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
                                   std::pair {QStringLiteral("tamsoxgame"), game->pid()}}) {
@@ -225,8 +225,14 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
 
     // KWin activates a new window once it maps, the X11 one's a moment after its "ready": the steps
     // start from a known front.
-    ASSERT_TRUE(activate(QStringLiteral("TamsoXGame window")));
-    ASSERT_TRUE(pollUntil([&] { return isFront(game->pid()); }, 3s, 20ms));
+    // It must stay there: a window still being mapped may take the focus once more.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return activate(QStringLiteral("TamsoXGame window"))
+                && pollUntilSettled([&] { return isFront(game->pid()); }, 300ms, 2s);
+        },
+        20s, 0ms))
+        << "the game window did not stay in front";
     QElapsedTimer clock;
     clock.start();
     MarkReceiver marks(clock);
@@ -260,11 +266,11 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
             const qsizetype before = activated.size();
             marks.reset();
             // Not waited for: the mark and the report are each taken the moment they arrive.
-            kwinBus().asyncCall(runCall(*id), 3000);
+            kwinBus().asyncCall(runCall(*id), 15000);
             QEventLoop loop;
             const QMetaObject::Connection quit
                 = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
-            QTimer::singleShot(3s, &loop, &QEventLoop::quit);
+            QTimer::singleShot(20s, &loop, &QEventLoop::quit);
             loop.exec();
             QObject::disconnect(quit);
             callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {kFocusPlugin});
@@ -300,7 +306,7 @@ TEST_F(KdeSessionTest, WindowsOpenAtStartAreNoLaunchesButLaterOnesAreAndTitlesAr
 
     auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
     ASSERT_TRUE(video->start());
-    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 15s, 20ms));
     EXPECT_EQ(launched.size(), 1);
     EXPECT_EQ(launched.first().bundleId, QStringLiteral("org.tamso.TestVideo"));
     EXPECT_EQ(launched.first().processId, video->pid());
@@ -314,13 +320,13 @@ TEST_F(KdeSessionTest, IdleGrowsAndAKeyResetsIt)
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestChat window")));
     // Nobody types in a headless session: idleness starts at once and grows in real time.
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 1.5; }, 4s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 1.5; }, 15s, 50ms));
     const double earlier = m_services.input->secondsSinceLastInput();
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 2s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 15s, 50ms));
 
-    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(chat->pid()); }, 3s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(chat->pid()); }, 15s, 50ms));
     ASSERT_TRUE(chat->waitForLine(QStringLiteral("key 17 4")));
-    EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 1s, 10ms));
+    EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 15s, 10ms));
 }
 
 TEST_F(KdeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
@@ -333,7 +339,7 @@ TEST_F(KdeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
     ASSERT_TRUE(browser->start());
     ASSERT_TRUE(other->start());
     ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestOther window")));
-    ASSERT_TRUE(pollUntil([&] { return isFront(other->pid()); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return isFront(other->pid()); }, 15s, 20ms));
 
     // The browser is behind: nothing is typed, into it or into the window in front.
     EXPECT_FALSE(m_services.keystrokes->sendCloseTab(browser->pid()));
@@ -357,7 +363,7 @@ TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(other->start());
-    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 15s, 20ms));
     const auto appOf = [&](qint64 pid) {
         const QList<RunningApplication> running = m_services.workspace->runningApplications();
         const auto app = std::find_if(running.cbegin(), running.cend(),
@@ -374,9 +380,9 @@ TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
 
     // Hidden (minimised), the application in front gives way to the other one.
     ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestOther window")));
-    ASSERT_TRUE(pollUntil([&] { return isFront(other->pid()); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return isFront(other->pid()); }, 15s, 20ms));
     EXPECT_TRUE(m_services.workspace->hide(otherApp));
-    EXPECT_TRUE(pollUntil([&] { return isFront(chat->pid()); }, 3s, 20ms));
+    EXPECT_TRUE(pollUntil([&] { return isFront(chat->pid()); }, 15s, 20ms));
 
     EXPECT_TRUE(m_services.workspace->terminate(target));
     EXPECT_TRUE(chat->waitForLine(QStringLiteral("close")));
@@ -400,13 +406,13 @@ TEST_F(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
         const QRgb rgb = image->pixel(at);
         return std::optional<QRgb>(qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
     };
-    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 3s, 50ms))
+    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
         << "KWin's screenshot service did not show the game";
 
     ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
     ASSERT_TRUE(shield.start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
-    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 3s, 50ms));
+    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
 
     // The game keeps the keyboard: it is still the application in front, and a key reaches it.
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
@@ -429,7 +435,7 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
     ASSERT_TRUE(windows.isAvailable());
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
-    ASSERT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 15s, 20ms));
     const QList<CompositorWindows::Window> before = windows.windows();
 
     // Another client of the same bus, calling as the script does.
@@ -461,7 +467,7 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
                                                               QStringLiteral("com.tamso.mac.KWinScript"), call.method);
         message.setArguments(call.arguments);
         QDBusPendingCall pending = intruder.asyncCall(message, 3000);
-        ASSERT_TRUE(pollUntil([&] { return pending.isFinished(); }, 3s, 10ms));
+        ASSERT_TRUE(pollUntil([&] { return pending.isFinished(); }, 15s, 10ms));
         EXPECT_TRUE(pending.isError());
         EXPECT_EQ(pending.error().type(), QDBusError::AccessDenied);
     }

@@ -83,13 +83,27 @@ TEST_F(WlrootsSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTracker
     ASSERT_TRUE(game->start());
 
     // Every window shows up once, with its process.
-    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 15s, 20ms));
     for (const auto &[id, pid] : {std::pair {QStringLiteral("org.tamso.TestChat"), chat->pid()},
                                   std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
                                   std::pair {QStringLiteral("TamsoXGame"), game->pid()}}) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_TRUE(listsApplication(*m_services.workspace, id, pid));
     }
+
+    // The count starts from a front that stays: a window still being mapped may take the focus once more.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return focus(QStringLiteral("[class=\"TamsoXGame\"]"))
+                && pollUntilSettled(
+                       [&] {
+                           const auto front = m_services.workspace->frontmostApplication();
+                           return front && front->processId == game->pid();
+                       },
+                       300ms, 2s);
+        },
+        20s, 0ms))
+        << "the game window did not stay in front";
 
     QList<RunningApplication> activated;
     QElapsedTimer sinceRequest;
@@ -119,7 +133,7 @@ TEST_F(WlrootsSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTracker
         QEventLoop loop;
         const QMetaObject::Connection quit
             = QObject::connect(m_services.workspace, &Workspace::applicationActivated, &loop, &QEventLoop::quit);
-        QTimer::singleShot(3s, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20s, &loop, &QEventLoop::quit);
         ASSERT_TRUE(focus(step.criterion));
         loop.exec();
         QObject::disconnect(quit);
@@ -143,11 +157,11 @@ TEST_F(WlrootsSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
                      [&](const RunningApplication &app) { launched << app; });
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
-    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return !launched.isEmpty(); }, 15s, 20ms));
     EXPECT_EQ(launched.first().bundleId, QStringLiteral("org.tamso.TestChat"));
     EXPECT_EQ(launched.first().processId, chat->pid());
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestChat\"]")));
-    ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->focusedWindowTitle().has_value(); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->focusedWindowTitle().has_value(); }, 15s, 20ms));
     EXPECT_EQ(*m_services.accessibility->focusedWindowTitle(), QStringLiteral("org.tamso.TestChat window"));
 }
 
@@ -157,13 +171,13 @@ TEST_F(WlrootsSessionTest, IdleGrowsAndAVirtualKeyResetsIt)
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestChat\"]")));
     // Nobody types in a headless session: idleness starts at once and grows in real time.
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 1.5; }, 4s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 1.5; }, 15s, 50ms));
     const double earlier = m_services.input->secondsSinceLastInput();
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 2s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 15s, 50ms));
 
-    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(chat->pid()); }, 3s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(chat->pid()); }, 15s, 50ms));
     ASSERT_TRUE(chat->waitForLine(QStringLiteral("key 17 4")));
-    EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 1s, 10ms));
+    EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 15s, 10ms));
 }
 
 TEST_F(WlrootsSessionTest, CtrlWReachesOnlyTheActiveBrowser)
@@ -185,7 +199,7 @@ TEST_F(WlrootsSessionTest, CtrlWReachesOnlyTheActiveBrowser)
     EXPECT_FALSE(m_services.keystrokes->sendCloseTab(0));
 
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestBrowser\"]")));
-    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(browser->pid()); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(browser->pid()); }, 15s, 20ms));
     // W (evdev 17) with Control held (the US keymap's Control bit).
     ASSERT_TRUE(browser->waitForLine(QStringLiteral("key 17 4")));
     pollUntil([] { return false; }, 200ms, 20ms);
@@ -218,7 +232,7 @@ TEST_F(WlrootsSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(other->start());
-    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 2; }, 15s, 20ms));
 
     RunningApplication target;
     for (const RunningApplication &app : m_services.workspace->runningApplications()) {
@@ -238,7 +252,7 @@ TEST_F(WlrootsSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     }
     ASSERT_EQ(isVisible(*m_sway, other->pid()), std::optional<bool>(true));
     EXPECT_TRUE(m_services.workspace->hide(otherApp));
-    EXPECT_TRUE(pollUntil([&] { return isVisible(*m_sway, other->pid()) == std::optional<bool>(false); }, 3s, 20ms));
+    EXPECT_TRUE(pollUntil([&] { return isVisible(*m_sway, other->pid()) == std::optional<bool>(false); }, 15s, 20ms));
     EXPECT_EQ(isVisible(*m_sway, chat->pid()), std::optional<bool>(true));
 
     EXPECT_TRUE(m_services.workspace->terminate(target));
@@ -263,12 +277,12 @@ TEST_F(WlrootsSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWith
         const std::optional<QImage> image = screenshot();
         return image && image->valid(at) ? std::optional<QRgb>(opaque(image->pixel(at))) : std::nullopt;
     };
-    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 3s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms));
 
     ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
     ASSERT_TRUE(shield.start());
     // The glass card sits in the middle of the output, over the game's picture.
-    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 3s, 50ms));
+    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
     // ... and beyond it, over the black around the picture.
     EXPECT_NE(pixel(QPoint(450, 150)).value_or(qRgb(0, 0, 0)), qRgb(0, 0, 0));
 

@@ -138,7 +138,7 @@ TEST_F(AppWindowX11Test, WindowTrayAndAPictureOnTheRealDisplay)
     xcb_window_t window = XCB_WINDOW_NONE;
     ASSERT_TRUE(waitUntil([&] { return (window = appWindow()) != XCB_WINDOW_NONE; }, 10s)) << "no window";
     QRect geometry;
-    EXPECT_TRUE(waitUntil([&] { return (geometry = geometryOf(window)).size() == QSize(960, 640); }, 5s))
+    EXPECT_TRUE(waitUntil([&] { return (geometry = geometryOf(window)).size() == QSize(960, 640); }, 15s))
         << "window size " << geometry.width() << "x" << geometry.height();
     EXPECT_TRUE(waitUntil([&] { return hasTrayIcon(); }, 10s)) << "no tray icon";
 

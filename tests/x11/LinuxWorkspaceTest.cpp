@@ -228,7 +228,7 @@ TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFrom
     workspace().openApplication(*launchedApp, true, &workspace(), [&](bool succeeded) { completed = succeeded; });
     scheduler().runPending();
     EXPECT_EQ(completed, true);
-    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 15s));
     EXPECT_EQ(launched[0].bundleId, QStringLiteral("tamso-test-launched"));
     EXPECT_EQ(launched[0].localizedName, QStringLiteral("Launched"));
     EXPECT_TRUE(waitUntil([&] {

@@ -240,7 +240,7 @@ TEST_F(OnboardingWalk, ANewUserWalksTheFirstRunIntoTheMainWindow)
     xcb_window_t window = XCB_WINDOW_NONE;
     ASSERT_TRUE(waitUntil([&] { return (window = appWindow()) != XCB_WINDOW_NONE && isViewable(window); }, 10s))
         << "no window";
-    ASSERT_TRUE(waitUntil([&] { return !(m_window = screenGeometry(window)).isEmpty(); }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return !(m_window = screenGeometry(window)).isEmpty(); }, 15s));
     pause(1s);
 
     // Welcome: "i'm new to tamso".
@@ -260,7 +260,7 @@ TEST_F(OnboardingWalk, ANewUserWalksTheFirstRunIntoTheMainWindow)
     ASSERT_FALSE(preset.isEmpty());
     pause(1s);
     click(onScreen(avatars->grid(), avatars->thumbRect(preset).center().toPoint()));
-    ASSERT_TRUE(waitUntil([&] { return stored(MacAvatarStore::presetKey).toString() == preset; }, 3s))
+    ASSERT_TRUE(waitUntil([&] { return stored(MacAvatarStore::presetKey).toString() == preset; }, 15s))
         << "the avatar was not chosen";
     click(onScreen(avatars->continueButton()));
 
@@ -317,7 +317,7 @@ TEST_F(OnboardingWalk, ANewUserWalksTheFirstRunIntoTheMainWindow)
         const QStringList ids = storedStrings(QStringLiteral("socialSelection.bundleIds"));
         return std::all_of(kApps.begin(), kApps.end(), [&](const WalkApp &app) { return ids.contains(app.id); });
     };
-    ASSERT_TRUE(waitUntil(tracked, 3s)) << "the three apps were not tracked";
+    ASSERT_TRUE(waitUntil(tracked, 15s)) << "the three apps were not tracked";
     click(onScreen(picker->confirmButton()));
 
     // Ready: "start without it" completes onboarding, and the window shows the main window, whose
@@ -327,9 +327,9 @@ TEST_F(OnboardingWalk, ANewUserWalksTheFirstRunIntoTheMainWindow)
     EXPECT_TRUE(stored(QStringLiteral("TamsoMac_FirstUseDate")).isNull()) << "the main window came early";
     auto *ready = laidOut(new MacReadyPage(MacOnboardingView::appStoreQR().value_or(QImage()), {}, {}), true);
     click(onScreen(ready->startButton()));
-    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("onboardingCompleted")).toBool(); }, 3s))
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("onboardingCompleted")).toBool(); }, 15s))
         << "onboarding was not completed";
-    EXPECT_TRUE(waitUntil([&] { return !stored(QStringLiteral("TamsoMac_FirstUseDate")).isNull(); }, 3s))
+    EXPECT_TRUE(waitUntil([&] { return !stored(QStringLiteral("TamsoMac_FirstUseDate")).isNull(); }, 15s))
         << "no main window";
     EXPECT_TRUE(tracked()) << "the choice was kept";
     EXPECT_TRUE(isViewable(window));

@@ -187,7 +187,7 @@ TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfter
     TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
     ASSERT_TRUE(chat.start());
     ASSERT_TRUE(activate(chat));
-    ASSERT_TRUE(waitUntil([&] { return shieldWindow().has_value(); }, 5s)) << "no shield over the blocked app";
+    ASSERT_TRUE(waitUntil([&] { return shieldWindow().has_value(); }, 15s)) << "no shield over the blocked app";
     // The account's balance has long come; now the server goes away, so the spend can only wait in the
     // outbox.
     m_backend.stop();

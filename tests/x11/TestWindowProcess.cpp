@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "PollUntil.h"
+
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
     QElapsedTimer timer;
@@ -10,7 +12,7 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
     while (!condition()) {
         if (timer.elapsed() >= limit.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        processEventsFor(std::chrono::milliseconds(5));
     }
     return true;
 }

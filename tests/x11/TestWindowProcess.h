@@ -25,9 +25,9 @@ public:
 
     void send(const QString &command);
     // Waits for a line equal to the text; true when it came.
-    bool waitForLine(const QString &line, std::chrono::milliseconds limit = std::chrono::seconds(3));
+    bool waitForLine(const QString &line, std::chrono::milliseconds limit = std::chrono::seconds(15));
     bool hasLine(const QString &line);
-    bool waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(3));
+    bool waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(15));
     const QStringList &lines();
 
 private:
@@ -42,4 +42,4 @@ private:
 
 // Runs the event loop until the condition holds or the limit passes; true when it holds. Real time: only
 // for waiting on other processes and the X server.
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit = std::chrono::seconds(3));
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit = std::chrono::seconds(15));

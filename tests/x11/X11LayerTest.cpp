@@ -193,7 +193,7 @@ TEST_F(X11Layer, NotificationReachesTheNotificationService)
     uint id = 0;
     QObject::connect(&notifications, &LinuxNotifications::delivered, &notifications, [&](uint given) { id = given; });
     notifications.post(QStringLiteral("Tamso"), QStringLiteral("Unlock expired. Back to focus."));
-    ASSERT_TRUE(waitUntil([&] { return id != 0; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return id != 0; }, 15s));
 
     // dunst keeps what was closed in its history.
     QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("close-all")});

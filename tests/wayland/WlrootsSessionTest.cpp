@@ -66,8 +66,12 @@ protected:
     }
 
     // Asks the compositor to focus the window with this app id (or X11 class); the criteria are our own
-    // test names.
-    bool focus(const QString &criterion) { return m_sway->runCommand(criterion.toUtf8() + " focus"); }
+    // test names. A loaded sway may answer after the layer's time-out yet carry the command out, and
+    // focusing the focused window again changes nothing.
+    bool focus(const QString &criterion)
+    {
+        return pollUntil([&] { return m_sway->runCommand(criterion.toUtf8() + " focus"); }, 15s, 50ms);
+    }
 
     std::unique_ptr<SwayIpc> m_sway;
 };

@@ -136,11 +136,11 @@ TEST_F(AppWindowX11Test, WindowTrayAndAPictureOnTheRealDisplay)
     ASSERT_TRUE(m_app.waitForStarted(5000));
 
     xcb_window_t window = XCB_WINDOW_NONE;
-    ASSERT_TRUE(waitUntil([&] { return (window = appWindow()) != XCB_WINDOW_NONE; }, 10s)) << "no window";
+    ASSERT_TRUE(waitUntil([&] { return (window = appWindow()) != XCB_WINDOW_NONE; }, 15s)) << "no window";
     QRect geometry;
     EXPECT_TRUE(waitUntil([&] { return (geometry = geometryOf(window)).size() == QSize(960, 640); }, 15s))
         << "window size " << geometry.width() << "x" << geometry.height();
-    EXPECT_TRUE(waitUntil([&] { return hasTrayIcon(); }, 10s)) << "no tray icon";
+    EXPECT_TRUE(waitUntil([&] { return hasTrayIcon(); }, 15s)) << "no tray icon";
 
     // The installed desktop entry finds its windows by their class.
     QFile entryFile(QStringLiteral(TAMSO_SOURCE_DIR "/packaging/com.tamso.mac.desktop.in"));

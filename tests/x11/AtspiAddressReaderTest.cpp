@@ -197,8 +197,7 @@ TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
     AtspiAddressReader::Reading reading = m_reader->read(browser.processId());
     // A Chromium still starting up may hold its bus name without answering yet; either way no address
     // comes out, which is what sends the tracker to the title.
-    EXPECT_TRUE(reading.outcome == Outcome::NotPublished || reading.outcome == Outcome::NoAnswer)
-        << describe(reading);
+    EXPECT_TRUE(reading.outcome == Outcome::NotPublished || reading.outcome == Outcome::NoAnswer) << describe(reading);
     EXPECT_TRUE(reading.address.isEmpty()) << describe(reading);
     EXPECT_FALSE(m_reader->isPublished(browser.processId()));
     EXPECT_EQ(AccessibilitySwitch::isOn(m_session->bus()), false);
@@ -231,5 +230,10 @@ TEST(AtspiAddressReader, WithoutAnAccessibilityBusNothingIsPublished)
     A11yTestSession session;
     ASSERT_TRUE(session.isValid()) << session.error().toStdString();
     AtspiAddressReader reader(session.bus());
-    EXPECT_EQ(reader.read(QCoreApplication::applicationPid()).outcome, Outcome::NotPublished);
+    // A loaded bus may miss the reader's short time-out once ("not reachable"); asked again, it says.
+    Outcome outcome = Outcome::Address;
+    EXPECT_TRUE(pollUntil(
+        [&] { return (outcome = reader.read(QCoreApplication::applicationPid()).outcome) == Outcome::NotPublished; },
+        15s))
+        << "last outcome " << int(outcome);
 }

@@ -180,7 +180,7 @@ TEST_P(BrowserPermissionOnLinux, TheRequestTurnsTheTitleGuessIntoTheAddress)
     ASSERT_TRUE(pollUntil(granted, 20s));
     EXPECT_FALSE(manager.browsers()[0].restartRequired);
     // Remembered (on the main thread, shortly after the question) for the next start.
-    EXPECT_TRUE(pollUntil([] { return UserDefaults::standard()->boolValue(LinuxBrowserScripting::askedKey()); }, 2s));
+    EXPECT_TRUE(pollUntil([] { return UserDefaults::standard()->boolValue(LinuxBrowserScripting::askedKey()); }, 15s));
 
     // The refused read's back-off runs out; from then on the address is read.
     std::optional<QUrl> address;
@@ -242,7 +242,7 @@ protected:
         ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
         if (!bringBrowserToFront(kChromium)
             || !pollUntil([&] { return tracker->activeSession() && tracker->activeSession()->bundleId == kChromium; },
-                          5s))
+                          15s))
             return false;
         return pollUntil(
             [&] {

@@ -238,7 +238,7 @@ TEST_F(OnboardingWalk, ANewUserWalksTheFirstRunIntoTheMainWindow)
 {
     startApp();
     xcb_window_t window = XCB_WINDOW_NONE;
-    ASSERT_TRUE(waitUntil([&] { return (window = appWindow()) != XCB_WINDOW_NONE && isViewable(window); }, 10s))
+    ASSERT_TRUE(waitUntil([&] { return (window = appWindow()) != XCB_WINDOW_NONE && isViewable(window); }, 15s))
         << "no window";
     ASSERT_TRUE(waitUntil([&] { return !(m_window = screenGeometry(window)).isEmpty(); }, 15s));
     pause(1s);

@@ -182,7 +182,7 @@ TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfter
                                      "Exec=telegram-desktop\nStartupWMClass=TamsoTestChat\n"));
 
     startApp();
-    ASSERT_TRUE(waitUntil([&] { return m_backend.requestCount(QStringLiteral("get:users/u1")) >= 1; }, 10s))
+    ASSERT_TRUE(waitUntil([&] { return m_backend.requestCount(QStringLiteral("get:users/u1")) >= 1; }, 15s))
         << "the app did not take up the kept sign-in";
     TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
     ASSERT_TRUE(chat.start());

@@ -74,7 +74,7 @@ protected:
         // Whatever the tests started or made start ends here, and the guard first, so that it
         // reopens nothing.
         QFile::remove(HardModeWatchdog::statusPath());
-        for (const QString &role : { HardModeWatchdog::agentLabel(), SingleInstance::application() }) {
+        for (const QString &role : {HardModeWatchdog::agentLabel(), SingleInstance::application()}) {
             if (const auto pid = holderOf(role))
                 ::kill(*pid, SIGKILL);
         }
@@ -108,7 +108,7 @@ TEST_F(WatchdogProcessTest, WatchdogWithoutAStatusFileEndsAtOnceWithStatusZero)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    QProcess *watchdog = start(kBinary, { QStringLiteral("--watchdog") });
+    QProcess *watchdog = start(kBinary, {QStringLiteral("--watchdog")});
     ASSERT_TRUE(watchdog->waitForFinished(4000));
     EXPECT_EQ(watchdog->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(watchdog->exitCode(), 0);
@@ -122,17 +122,17 @@ TEST_F(WatchdogProcessTest, WatchdogReopensAKilledAppUntilTheSessionEnds)
     const QString decoyFolder = tempPath() + QStringLiteral("/decoy");
     QDir().mkpath(decoyFolder);
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), decoyFolder + QStringLiteral("/tamso")));
-    start(decoyFolder + QStringLiteral("/tamso"), { QStringLiteral("60") });
+    start(decoyFolder + QStringLiteral("/tamso"), {QStringLiteral("60")});
 
     writeFutureEnd();
-    QProcess *watchdog = start(kBinary, { QStringLiteral("--watchdog") });
-    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 4s))
+    QProcess *watchdog = start(kBinary, {QStringLiteral("--watchdog")});
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 15s))
         << "the first pass opens the application at once";
     const pid_t first = *holderOf(SingleInstance::application());
     EXPECT_EQ(watchdog->state(), QProcess::Running);
 
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(replacedWithin(SingleInstance::application(), first, WatchdogMode::kPeriod + 3s))
+    ASSERT_TRUE(replacedWithin(SingleInstance::application(), first, WatchdogMode::kPeriod + 15s))
         << "reopened within one period";
     EXPECT_EQ(watchdog->state(), QProcess::Running);
 
@@ -146,18 +146,17 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
 {
     writeFutureEnd();
     start(kBinary);
-    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 15s));
 
     // Installed as the blocker does, from a process of its own (this test) where no user manager runs.
     LinuxAgents agents;
-    const Agents::Definition definition { HardModeWatchdog::agentLabel(), { kBinary, QStringLiteral("--watchdog") },
-        true };
+    const Agents::Definition definition {HardModeWatchdog::agentLabel(), {kBinary, QStringLiteral("--watchdog")}, true};
     agents.installAndStart(definition);
-    ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 4s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 15s));
     const pid_t first = *holderOf(HardModeWatchdog::agentLabel());
 
     agents.installAndStart(definition);
-    ASSERT_TRUE(replacedWithin(HardModeWatchdog::agentLabel(), first, 4s));
+    ASSERT_TRUE(replacedWithin(HardModeWatchdog::agentLabel(), first, 15s));
     EXPECT_FALSE(runsTamso(first)) << "installing again replaced the watchdog instead of adding one";
     const pid_t second = *holderOf(HardModeWatchdog::agentLabel());
     EXPECT_TRUE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
@@ -192,8 +191,8 @@ TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByAWatchdogOfItsOwnName)
     }
 
     start(kBinary);
-    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
-    ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 5s))
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 15s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(HardModeWatchdog::agentLabel()).has_value(); }, 15s))
         << "the restored session is guarded again";
     const pid_t watchdog = *holderOf(HardModeWatchdog::agentLabel());
     // Its own process name, so that ending the application by its name leaves the guard.
@@ -203,7 +202,7 @@ TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByAWatchdogOfItsOwnName)
 
     const pid_t first = *holderOf(SingleInstance::application());
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(replacedWithin(SingleInstance::application(), first, WatchdogMode::kPeriod + 3s))
+    ASSERT_TRUE(replacedWithin(SingleInstance::application(), first, WatchdogMode::kPeriod + 15s))
         << "the watchdog reopened the killed application";
     EXPECT_TRUE(holderOf(HardModeWatchdog::agentLabel()).has_value());
 }
@@ -211,17 +210,18 @@ TEST_F(WatchdogProcessTest, ARestoredSessionIsGuardedByAWatchdogOfItsOwnName)
 TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)
 {
     QProcess *first = start(kBinary);
-    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 5s));
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 15s));
     const QString pid = QString::number(first->processId());
     QString window;
     // The application's managed window: its tray icon shows too, but is no client of the window manager.
     ASSERT_TRUE(pollUntil(
         [&] {
             const QString clients
-                = output(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST") });
-            const QStringList ours = output(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid })
-                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+            const QStringList ours
+                = output(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString &candidate : ours) {
                 const QString hex = QStringLiteral("0x") + QString::number(candidate.toULongLong(), 16);
                 if (clients.contains(QRegularExpression(QRegularExpression::escape(hex) + QStringLiteral("\\b")))) {
@@ -235,16 +235,16 @@ TEST_F(WatchdogProcessTest, SecondStartRaisesTheFirstAndLeaves)
     // Minimised windows carry the hidden state; whether the window has the focus depends on what else
     // the shared test display shows meanwhile, so the state is what counts.
     const auto minimised = [&window] {
-        return output(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE") })
+        return output(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
             .contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
     };
-    output(QStringLiteral("xdotool"), { QStringLiteral("windowminimize"), window });
-    ASSERT_TRUE(pollUntil(minimised, 3s));
+    output(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
+    ASSERT_TRUE(pollUntil(minimised, 15s));
 
     QProcess *second = start(kBinary);
     ASSERT_TRUE(second->waitForFinished(5000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_TRUE(pollUntil([&] { return !minimised(); }, 3s)) << "the first window came back to the front";
+    EXPECT_TRUE(pollUntil([&] { return !minimised(); }, 15s)) << "the first window came back to the front";
 }

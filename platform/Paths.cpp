@@ -48,6 +48,11 @@ QString Paths::runtime()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
         return runtime;
+    return runtimeFallback();
+}
+
+QString Paths::runtimeFallback()
+{
     // No usable runtime folder (Qt refuses one it cannot trust): a private one in /tmp, where anyone may
     // have made that name first, so it is used only when it is the user's own folder, closed to others.
     const QString fallback = QDir::tempPath() + QStringLiteral("/tamso-runtime-%1").arg(::getuid());

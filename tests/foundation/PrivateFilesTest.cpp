@@ -81,26 +81,24 @@ TEST_F(PrivateFilesTest, TheRuntimeFallbackInTmpIsUsedOnlyWhenItIsTheUsersOwnFol
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray oldTmp = qgetenv("TMPDIR");
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     const auto restore = qScopeGuard([&] {
-        qputenv("TMPDIR", oldTmp);
-        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        if (hadTmp)
+            qputenv("TMPDIR", oldTmp);
+        else
+            qunsetenv("TMPDIR");
     });
-    // A runtime folder that is not a folder: Qt gives none, so the fallback is asked for.
-    const QString notAFolder = tmp.filePath(QStringLiteral("not-a-folder"));
-    makeLoose(notAFolder, "");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(notAFolder));
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     const QString fallback = tmp.filePath(QStringLiteral("tamso-runtime-%1").arg(::getuid()));
 
     // Made fresh: private.
-    EXPECT_EQ(Paths::runtime(), fallback);
+    EXPECT_EQ(Paths::runtimeFallback(), fallback);
     EXPECT_EQ(modeOf(fallback), 0700);
 
     // Found open to others: closed again before use.
     ::chmod(QFile::encodeName(fallback).constData(), 0777);
-    EXPECT_EQ(Paths::runtime(), fallback);
+    EXPECT_EQ(Paths::runtimeFallback(), fallback);
     EXPECT_EQ(modeOf(fallback), 0700);
 
     // Found as a link someone planted: never used, and its target untouched.
@@ -109,10 +107,11 @@ TEST_F(PrivateFilesTest, TheRuntimeFallbackInTmpIsUsedOnlyWhenItIsTheUsersOwnFol
     ASSERT_TRUE(QDir().mkpath(planted));
     ::chmod(QFile::encodeName(planted).constData(), 0777);
     ASSERT_TRUE(QFile::link(planted, fallback));
-    const QString chosen = Paths::runtime();
+    const QString chosen = Paths::runtimeFallback();
     EXPECT_NE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(planted).canonicalFilePath());
     EXPECT_FALSE(chosen.isEmpty());
     EXPECT_EQ(modeOf(planted), 0777);
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
         EXPECT_EQ(modeOf(chosen), 0700) << chosen.toStdString();
+    }
 }

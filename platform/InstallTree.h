@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,10 +31,25 @@ public:
     // Whether an unpacked version has what this copy needs: the executable under bin/ and the
     // resources folder. None when it has, else what is missing.
     std::optional<QString> checkStaged(const QString &staged) const;
-    // Puts a staged version in place of this one: the resources folder is exchanged with the staged
-    // one in one step, then the executable is replaced in one rename (undoing the first step when the
-    // second fails). The old files end up in the staging folder. None on success, else why not.
+    // Puts a staged version in place of this one: every piece the release carries (the resources, the
+    // GNOME Shell extension, the desktop entry, the icons, the AppStream metadata) and, last, the
+    // executable. Each piece is one rename aside and one rename in, the old one ending up in the staging
+    // folder. Everything staged is on the disk before the first rename, and a journal in the staging
+    // folder lets the next start finish or undo a swap that a crash or a power cut cut short (see
+    // recoverInterruptedUpdates); a failing rename undoes the others at once. None on success, else why.
     std::optional<QString> swapIn(const QString &staged) const;
+
+    // At the start, before anything reads the resources, with the single-instance lock held (so no
+    // update of ours runs): brings the copy whose executable is at this path back to one whole version
+    // after an update was cut short (the old one, unless the new executable was already in place), and
+    // removes every staging folder left by interrupted updates. Returns the staging folders removed.
+    static int recoverInterruptedUpdates(const QString &executablePath);
+
+    // The relative paths of the pieces a swap moves, for a staged folder, the executable last.
+    QStringList piecesOf(const QString &staged) const;
+
+    // Makes the next swaps stop after this many renames, as a kill there would (tests); -1 stops none.
+    static void setInterruptAfterRenamesForTesting(int renames);
 
 private:
     Kind m_kind = Kind::notInstalled;

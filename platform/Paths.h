@@ -13,4 +13,7 @@ public:
     static QString config();
     // $XDG_RUNTIME_DIR: locks and sockets of this login session.
     static QString runtime();
+    // What stands in when the desktop gives no usable runtime folder: tamso-runtime-<uid> in the temporary
+    // folder, used only when it is the user's own folder and not a link, else one in the user's cache.
+    static QString runtimeFallback();
 };

@@ -1,5 +1,6 @@
 #include "TamsoMac/App/TamsoMacApp.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -8,6 +9,7 @@
 #include "TamsoMac/App/TamsoAppDelegate.h"
 #include "TamsoMac/App/TamsoWindowGroup.h"
 #include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
 #include "TamsoMac/Core/MacUpdateManager.h"
@@ -17,6 +19,8 @@
 #include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
+#include "cloud/AuthClient.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
@@ -41,6 +45,20 @@ TamsoMacApp::TamsoMacApp(StartupCalls calls, QObject *parent)
     // the instance lock, so none of ours is being written now.
     UserDefaults::standard()->removeStaleTemporaries();
     UsageStore().removeStaleTemporaries();
+    const auto named = [](const QString &path) {
+        return [name = QFileInfo(path).fileName()](const QString &target) { return target == name; };
+    };
+    AtomicFile::removeStaleTemporaries(QFileInfo(HardModeWatchdog::statusPath()).absolutePath(),
+                                       named(HardModeWatchdog::statusPath()));
+    AtomicFile::removeStaleTemporaries(QFileInfo(AuthClient::sessionFilePath()).absolutePath(),
+                                       named(AuthClient::sessionFilePath()));
+    AtomicFile::removeStaleTemporaries(MacAccountManager::linkedAvatarFolder(),
+                                       [](const QString &target) { return target.endsWith(QLatin1String(".png")); });
+    // A user's history, balance and session are nobody else's business; files of older versions were
+    // written open to every account of the machine.
+    AtomicFile::makePrivate(QFileInfo(UserDefaults::standardFilePath()).absolutePath());
+    AtomicFile::makePrivate(QFileInfo(AuthClient::sessionFilePath()).absolutePath());
+    AtomicFile::makePrivate(QFileInfo(HardModeWatchdog::statusPath()).absolutePath());
     // 2. and 3. The tracker and the blocker stay unmade until the scenes read them; the tray's
     // setting is read by the tray item itself.
     // 4. The selection, with the onboarding flag the window's content depends on.

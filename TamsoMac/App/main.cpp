@@ -7,6 +7,7 @@
 #include "TamsoMac/App/ProcessEntry.h"
 #include "TamsoMac/App/TamsoMacApp.h"
 #include "TamsoMac/App/TerminationSignals.h"
+#include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/MacUpdateManager.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
@@ -14,11 +15,13 @@
 #include "TamsoMac/Views/Shell/UpdateToastWindow.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "platform/Agents.h"
+#include "platform/InstallTree.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
 #include "platform/linux/LinuxLoginItems.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ProcessIdentity.h"
 
 using namespace std::chrono_literals;
 
@@ -27,17 +30,11 @@ int main(int argc, char *argv[])
     if (ProcessEntry::hasWatchdogArgument(argc, argv))
         return ProcessEntry::runWatchdog(argc, argv);
 
-    // Videos play through Qt's FFmpeg backend, which decodes our files with the FFmpeg libraries that
-    // come with Qt Multimedia; the desktop's own media framework may lack the codecs. A choice made in
-    // the environment stands.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     // The name is also the class of every window (WM_CLASS), which the desktop entry's StartupWMClass
     // names; the entry's id groups the windows, the tray item and the notifications under the launcher.
     QApplication::setApplicationName(QStringLiteral("tamso"));
     QApplication::setDesktopFileName(QStringLiteral("com.tamso.mac"));
-    QApplication::setWindowIcon(QPixmap::fromImage(Bundle::tamso().image(QStringLiteral("app_logo"))));
     // Closing the window leaves the application running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -47,11 +44,16 @@ int main(int argc, char *argv[])
         SingleInstance::requestActivation(SingleInstance::application(), 2s);
         return 0;
     }
+    // An update cut short by a crash or a power cut is finished or undone before anything reads the
+    // resources; with the lock held, no update of ours is going on.
+    InstallTree::recoverInterruptedUpdates(ProcessIdentity::ownExecutablePath());
+    QApplication::setWindowIcon(QPixmap::fromImage(Bundle::tamso().image(QStringLiteral("app_logo"))));
 
     // The desktop's services go in place before any model that listens to them is created.
     LinuxPlatform desktop;
     desktop.warnIfWaylandSession();
     LinuxAgents agents;
+    LinuxAgents::removeStaleTemporaries({HardModeWatchdog::agentLabel(), LaunchAtLogin::agentLabel()});
     LinuxLoginItems loginItems(LaunchAtLogin::agentLabel());
     Platform::Services services = desktop.services();
     services.agents = &agents;

@@ -265,6 +265,14 @@ void SelfUpdater::install()
 {
     m_stage = Stage::installing;
     m_driver->installing(false, [] {});
+    // Hours may have passed since the check (a hard session): the copy may have become the package
+    // manager's, or moved, meanwhile.
+    const InstallTree current = InstallTree::inspect(m_settings.executablePath);
+    if (current.kind() != InstallTree::Kind::userOwned || current.prefix() != m_tree.prefix()) {
+        fail(QStringLiteral("the update cannot be put in place: this copy is no longer the user's to update"));
+        return;
+    }
+    m_tree = current;
     if (const auto failure = m_tree.swapIn(m_staging)) {
         fail(QStringLiteral("the update cannot be put in place: ") + *failure);
         return;

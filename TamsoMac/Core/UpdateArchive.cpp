@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include <unistd.h>
 #include <zlib.h>
 
 namespace UpdateArchive {
@@ -232,12 +233,16 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
         }
         if (size < 0)
             return QStringLiteral("an archive entry has no readable size");
+        const bool metadata = type == 'L' || type == 'x' || type == 'g';
+        // Before any sum: a size near the largest number would overflow it.
+        if (metadata && size > kMaxMetadataBytes)
+            return QStringLiteral("an archive header is too long");
+        if (size > maxUnpackedBytes - unpacked)
+            return QStringLiteral("the archive unpacks to too much data");
         const qint64 padded = (size + kBlock - 1) / kBlock * kBlock;
 
         // Records that describe the next entry.
-        if (type == 'L' || type == 'x' || type == 'g') {
-            if (size > kMaxMetadataBytes)
-                return QStringLiteral("an archive header is too long");
+        if (metadata) {
             QByteArray data(padded, Qt::Uninitialized);
             if (!stream.read(data.data(), padded))
                 return QStringLiteral("the archive ends early or is damaged");
@@ -287,8 +292,6 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
             return describe("an archive entry has no name", shown);
 
         unpacked += size;
-        if (unpacked > maxUnpackedBytes)
-            return QStringLiteral("the archive unpacks to too much data");
         const QString target = root.filePath(*path);
         if (!root.mkpath(QFileInfo(*path).path()))
             return describe("a folder cannot be made", shown);
@@ -312,7 +315,8 @@ std::optional<QString> extract(const QString &archivePath, const QString &destin
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         if (executable)
             permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        if (!file.flush() || !file.setPermissions(permissions))
+        // On the disk before anything is swapped: a power cut must not leave a truncated executable.
+        if (!file.flush() || !file.setPermissions(permissions) || ::fsync(file.handle()) != 0)
             return describe("a file cannot be written", shown);
         file.close();
         if (progress)

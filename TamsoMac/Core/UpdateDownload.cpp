@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 #include "cloud/HttpClient.h"
 
 UpdateDownload::UpdateDownload(const QUrl &url, const QString &filePath, qint64 maxBytes, Callbacks callbacks,
@@ -52,6 +54,14 @@ UpdateDownload::UpdateDownload(const QUrl &url, const QString &filePath, qint64 
         finish(std::nullopt);
     });
     restartStallTimer();
+    m_deadline = Scheduler::current().after(deadline(maxBytes), this,
+                                            [this] { finish(QStringLiteral("the download took too long")); });
+}
+
+std::chrono::seconds UpdateDownload::deadline(qint64 bytes)
+{
+    const qint64 slowest = std::max<qint64>(0, bytes) / slowestBytesPerSecond + 1;
+    return std::max<std::chrono::seconds>(minimumDeadline, std::chrono::seconds(slowest));
 }
 
 UpdateDownload::~UpdateDownload()
@@ -63,6 +73,7 @@ void UpdateDownload::cancel()
 {
     m_done = true;
     m_stall.cancel();
+    m_deadline.cancel();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();

@@ -17,8 +17,9 @@ class QNetworkReply;
 // Fetches a release archive into a file, reporting its announced size and each piece as it comes.
 // Only addresses the app may fetch are asked (https; plain http to this machine alone), redirects
 // only to equally safe ones; certificates are always verified. It stops with an error when more
-// bytes come than allowed, when the server answers anything but 200, or when nothing arrives for
-// `stallTimeout`.
+// bytes come than allowed, when the server answers anything but 200, when nothing arrives for
+// `stallTimeout`, or when the whole download takes longer than `deadline()` allows for its size (a
+// server that trickles a byte at a time never stalls, and would hold the updater for good).
 class UpdateDownload final : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,11 @@ public:
     };
 
     static constexpr std::chrono::seconds stallTimeout {30};
+    // The time a download of this many bytes may take in all: at least `minimumDeadline`, else the time
+    // the bytes take at `slowestBytesPerSecond`.
+    static constexpr std::chrono::minutes minimumDeadline {10};
+    static constexpr qint64 slowestBytesPerSecond = 16 * 1024;
+    static std::chrono::seconds deadline(qint64 bytes);
 
     UpdateDownload(const QUrl &url, const QString &filePath, qint64 maxBytes, Callbacks callbacks,
                    QObject *parent = nullptr);
@@ -54,5 +60,6 @@ private:
     qint64 m_received = 0;
     Callbacks m_callbacks;
     ScheduledTask m_stall;
+    ScheduledTask m_deadline;
     bool m_done = false;
 };

@@ -320,7 +320,7 @@ void loadError(const QString &why)
 UsageStore::UsageStore()
     : m_directory(Paths::applicationSupport() + QStringLiteral("/TamsoMac/UsageData"))
 {
-    QDir().mkpath(m_directory);
+    AtomicFile::makeFolder(m_directory);
 }
 
 QString UsageStore::fileName(const QString &day) const

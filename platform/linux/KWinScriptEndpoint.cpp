@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <QRandomGenerator>
 
 KWinScriptEndpoint::KWinScriptEndpoint(const QDBusConnection &bus, const QString &kwinService, QObject *parent)
     : QObject(parent)
@@ -27,7 +28,7 @@ KWinScriptEndpoint::~KWinScriptEndpoint()
     answerWaiting();
 }
 
-bool KWinScriptEndpoint::fromKWin()
+bool KWinScriptEndpoint::fromOurScript(const QString &token)
 {
     if (!calledFromDBus())
         return false;
@@ -35,7 +36,33 @@ bool KWinScriptEndpoint::fromKWin()
         sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only KWin may call this"));
         return false;
     }
+    // Compared in full whatever differs first, so the time taken tells nothing of the token.
+    const QByteArray given = token.toLatin1();
+    unsigned char difference = given.size() == m_token.size() ? 0 : 1;
+    for (qsizetype i = 0; i < m_token.size(); ++i)
+        difference |= static_cast<unsigned char>(m_token.at(i) ^ (i < given.size() ? given.at(i) : 0));
+    if (m_token.isEmpty() || difference != 0) {
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only our own script may call this"));
+        return false;
+    }
     return true;
+}
+
+void KWinScriptEndpoint::setToken(const QString &token)
+{
+    m_token = token.toLatin1();
+    // A call the script before left waiting gets nothing more: the requests are for the new one.
+    m_waitLimit.cancel();
+    if (m_waiting.type() == QDBusMessage::MethodCallMessage)
+        m_bus.send(m_waiting.createReply(QVariant(QStringList())));
+    m_waiting = QDBusMessage();
+}
+
+QString KWinScriptEndpoint::makeToken()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
 }
 
 void KWinScriptEndpoint::request(const QString &action, const QString &windowId)
@@ -54,36 +81,37 @@ void KWinScriptEndpoint::answerWaiting()
     m_waiting = QDBusMessage();
 }
 
-void KWinScriptEndpoint::windowAdded(const QString &id, const QString &desktopFileName, const QString &resourceClass,
-                                     const QString &title, const QString &processId)
+void KWinScriptEndpoint::windowAdded(const QString &token, const QString &id, const QString &desktopFileName,
+                                     const QString &resourceClass, const QString &title, const QString &processId)
 {
-    if (fromKWin())
+    if (fromOurScript(token))
         emit added(id, desktopFileName, resourceClass, title, processId);
 }
 
-void KWinScriptEndpoint::windowChanged(const QString &id, const QString &desktopFileName, const QString &resourceClass,
-                                       const QString &title)
+void KWinScriptEndpoint::windowChanged(const QString &token, const QString &id, const QString &desktopFileName,
+                                       const QString &resourceClass, const QString &title)
 {
-    if (fromKWin())
+    if (fromOurScript(token))
         emit changed(id, desktopFileName, resourceClass, title);
 }
 
-void KWinScriptEndpoint::windowRemoved(const QString &id)
+void KWinScriptEndpoint::windowRemoved(const QString &token, const QString &id)
 {
-    if (fromKWin())
+    if (fromOurScript(token))
         emit removed(id);
 }
 
-void KWinScriptEndpoint::windowActivated(const QString &id)
+void KWinScriptEndpoint::windowActivated(const QString &token, const QString &id)
 {
-    if (fromKWin())
+    if (fromOurScript(token))
         emit activated(id);
 }
 
-QStringList KWinScriptEndpoint::takeRequests()
+QStringList KWinScriptEndpoint::takeRequests(const QString &token)
 {
-    if (!fromKWin())
+    if (!fromOurScript(token))
         return {};
+    emit scriptCalled();
     if (!m_requests.isEmpty()) {
         const QStringList requests = m_requests;
         m_requests.clear();

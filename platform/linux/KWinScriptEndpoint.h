@@ -12,7 +12,9 @@ class QDBusServiceWatcher;
 
 // The D-Bus object our KWin script reports to and fetches our requests from. Only KWin's own
 // connection (the current owner of org.kde.KWin) may call it: a call from any other client of the
-// session bus is refused, so nobody else can feed the window list or learn of the requests.
+// session bus is refused, so nobody else can feed the window list or learn of the requests. Every
+// script KWin runs calls out on that same connection, so each call must also carry the token made for
+// this start and written into our copy of the script alone; a script someone else loaded is refused.
 class KWinScriptEndpoint final : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -35,16 +37,20 @@ public:
     bool hasKWin() const { return !m_kwinOwner.isEmpty(); }
     // Passes a request to the script: at once while its call waits, else with its next call.
     void request(const QString &action, const QString &windowId);
+    // The token a call must carry from now on (a new one for each script loaded); empty refuses all.
+    void setToken(const QString &token);
+    // A new random token, for the script about to be loaded.
+    static QString makeToken();
 
 public slots:
-    void windowAdded(const QString &id, const QString &desktopFileName, const QString &resourceClass,
-                     const QString &title, const QString &processId);
-    void windowChanged(const QString &id, const QString &desktopFileName, const QString &resourceClass,
-                       const QString &title);
-    void windowRemoved(const QString &id);
-    void windowActivated(const QString &id);
+    void windowAdded(const QString &token, const QString &id, const QString &desktopFileName,
+                     const QString &resourceClass, const QString &title, const QString &processId);
+    void windowChanged(const QString &token, const QString &id, const QString &desktopFileName,
+                       const QString &resourceClass, const QString &title);
+    void windowRemoved(const QString &token, const QString &id);
+    void windowActivated(const QString &token, const QString &id);
     // Action and window id, one pair after the other; answered later when nothing waits.
-    QStringList takeRequests();
+    QStringList takeRequests(const QString &token);
 
 signals:
     void added(const QString &id, const QString &desktopFileName, const QString &resourceClass, const QString &title,
@@ -54,14 +60,17 @@ signals:
     void activated(const QString &id);
     // KWin went away or another process took its name: what it told is void.
     void kwinChanged();
+    // Our script asked for requests: it runs.
+    void scriptCalled();
 
 private:
-    // True for a call from KWin; anything else gets an error reply.
-    bool fromKWin();
+    // True for a call from KWin with our script's token; anything else gets an error reply.
+    bool fromOurScript(const QString &token);
     void answerWaiting();
 
     QDBusConnection m_bus;
     QString m_kwinOwner;
+    QByteArray m_token;
     QDBusServiceWatcher *m_watcher = nullptr;
     QStringList m_requests;
     QDBusMessage m_waiting;

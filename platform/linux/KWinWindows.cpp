@@ -2,12 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <climits>
 
 #include "platform/InstallTree.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/linux/KWinScriptEndpoint.h"
 
 namespace {
@@ -40,10 +45,17 @@ KWinWindows::KWinWindows(const QDBusConnection &bus, const QString &scriptPath, 
     connect(m_endpoint, &KWinScriptEndpoint::changed, this, &KWinWindows::handleChanged);
     connect(m_endpoint, &KWinScriptEndpoint::removed, this, [this](const QString &key) { m_windows.remove(key); });
     connect(m_endpoint, &KWinScriptEndpoint::activated, this, [this](const QString &key) { m_windows.activate(key); });
-    // A KWin that comes back has none of our script's windows and no script.
+    // A KWin that comes back has none of our script's windows and no script; the next check loads it.
     connect(m_endpoint, &KWinScriptEndpoint::kwinChanged, this, [this] {
         m_running = false;
+        m_silence.cancel();
         m_windows.clear();
+    });
+    // Each call of the script's shows that it still runs.
+    connect(m_endpoint, &KWinScriptEndpoint::scriptCalled, this, [this] {
+        m_silence.cancel();
+        m_silence = Scheduler::current().after(KWinScriptEndpoint::WaitLimit + std::chrono::seconds(15), this,
+                                               [this] { restart(QStringLiteral("stopped calling")); });
     });
     if (!m_bus.isConnected() || !m_endpoint->hasKWin()) {
         Log::system(QStringLiteral("TamsoMac: KWin is not on the session bus; its windows cannot be followed"));
@@ -59,11 +71,15 @@ KWinWindows::KWinWindows(const QDBusConnection &bus, const QString &scriptPath, 
         Log::system(QStringLiteral("TamsoMac: the KWin script's D-Bus object cannot be registered"));
         return;
     }
-    start(scriptPath);
+    m_scriptPath = scriptPath;
+    start();
+    m_check = Scheduler::current().every(checkInterval, this, [this] { checkScript(); });
 }
 
 KWinWindows::~KWinWindows()
 {
+    m_check.cancel();
+    m_silence.cancel();
     // Waited for, so that it is sent before the app ends: a script left loaded would call a name that
     // nobody owns on every window event.
     if (m_running) {
@@ -90,8 +106,40 @@ QString KWinWindows::installedScript()
     return QStringLiteral(TAMSO_KWIN_SCRIPT_BUILD_PATH);
 }
 
-void KWinWindows::start(const QString &scriptPath)
+void KWinWindows::checkScript()
 {
+    if (!m_started || m_checking || !m_endpoint->hasKWin())
+        return;
+    m_checking = true;
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(QLatin1String(KWinScriptEndpoint::KWinService), QStringLiteral("/Scripting"),
+                                         QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("isScriptLoaded"));
+    message << QLatin1String(PluginName);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, CallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        m_checking = false;
+        const QDBusPendingReply<bool> loaded = *call;
+        // No answer is no news: KWin may be busy, and the next check asks again.
+        if (!loaded.isError() && !loaded.value())
+            restart(QStringLiteral("was unloaded"));
+    });
+}
+
+void KWinWindows::restart(const QString &why)
+{
+    // Said once when it stops, not again for each attempt that fails after.
+    if (m_running)
+        Log::system(QStringLiteral("TamsoMac: the KWin window script %1; loading it again").arg(why));
+    m_running = false;
+    m_silence.cancel();
+    m_windows.clear();
+    start();
+}
+
+void KWinWindows::start()
+{
+    const QString &scriptPath = m_scriptPath;
     const auto call
         = [this](const QString &path, const QString &interface, const QString &method, const QVariantList &arguments) {
               QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(KWinScriptEndpoint::KWinService),
@@ -100,10 +148,22 @@ void KWinWindows::start(const QString &scriptPath)
               return m_bus.call(message, QDBus::Block, CallTimeoutMs);
           };
     const QString scripting = QStringLiteral("org.kde.kwin.Scripting");
+    // Our copy of the script carries this start's token; it is readable by the user alone and gone once
+    // KWin has read it.
+    QFile source(scriptPath);
+    QTemporaryFile copy(Paths::runtime() + QStringLiteral("/tamso-kwin-XXXXXX.js"));
+    const QString token = KWinScriptEndpoint::makeToken();
+    if (!source.open(QIODevice::ReadOnly) || !copy.open()
+        || copy.write("var token = \"" + token.toLatin1() + "\";\n" + source.readAll()) < 0 || !copy.flush()) {
+        Log::system(QStringLiteral("TamsoMac: the window script %1 cannot be prepared for KWin").arg(scriptPath));
+        return;
+    }
+    copy.close();
+    m_endpoint->setToken(token);
     // A copy left loaded by an earlier run would report to us twice.
     call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {QLatin1String(PluginName)});
     const QDBusMessage loaded = call(QStringLiteral("/Scripting"), scripting, QStringLiteral("loadScript"),
-                                     {scriptPath, QLatin1String(PluginName)});
+                                     {copy.fileName(), QLatin1String(PluginName)});
     const int id = loaded.type() == QDBusMessage::ReplyMessage && !loaded.arguments().isEmpty()
         ? loaded.arguments().constFirst().toInt()
         : -1;
@@ -125,6 +185,10 @@ void KWinWindows::start(const QString &scriptPath)
         return;
     }
     m_running = true;
+    m_started = true;
+    m_silence.cancel();
+    m_silence = Scheduler::current().after(KWinScriptEndpoint::WaitLimit + std::chrono::seconds(15), this,
+                                           [this] { restart(QStringLiteral("stopped calling")); });
     // KWin answers once the script has run, and the windows it reported on the way are here by then.
     catchUp();
 }

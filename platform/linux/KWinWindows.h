@@ -3,6 +3,9 @@
 #include <QDBusConnection>
 #include <QList>
 
+#include <chrono>
+
+#include "platform/Scheduler.h"
 #include "platform/linux/CompositorWindows.h"
 #include "platform/linux/ReportedWindows.h"
 
@@ -12,6 +15,9 @@ class KWinScriptEndpoint;
 // loaded at start over D-Bus, it reports every window, its title and process and which one is active
 // to our KWinScriptEndpoint, and carries out our close and minimise requests. KWin offers clients no
 // window list of its own.
+//
+// Any process of the session may unload a KWin script; ours is looked for every `checkInterval`, and a
+// script that is gone, or has not called for longer than its calls ever pause, is loaded again.
 class KWinWindows final : public CompositorWindows
 {
     Q_OBJECT
@@ -19,6 +25,7 @@ class KWinWindows final : public CompositorWindows
 
 public:
     static constexpr const char *PluginName = "tamso-windows";
+    static constexpr std::chrono::seconds checkInterval {2};
 
     // scriptPath: the script file, which KWin reads itself. The windows open now are known when the
     // constructor returns.
@@ -39,7 +46,9 @@ public:
     bool catchUp();
 
 private:
-    void start(const QString &scriptPath);
+    void start();
+    void checkScript();
+    void restart(const QString &why);
     bool request(const char *action, quint64 id);
     void handleAdded(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                      const QString &title, const QString &processId);
@@ -50,5 +59,11 @@ private:
     KWinScriptEndpoint *m_endpoint;
     bool m_registered = false;
     bool m_running = false;
+    bool m_checking = false;
+    // Once our script ran, it is kept running.
+    bool m_started = false;
+    QString m_scriptPath;
     ReportedWindows m_windows;
+    ScheduledTask m_check;
+    ScheduledTask m_silence;
 };

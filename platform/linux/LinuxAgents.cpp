@@ -94,6 +94,20 @@ QString LinuxAgents::autostartPath(const QString &label)
     return Paths::config() + QStringLiteral("/autostart/") + label + QStringLiteral(".desktop");
 }
 
+void LinuxAgents::removeStaleTemporaries(const QStringList &labels)
+{
+    QStringList units;
+    QStringList entries;
+    for (const QString &label : labels) {
+        units.append(QFileInfo(unitPath(label)).fileName());
+        entries.append(QFileInfo(autostartPath(label)).fileName());
+    }
+    AtomicFile::removeStaleTemporaries(QFileInfo(unitPath(QString())).absolutePath(),
+                                       [&units](const QString &target) { return units.contains(target); });
+    AtomicFile::removeStaleTemporaries(QFileInfo(autostartPath(QString())).absolutePath(),
+                                       [&entries](const QString &target) { return entries.contains(target); });
+}
+
 AgentFiles::Environment LinuxAgents::sessionEnvironment()
 {
     AgentFiles::Environment environment;

@@ -33,7 +33,7 @@ public:
     static Commands systemCommands();
 
     // How often the application looks for a killed agent.
-    static constexpr std::chrono::seconds kKeepAlivePeriod { 5 };
+    static constexpr std::chrono::seconds kKeepAlivePeriod {5};
 
     explicit LinuxAgents(Commands commands = systemCommands(), QObject *parent = nullptr);
 
@@ -54,6 +54,8 @@ public:
     static bool hasUserManager();
     static QString unitPath(const QString &label);
     static QString autostartPath(const QString &label);
+    // Removes what writes of these agents' units and autostart entries left when they were killed midway.
+    static void removeStaleTemporaries(const QStringList &labels);
     // The variables of the graphical session that a unit passes on to its program, which may have to
     // open the application's window on this display.
     static AgentFiles::Environment sessionEnvironment();

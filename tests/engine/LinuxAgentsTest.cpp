@@ -378,3 +378,37 @@ TEST_F(LinuxAgentsTest, RelaunchStartsOurExecutableWithoutArguments)
     EXPECT_TRUE(detachedStarts()[0].arguments.isEmpty());
     EXPECT_EQ(agents.executablePath(), ProcessIdentity::ownExecutablePath());
 }
+
+TEST_F(LinuxAgentsTest, StaleTemporariesOfOurEntriesAndUnitsAreRemoved)
+{
+    const QString autostart = configHome() + QStringLiteral("/autostart/");
+    const QString units = configHome() + QStringLiteral("/systemd/user/");
+    struct Case
+    {
+        const char *name;
+        QString path;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"our unit's write killed midway", units + kLabel + QStringLiteral(".service.AbCdEf"), true},
+        {"our autostart entry's write killed midway", autostart + kLabel + QStringLiteral(".desktop.GhIjKl"), true},
+        {"the login item's write killed midway", autostart + QStringLiteral("com.tamso.mac.loginlaunch.desktop.MnOpQr"),
+         true},
+        {"another program's entry write", autostart + QStringLiteral("org.other.app.desktop.StUvWx"), false},
+        {"our unit itself", units + kLabel + QStringLiteral(".service"), false},
+    };
+    for (const Case &c : cases) {
+        QDir().mkpath(QFileInfo(c.path).absolutePath());
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(clock().now().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+
+    LinuxAgents::removeStaleTemporaries({kLabel, QStringLiteral("com.tamso.mac.loginlaunch")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed);
+    }
+}

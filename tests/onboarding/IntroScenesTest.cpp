@@ -2,9 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QScopeGuard>
 #include <QSlider>
 
 #include "IntroTestSupport.h"
+#include "TamsoMac/Components/MediaBackend.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacFounderNoteComposer.h"
 #include "TamsoMac/Helpers/AppFonts.h"
@@ -317,6 +319,64 @@ TEST_F(IntroScenesTest, QuizAppsEndTheQuizOnceAfterTheLoader)
     EXPECT_EQ(done, 1) << "6.6 s after the third choice";
     advance(10s);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(IntroScenesTest, WithoutAUsableMediaBackendTheLoaderStaysEmptyAndTheQuizEnds)
+{
+    // Plugin folders with nothing that loads: a plugin file that is not one.
+    const QString plugins = tempPath() + QStringLiteral("/plugins");
+    QDir().mkpath(plugins);
+    QFile broken(plugins + QStringLiteral("/libffmpegmediaplugin.so"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a plugin");
+    broken.close();
+    MediaBackend::setPluginFoldersForTesting(QStringList {plugins});
+    const auto restore = qScopeGuard([] { MediaBackend::setPluginFoldersForTesting(std::nullopt); });
+    EXPECT_EQ(MediaBackend::chosen(), std::nullopt);
+
+    MacIntroAnswers answers;
+    answers.setQuizStep(3);
+    int done = 0;
+    MacQuizScene quiz(&answers, [&done] { ++done; });
+    present(quiz);
+    for (const char *app : {"app.tiktok", "app.youtube", "app.reddit"})
+        click(quiz.findChild<QAbstractButton *>(QString::fromLatin1(app)));
+    advance(seconds(0.4));
+    auto *loader = qobject_cast<MacQuizLoaderView *>(quiz.currentPage());
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->video()->player(), nullptr);
+    EXPECT_FALSE(loader->video()->hasFrame());
+    advance(10s);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(IntroScenesTest, TheShippedLoopPlaysWhereAMediaBackendExists)
+{
+    if (!MediaBackend::chosen())
+        GTEST_SKIP() << "no Qt Multimedia backend loads on this machine";
+    // The choice is the app's own: programs it starts never inherit it.
+    const QByteArray before = qgetenv("QT_MEDIA_BACKEND");
+    qunsetenv("QT_MEDIA_BACKEND");
+    const auto restore = qScopeGuard([&before] { qputenv("QT_MEDIA_BACKEND", before); });
+
+    MacLoopingVideoView video(QStringLiteral("analyzing_loader"), QStringLiteral("mov"));
+    ASSERT_TRUE(video.player());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"));
+    video.resize(240, 240);
+    video.show();
+    // Decoding is real work on a loaded machine: a generous limit, ended by the first frame.
+    const bool framed = waitFor([&video] { return video.hasFrame(); }, 30s);
+    EXPECT_TRUE(framed) << "no frame decoded; player error: " << video.player()->errorString().toStdString()
+                        << ", media status " << int(video.player()->mediaStatus());
+    if (framed) {
+        const QImage picture = video.grab().toImage();
+        bool lit = false;
+        for (int y = 0; y < picture.height() && !lit; y += 4) {
+            for (int x = 0; x < picture.width() && !lit; x += 4)
+                lit = qAlpha(picture.pixel(x, y)) > 0;
+        }
+        EXPECT_TRUE(lit) << "a decoded frame draws something";
+    }
 }
 
 TEST_F(IntroScenesTest, LoaderSwapsItsLinesTwiceAndKeepsTheLast)

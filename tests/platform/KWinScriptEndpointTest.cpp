@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(m_kwin.registerService(m_kwinName));
         m_endpoint = std::make_unique<KWinScriptEndpoint>(QDBusConnection::sessionBus(), m_kwinName);
         ASSERT_TRUE(m_endpoint->hasKWin());
+        m_endpoint->setToken(kToken);
         ASSERT_TRUE(QDBusConnection::sessionBus().registerObject(QLatin1String(KWinScriptEndpoint::Path),
                                                                  m_endpoint.get(), QDBusConnection::ExportAllSlots));
     }
@@ -39,13 +40,17 @@ protected:
         TamsoTest::TearDown();
     }
 
-    QDBusPendingReply<QStringList> takeRequests(const QDBusConnection &from)
+    // As our script calls: with the token it was given, unless the test says otherwise.
+    QDBusPendingReply<QStringList> takeRequests(const QDBusConnection &from, const QString &token = kToken)
     {
-        return from.asyncCall(QDBusMessage::createMethodCall(
-                                  QDBusConnection::sessionBus().baseService(), QLatin1String(KWinScriptEndpoint::Path),
-                                  QStringLiteral("com.tamso.mac.KWinScript"), QStringLiteral("takeRequests")),
-                              30000);
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QDBusConnection::sessionBus().baseService(), QLatin1String(KWinScriptEndpoint::Path),
+            QStringLiteral("com.tamso.mac.KWinScript"), QStringLiteral("takeRequests"));
+        message << token;
+        return from.asyncCall(message, 30000);
     }
+
+    static inline const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
 
     // A name of this case's own: the cases run side by side on one bus.
     const QString m_kwinName = QStringLiteral("org.tamso.test.KWin%1").arg(QCoreApplication::applicationPid());
@@ -105,6 +110,44 @@ TEST_F(KWinScriptEndpointTest, AnotherClientIsRefusedAndAnotherKWinStartsAfresh)
 
     other.unregisterService(m_kwinName);
     QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+}
+
+TEST_F(KWinScriptEndpointTest, KWinsOwnConnectionIsHeardOnlyWithThisStartsToken)
+{
+    // Every script KWin runs calls on KWin's connection: only the token tells ours from another's.
+    m_endpoint->request(QStringLiteral("close"), QStringLiteral("{a}"));
+    QStringList added;
+    QObject::connect(m_endpoint.get(), &KWinScriptEndpoint::added, m_endpoint.get(),
+                     [&added](const QString &id) { added.append(id); });
+    for (const QString &token :
+         {QString(), QStringLiteral("0123456789abcdef0123456789abcdee"), kToken.left(31), kToken + QLatin1Char('0')}) {
+        SCOPED_TRACE(token.toStdString());
+        QDBusPendingReply<QStringList> refused = takeRequests(m_kwin, token);
+        ASSERT_TRUE(waitFor([&] { return refused.isFinished(); }));
+        EXPECT_EQ(refused.error().type(), QDBusError::AccessDenied);
+        QDBusMessage add = QDBusMessage::createMethodCall(
+            QDBusConnection::sessionBus().baseService(), QLatin1String(KWinScriptEndpoint::Path),
+            QStringLiteral("com.tamso.mac.KWinScript"), QStringLiteral("windowAdded"));
+        add << token << QStringLiteral("{forged}") << QString() << QString() << QStringLiteral("Forged")
+            << QStringLiteral("1");
+        QDBusPendingCall forged = m_kwin.asyncCall(add);
+        ASSERT_TRUE(waitFor([&] { return forged.isFinished(); }));
+        EXPECT_TRUE(forged.isError());
+    }
+    EXPECT_TRUE(added.isEmpty());
+
+    QDBusPendingReply<QStringList> ours = takeRequests(m_kwin);
+    ASSERT_TRUE(waitFor([&] { return ours.isFinished(); }));
+    EXPECT_EQ(ours.value(), (QStringList {QStringLiteral("close"), QStringLiteral("{a}")}))
+        << "the request waited for our script";
+
+    // A script loaded again gets a new token; the old one is heard no more.
+    m_endpoint->setToken(KWinScriptEndpoint::makeToken());
+    QDBusPendingReply<QStringList> old = takeRequests(m_kwin);
+    ASSERT_TRUE(waitFor([&] { return old.isFinished(); }));
+    EXPECT_EQ(old.error().type(), QDBusError::AccessDenied);
+    EXPECT_NE(KWinScriptEndpoint::makeToken(), KWinScriptEndpoint::makeToken());
+    EXPECT_EQ(KWinScriptEndpoint::makeToken().size(), 32);
 }
 
 } // namespace

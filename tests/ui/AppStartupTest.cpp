@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "TamsoMac/App/MenuBarExtra.h"
 #include "TamsoMac/App/TamsoAppDelegate.h"
 #include "TamsoMac/App/TamsoMacApp.h"
@@ -121,6 +123,14 @@ TEST_F(AppStartupTest, StartRemovesOnlyStaleLeftoversOfOurOwnWrites)
         {"a usage-like name without a day", usage + QStringLiteral("usage_today.json.aBcxYz"), 600, false, false},
         {"a folder of that name", defaults + QStringLiteral("defaults.json.dIrAbc"), 600, true, false},
         {"a day file itself", usage + QStringLiteral("usage_2026-03-09.json"), 600, false, false},
+        {"a hard-session status write killed midway", dataHome() + QStringLiteral("/tamso/hard_session.json.KqLmNo"),
+         600, false, true},
+        {"a cloud session write killed midway", dataHome() + QStringLiteral("/TamsoMac/cloud-session.json.PoIuYt"), 600,
+         false, true},
+        {"a linked avatar frame write killed midway",
+         dataHome() + QStringLiteral("/TamsoMac/linked-avatar/idle-0.png.ZxCvBn"), 600, false, true},
+        {"a linked avatar frame itself", dataHome() + QStringLiteral("/TamsoMac/linked-avatar/idle-0.png"), 600, false,
+         false},
     };
     for (const Case &c : cases) {
         QDir().mkpath(QFileInfo(c.path).absolutePath());
@@ -140,6 +150,41 @@ TEST_F(AppStartupTest, StartRemovesOnlyStaleLeftoversOfOurOwnWrites)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QFileInfo::exists(c.path), !c.removed);
     }
+}
+
+TEST_F(AppStartupTest, StartMakesTheAppsOwnFilesPrivate)
+{
+    const QStringList files = {
+        configHome() + QStringLiteral("/TamsoMac/defaults.json"),
+        dataHome() + QStringLiteral("/TamsoMac/UsageData/usage_2026-03-09.json"),
+        dataHome() + QStringLiteral("/TamsoMac/cloud-session.json"),
+        dataHome() + QStringLiteral("/TamsoMac/linked-avatar/idle-0.png"),
+        dataHome() + QStringLiteral("/tamso/hard_session.json"),
+    };
+    const auto mode = [](const QString &path) {
+        struct stat info = {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    for (const QString &path : files) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+        for (QString folder = QFileInfo(path).absolutePath(); folder.size() > dataHome().size();) {
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            folder = QFileInfo(folder).absolutePath();
+        }
+    }
+
+    m_app = std::make_unique<TamsoMacApp>(TamsoMacApp::StartupCalls {});
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(mode(path), 0600);
+        EXPECT_EQ(mode(QFileInfo(path).absolutePath()), 0700);
+    }
+    EXPECT_EQ(mode(dataHome() + QStringLiteral("/TamsoMac")), 0700);
 }
 
 TEST_F(AppStartupTest, AnOrderlyEndWritesWhatWouldOtherwiseWait)

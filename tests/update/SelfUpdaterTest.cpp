@@ -166,18 +166,21 @@ protected:
 
     // Serves the archive and a feed for it; the signature is over signedArchive (the archive itself
     // unless a test changes it after signing) with the given secret key.
+    // signedVersion is the version the signature was made for (a signature replayed from another
+    // release), sizeChange what the feed adds to the archive's true size.
     void publish(const QString &version, const QByteArray &archive, std::optional<QByteArray> signedArchive = {},
-                 std::optional<QByteArray> secretKey = {})
+                 std::optional<QByteArray> secretKey = {}, std::optional<QString> signedVersion = {},
+                 qint64 sizeChange = 0)
     {
         const QString signedPath = tempPath() + QStringLiteral("/signed.tar.gz");
         writeFile(signedPath, signedArchive.value_or(archive));
         const std::optional<QByteArray> signature
-            = UpdateSignature::signFile(signedPath, version, secretKey.value_or(m_secretKey));
+            = UpdateSignature::signFile(signedPath, signedVersion.value_or(version), secretKey.value_or(m_secretKey));
         ASSERT_TRUE(signature.has_value());
         UpdateFeed feed;
         feed.version = version;
         feed.url = QUrl(url("/tamso.tar.gz"));
-        feed.size = archive.size();
+        feed.size = archive.size() + sizeChange;
         feed.signature = *signature;
         m_files.insert("/feed.json", feed.toJson());
         m_files.insert("/tamso.tar.gz", archive);
@@ -336,6 +339,8 @@ TEST_F(SelfUpdaterTest, UntrustedReleasesAreRefusedAndWriteNothing)
     absolute.append({"/tmp/x", "escaped", '0', {}, 0644});
     QList<Entry> device = goodRelease();
     device.append({"share/tamso/dev", {}, '3', {}, 0644});
+    QList<Entry> hardLinked = goodRelease();
+    hardLinked.append({"share/tamso/evil", {}, '1', "bin/tamso", 0644});
 
     struct Case
     {
@@ -343,12 +348,18 @@ TEST_F(SelfUpdaterTest, UntrustedReleasesAreRefusedAndWriteNothing)
         QByteArray archive;
         std::optional<QByteArray> signedArchive;
         bool otherKey;
+        std::optional<QString> signedVersion = {};
+        qint64 sizeChange = 0;
     };
     const Case cases[] = {
         {"signed with another key", good, {}, true},
         {"archive changed after signing", changed, good, false},
+        {"a valid signature replayed for another version", good, {}, false, QStringLiteral("1.1.0")},
+        {"the feed announces more bytes than come", good, {}, false, {}, 1},
+        {"the feed announces fewer bytes than come", good, {}, false, {}, -1},
         {"a member climbs out with ..", tarGz(escaping), {}, false},
         {"a member is a link", tarGz(linked), {}, false},
+        {"a member is a hard link", tarGz(hardLinked), {}, false},
         {"a member has an absolute path", tarGz(absolute), {}, false},
         {"a member is a device", tarGz(device), {}, false},
     };
@@ -356,7 +367,8 @@ TEST_F(SelfUpdaterTest, UntrustedReleasesAreRefusedAndWriteNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         publish(QStringLiteral("1.2.0"), c.archive, c.signedArchive,
-                c.otherKey ? std::optional(UpdateSignature::generateKeyPair().second) : std::nullopt);
+                c.otherKey ? std::optional(UpdateSignature::generateKeyPair().second) : std::nullopt, c.signedVersion,
+                c.sizeChange);
         checkAndAccept();
         ASSERT_TRUE(waitFor([this] { return toastShows(Kind::error); }));
         EXPECT_TRUE(installUntouched());
@@ -396,6 +408,26 @@ TEST_F(SelfUpdaterTest, InstallWaitsForAHardSessionPastGrace)
     advance(SelfUpdater::sessionRecheckInterval);
     ASSERT_TRUE(waitFor([this] { return m_relaunches == 1; }));
     EXPECT_EQ(readFile(executable()), "#!new version\n");
+}
+
+TEST_F(SelfUpdaterTest, ACopyThatBecameThePackageManagersMeanwhileIsNotReplaced)
+{
+    std::optional<QDateTime> sessionEnd = clock().now().addSecs(45 * 60);
+    publish(QStringLiteral("1.2.0"), tarGz(goodRelease()));
+    startUpdater([&sessionEnd] { return sessionEnd; });
+    checkAndAccept();
+    ASSERT_TRUE(waitFor([this] { return toastShows(Kind::waitingForSession); }));
+
+    // While the session lasts, the system's package takes this copy over.
+    writeFile(m_prefix + QStringLiteral("/share/tamso/package-managed"), "");
+    sessionEnd.reset();
+    advance(SelfUpdater::sessionRecheckInterval);
+    ASSERT_TRUE(waitFor([this] { return toastShows(Kind::error); }));
+    EXPECT_EQ(m_relaunches, 0);
+    EXPECT_EQ(readFile(executable()), "#!old version\n");
+    EXPECT_EQ(readFile(m_prefix + QStringLiteral("/share/tamso/strings.json")), "{\"old\": true}");
+    EXPECT_EQ(QDir(m_prefix).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("bin"), QStringLiteral("share")}));
 }
 
 TEST_F(SelfUpdaterTest, PackageManagedCopyIsLeftAlone)

@@ -32,6 +32,7 @@
 #include "platform/Accessibility.h"
 #include "platform/InputMonitor.h"
 #include "platform/Keystrokes.h"
+#include "platform/Log.h"
 #include "platform/Workspace.h"
 #include "platform/linux/KWinScriptEndpoint.h"
 #include "platform/linux/KWinWindows.h"
@@ -443,6 +444,8 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
                                                              QStringLiteral("tamso-kwin-intruder"));
     ASSERT_TRUE(intruder.isConnected());
     const QString forged = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
+    // Even the right token would not help it; it can only guess one.
+    const QString guess = QStringLiteral("00000000000000000000000000000000");
     struct Call
     {
         const char *name;
@@ -452,13 +455,13 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
     const Call calls[] = {
         {"a window of its own",
          QStringLiteral("windowAdded"),
-         {forged, QStringLiteral("org.tamso.Forged"), QString(), QStringLiteral("Forged"), QStringLiteral("1")}},
-        {"its window activated", QStringLiteral("windowActivated"), {forged}},
-        {"nothing active", QStringLiteral("windowActivated"), {QString()}},
+         {guess, forged, QStringLiteral("org.tamso.Forged"), QString(), QStringLiteral("Forged"), QStringLiteral("1")}},
+        {"its window activated", QStringLiteral("windowActivated"), {guess, forged}},
+        {"nothing active", QStringLiteral("windowActivated"), {guess, QString()}},
         {"a window retitled",
          QStringLiteral("windowChanged"),
-         {QStringLiteral("{any}"), QString(), QString(), QStringLiteral("Forged")}},
-        {"our requests", QStringLiteral("takeRequests"), {}},
+         {guess, QStringLiteral("{any}"), QString(), QString(), QStringLiteral("Forged")}},
+        {"our requests", QStringLiteral("takeRequests"), {guess}},
     };
     for (const Call &call : calls) {
         SCOPED_TRACE(call.name);
@@ -479,6 +482,73 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
         EXPECT_EQ(after.at(i).title, before.at(i).title);
     }
     EXPECT_EQ(windows.active().processId, chat->pid());
+}
+
+TEST_F(KdeSessionTest, AnotherScriptInKWinCannotSpeakForOurs)
+{
+    KWinWindows windows(kwinBus(), KWinWindows::installedScript());
+    ASSERT_TRUE(windows.isAvailable());
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    ASSERT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 3s, 20ms));
+
+    // Loaded by some other process of the session, it calls out on KWin's own connection, as ours does:
+    // as our script once did, and with a guessed token.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tamso-kwin-foreign-XXXXXX.js"));
+    ASSERT_TRUE(file.open());
+    file.write(
+        "var s = \"com.tamso.mac.KWinScript\", p = \"/KWinScript\", i = s;\n"
+        "var guess = \"00000000000000000000000000000000\";\n"
+        "callDBus(s, p, i, \"windowAdded\", \"{forged}\", \"org.tamso.Forged\", \"\", \"Forged\", \"1\");\n"
+        "callDBus(s, p, i, \"windowActivated\", \"{forged}\");\n"
+        "callDBus(s, p, i, \"windowAdded\", guess, \"{forged2}\", \"org.tamso.Forged\", \"\", \"Forged\", \"1\");\n"
+        "callDBus(s, p, i, \"windowActivated\", guess, \"{forged2}\");\n");
+    file.close();
+    const QString plugin = QStringLiteral("tamso-test-foreign");
+    callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {plugin});
+    const QDBusMessage loaded
+        = callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("loadScript"), {file.fileName(), plugin});
+    ASSERT_EQ(loaded.type(), QDBusMessage::ReplyMessage) << loaded.errorMessage().toStdString();
+    const int id = loaded.arguments().value(0).toInt();
+    ASSERT_GE(id, 0);
+    const QDBusMessage ran = kwinBus().call(runCall(id), QDBus::Block, 3000);
+    callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {plugin});
+    ASSERT_EQ(ran.type(), QDBusMessage::ReplyMessage) << ran.errorMessage().toStdString();
+
+    ASSERT_TRUE(windows.catchUp());
+    for (const CompositorWindows::Window &window : windows.windows())
+        EXPECT_NE(window.title, QStringLiteral("Forged")) << "a forged window was taken in";
+    EXPECT_EQ(windows.active().processId, chat->pid()) << "a forged activation was taken in";
+}
+
+TEST_F(KdeSessionTest, OurScriptUnloadedByAnotherProcessIsLoadedAgain)
+{
+    QStringList lines;
+    Log::setSinkForTesting([&lines](Log::Channel, const QString &line) { lines.append(line); });
+    KWinWindows windows(kwinBus(), KWinWindows::installedScript());
+    ASSERT_TRUE(windows.isAvailable());
+    const auto isLoaded = [] {
+        const QDBusMessage reply = callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("isScriptLoaded"),
+                                            {QLatin1String(KWinWindows::PluginName)});
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    };
+    ASSERT_TRUE(isLoaded());
+
+    // Any process of the session may do this.
+    callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"),
+             {QLatin1String(KWinWindows::PluginName)});
+    const QString told = QStringLiteral("TamsoMac: the KWin window script was unloaded; loading it again");
+    const bool noticed = pollUntil([&] { return lines.contains(told); }, 10s, 50ms);
+    Log::setSinkForTesting({});
+    ASSERT_TRUE(noticed) << "no log line of the reload; lines: " << lines.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(pollUntil([&] { return isLoaded() && windows.isAvailable(); }, 10s, 50ms))
+        << "the script did not come back";
+
+    // And it reports again.
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    EXPECT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 5s, 20ms))
+        << "no report from the script loaded again";
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "TamsoMac/Core/UpdateFeed.h"
 #include "TamsoMac/Core/UpdateSignature.h"
@@ -31,10 +34,27 @@ int keygen(const QString &secretPath)
     if (QFileInfo::exists(secretPath))
         return fail(secretPath + QStringLiteral(" exists; a key is never overwritten"));
     const auto [publicKey, secretKey] = UpdateSignature::generateKeyPair();
-    QFile file(secretPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(secretKey.toBase64()) < 0)
+    // Private from the first moment (never a window in which others may open it), and every byte on the
+    // disk before the public half is given out.
+    const QByteArray name = QFile::encodeName(secretPath);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(QStringLiteral("cannot create ") + secretPath);
+    const QByteArray text = secretKey.toBase64();
+    bool written = true;
+    for (qsizetype at = 0; written && at < text.size();) {
+        const ssize_t step = ::write(fd, text.constData() + at, size_t(text.size() - at));
+        if (step < 0 && errno == EINTR)
+            continue;
+        written = step > 0;
+        at += written ? step : 0;
+    }
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        ::unlink(name.constData());
         return fail(QStringLiteral("cannot write ") + secretPath);
+    }
     QTextStream(stdout) << publicKey.toBase64() << '\n';
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "TamsoMac/Components/MediaBackend.h"
 #include "TamsoMac/Helpers/Bundle.h"
 
 MacLoopingVideoView::MacLoopingVideoView(const QString &resourceName, const QString &resourceExtension, QWidget *parent)
@@ -20,7 +21,10 @@ MacLoopingVideoView::MacLoopingVideoView(const QString &resourceName, const QStr
     const std::optional<QString> file = Bundle::tamso().imageUrl(resourceName, resourceExtension);
     if (!file)
         return;
-    m_player = new QMediaPlayer(this);
+    // Without a backend that plays here the view stays empty, as for a missing file.
+    m_player = MediaBackend::createPlayer(this);
+    if (!m_player)
+        return;
     m_sink = new QVideoSink(this);
     // No audio output is ever attached: the video plays silently and never claims the sound device.
     m_player->setVideoSink(m_sink);

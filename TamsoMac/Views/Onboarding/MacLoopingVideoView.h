@@ -8,8 +8,8 @@ class QVideoSink;
 
 // A short video of the resource bundle's Images folder, playing muted and without end, scaled to fit
 // the view with its aspect kept and centred. It has no controls and says nothing: a file that is
-// missing gives an empty, transparent view for good, and one that cannot be decoded simply never
-// shows a picture.
+// missing, or a desktop without a media backend, gives an empty, transparent view for good, and a file
+// that cannot be decoded simply never shows a picture.
 //
 // Our videos are light drawn on black (glows) without an alpha channel, which keeps the files small;
 // each frame's black is made transparent (a pixel's brightness becomes its opacity), so the picture
@@ -28,7 +28,7 @@ public:
     QString resourceName() const { return m_resourceName; }
     QString resourceExtension() const { return m_resourceExtension; }
 
-    // None when the file was not found.
+    // None when the file was not found or no media backend plays here.
     QMediaPlayer *player() const { return m_player; }
     // True once a frame has been decoded.
     bool hasFrame() const { return !m_frame.isNull(); }

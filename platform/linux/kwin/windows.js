@@ -8,6 +8,8 @@
 // the reports sent before it.
 "use strict";
 
+// tamso writes `var token = "...";` (letters and digits) above this file when it loads its copy; every
+// call carries it, so tamso can tell its own script's calls from those of any other script.
 var service = "com.tamso.mac.KWinScript";
 var path = "/KWinScript";
 var iface = "com.tamso.mac.KWinScript";
@@ -35,14 +37,14 @@ function text(value) {
 }
 
 function reportChanged(window) {
-    callDBus(service, path, iface, "windowChanged", idOf(window), text(window.desktopFileName),
+    callDBus(service, path, iface, "windowChanged", token, idOf(window), text(window.desktopFileName),
              text(window.resourceClass), text(window.caption));
 }
 
 function reportAdded(window) {
     if (!isTracked(window))
         return;
-    callDBus(service, path, iface, "windowAdded", idOf(window), text(window.desktopFileName),
+    callDBus(service, path, iface, "windowAdded", token, idOf(window), text(window.desktopFileName),
              text(window.resourceClass), text(window.caption), text(window.pid));
     window.captionChanged.connect(function () { reportChanged(window); });
     window.desktopFileNameChanged.connect(function () { reportChanged(window); });
@@ -50,11 +52,11 @@ function reportAdded(window) {
 
 function reportRemoved(window) {
     if (isTracked(window))
-        callDBus(service, path, iface, "windowRemoved", idOf(window));
+        callDBus(service, path, iface, "windowRemoved", token, idOf(window));
 }
 
 function reportActivated(window) {
-    callDBus(service, path, iface, "windowActivated", isTracked(window) ? idOf(window) : "");
+    callDBus(service, path, iface, "windowActivated", token, isTracked(window) ? idOf(window) : "");
 }
 
 // requests: action and window id, one pair after the other.
@@ -76,7 +78,7 @@ function serve(requests) {
 }
 
 function waitForRequests() {
-    callDBus(service, path, iface, "takeRequests", serve);
+    callDBus(service, path, iface, "takeRequests", token, serve);
 }
 
 var windows = listWindows();

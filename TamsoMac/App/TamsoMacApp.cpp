@@ -2,11 +2,17 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QSessionManager>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "TamsoMac/App/MenuBarExtra.h"
 #include "TamsoMac/App/TamsoAppDelegate.h"
 #include "TamsoMac/App/TamsoWindowGroup.h"
+#include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
@@ -18,6 +24,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -143,6 +150,15 @@ TamsoWindowGroup *TamsoMacApp::ensureWindow()
 
 void TamsoMacApp::windowClosed()
 {
+    // What only the window draws with goes once it has closed: the tray item needs none of it, and
+    // the memory goes back to the system rather than waiting in the heap.
+    Scheduler::current().post(this, [] {
+        GlassPainting::releaseShadows();
+        QPixmapCache::clear();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
     if (m_saidRunningWithoutTray || (m_menuBarExtra && m_menuBarExtra->isVisibleInTray()))
         return;
     // Without a tray icon nothing shows that the application still runs; say so once.

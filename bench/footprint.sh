@@ -75,7 +75,8 @@ wait_for() {
     return 1
 }
 
-# One quiet stretch: CPU used over it and the resident size at its end.
+# One quiet stretch: CPU used over it and the resident size at its end, each beside its goal (a resident
+# goal of 0 means none).
 measure() {
     local before after
     before="$(cpu_ticks "$app")"
@@ -83,9 +84,14 @@ measure() {
     after="$(cpu_ticks "$app")"
     local rss
     rss="$(rss_kib "$app")"
-    awk -v label="$1" -v rss="$rss" -v used="$((after - before))" -v hz="$ticks" -v secs="$seconds" 'BEGIN {
-        printf "%-34s resident %7.1f MiB   cpu %6.2f s in %d s (%5.2f %% of one core)\n",
-            label, rss / 1024, used / hz, secs, 100 * used / hz / secs }'
+    awk -v label="$1" -v rss="$rss" -v used="$((after - before))" -v hz="$ticks" -v secs="$seconds" \
+        -v goalRss="$2" -v goalCpu="$3" 'BEGIN {
+        cpu = 100 * used / hz / secs
+        printf "%-34s resident %7.1f MiB", label, rss / 1024
+        if (goalRss > 0)
+            printf " (goal %d MiB %s)", goalRss, (rss / 1024 <= goalRss) ? "ok" : "OVER"
+        printf "   cpu %6.2f s in %d s (%5.2f %% of one core; goal %d %% %s)\n", used / hz, secs, cpu, goalCpu,
+            (cpu <= goalCpu) ? "ok" : "OVER" }'
 }
 
 "$binary" >/dev/null 2>&1 &
@@ -98,10 +104,10 @@ xdotool key --clearmodifiers ctrl+w
 wait_for '[[ -z "$(visible_window)" ]]'
 sleep 2
 echo "tamso footprint ($(basename "$binary"), ${seconds} s per phase)"
-measure "window closed, tray only:"
+measure "window closed, tray only:" 40 5
 
 # Starting it again brings the running window back (one instance).
 "$binary" >/dev/null 2>&1 || true
 wait_for '[[ -n "$(visible_window)" ]]'
 sleep 2
-measure "window open on the dashboard:"
+measure "window open on the dashboard:" 0 5

@@ -14,3 +14,5 @@ for program in build-bench/bench/bench_*; do
 done
 # The running application's memory and CPU, window closed and open.
 bench/footprint.sh build-bench/tamso
+# Each page and sheet at rest, the standing shield and how soon a shield is up.
+bench/screens.sh build-bench/tools/gallery/tamso-gallery

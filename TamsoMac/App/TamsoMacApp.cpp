@@ -3,11 +3,17 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QSessionManager>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "TamsoMac/App/MenuBarExtra.h"
 #include "TamsoMac/App/TamsoAppDelegate.h"
 #include "TamsoMac/App/TamsoWindowGroup.h"
+#include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TamsoMac/Core/MacAccountManager.h"
@@ -22,6 +28,7 @@
 #include "cloud/AuthClient.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -161,6 +168,15 @@ TamsoWindowGroup *TamsoMacApp::ensureWindow()
 
 void TamsoMacApp::windowClosed()
 {
+    // What only the window draws with goes once it has closed: the tray item needs none of it, and
+    // the memory goes back to the system rather than waiting in the heap.
+    Scheduler::current().post(this, [] {
+        GlassPainting::releaseShadows();
+        QPixmapCache::clear();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
     if (m_saidRunningWithoutTray || (m_menuBarExtra && m_menuBarExtra->isVisibleInTray()))
         return;
     // Without a tray icon nothing shows that the application still runs; say so once.

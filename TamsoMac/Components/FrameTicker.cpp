@@ -1,19 +1,55 @@
 #include "TamsoMac/Components/FrameTicker.h"
 
+#include <QList>
 #include <QWidget>
 
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Helpers/JsonCoding.h"
 #include "platform/Clock.h"
+
+namespace {
+
+QList<FrameTicker *> &liveTickers()
+{
+    static QList<FrameTicker *> tickers;
+    return tickers;
+}
+
+} // namespace
 
 FrameTicker::FrameTicker(QWidget *widget, std::chrono::milliseconds interval)
     : m_widget(widget)
     , m_interval(interval)
 {
+    liveTickers().append(this);
 }
 
 FrameTicker::~FrameTicker()
 {
+    liveTickers().removeOne(this);
     m_task.cancel();
+}
+
+bool FrameTicker::isCoveredBySheet(const QWidget *widget)
+{
+    // A host covers what lies in its parent, except the sheets it holds.
+    for (const QWidget *inside = widget; inside && !inside->isWindow(); inside = inside->parentWidget()) {
+        const QWidget *parent = inside->parentWidget();
+        for (const QObject *child : parent->children()) {
+            const auto *host = qobject_cast<const SheetHost *>(child);
+            if (host && host != inside && host->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
+void FrameTicker::coversChanged()
+{
+    const QList<FrameTicker *> tickers = liveTickers();
+    for (FrameTicker *ticker : tickers)
+        ticker->sync();
 }
 
 void FrameTicker::setRunning(bool running)
@@ -30,7 +66,7 @@ void FrameTicker::setShown(bool shown)
 
 void FrameTicker::sync()
 {
-    const bool wanted = m_running && m_shown && m_widget;
+    const bool wanted = m_running && m_shown && m_widget && !isCoveredBySheet(m_widget);
     if (wanted == m_task.isActive())
         return;
     if (!wanted) {

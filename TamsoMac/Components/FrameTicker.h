@@ -12,7 +12,8 @@ class QWidget;
 // The frame pulse of an animated widget. Frames come from the Scheduler, and only while the widget
 // both wants them (setRunning) and is on screen (setShown from its show and hide events), so a widget
 // scrolled away or in a hidden page costs nothing. A stop asked for while hidden stays a stop at the
-// next show. Each frame runs the tick callback, by default the widget's update().
+// next show, and frames also wait while a sheet covers the widget. Each frame runs the tick callback, by default the
+// widget's update().
 class FrameTicker
 {
 public:
@@ -24,6 +25,11 @@ public:
 
     void setRunning(bool running);
     void setShown(bool shown);
+    // Whether a sheet is up over the widget: its frames wait until the sheet goes, since the window
+    // beneath a sheet stands still.
+    static bool isCoveredBySheet(const QWidget *widget);
+    // A sheet went up or down somewhere: every ticker looks again whether it is covered.
+    static void coversChanged();
 
     bool isRunning() const { return m_running; }
     // Frames are being scheduled right now.

@@ -344,6 +344,11 @@ void drawShadow(QPainter *painter, const QPainterPath &shape, const Shadow &shad
     painter->restore();
 }
 
+void releaseShadows()
+{
+    shadowCache().clear();
+}
+
 void paintGlassSimple(QPainter *painter, const QRectF &rect, const GlassSimpleStyle &style)
 {
     if (rect.isEmpty())

@@ -60,6 +60,8 @@ QMarginsF shadowExtent(const Shadow &shadow);
 // Draws the shadow of shape. The blurred image is cached by shape, size, colour and scale, so a panel
 // repainted at the same size costs one image draw.
 void drawShadow(QPainter *painter, const QPainterPath &shape, const Shadow &shadow);
+// Lets go of the blurred shadows kept for drawShadow (the window closed: the tray needs none of them).
+void releaseShadows();
 // The shape's coverage blurred, in a premultiplied image whose origin sits at origin (in the path's
 // coordinates) scaled by devicePixelRatio. Uncached; drawShadow caches what it gets from here.
 QImage blurredShape(const QPainterPath &shape, const Shadow &shadow, qreal devicePixelRatio, QPointF *origin);

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include "TamsoMac/Components/FrameTicker.h"
 #include "TamsoMac/Components/Sheet.h"
+#include "platform/Scheduler.h"
 
 SheetHost::SheetHost(QWidget *window)
     : QWidget(window)
@@ -112,27 +114,103 @@ bool SheetHost::eventFilter(QObject *watched, QEvent *event)
 void SheetHost::setBackdropCornerRadius(qreal radius)
 {
     m_backdropCornerRadius = radius;
+    dropWhatLiesBeneath();
     update();
+}
+
+void SheetHost::paintDim(QPainter *painter) const
+{
+    const QColor dim = QColor::fromRgbF(0, 0, 0, backdropOpacity);
+    if (m_backdropCornerRadius <= 0) {
+        painter->fillRect(rect(), dim);
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_backdropCornerRadius, m_backdropCornerRadius);
+    painter->fillPath(shape, dim);
 }
 
 void SheetHost::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor dim = QColor::fromRgbF(0, 0, 0, backdropOpacity);
-    if (m_backdropCornerRadius <= 0) {
-        painter.fillRect(rect(), dim);
+    if (!m_beneath.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), m_beneath);
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_backdropCornerRadius, m_backdropCornerRadius);
-    painter.fillPath(shape, dim);
+    paintDim(&painter);
+    if (m_current && !m_capturePosted) {
+        // Taken outside of painting, once the window beneath has been drawn as it stands.
+        m_capturePosted = true;
+        Scheduler::current().post(this, [this] {
+            m_capturePosted = false;
+            keepWhatLiesBeneath();
+        });
+    }
+}
+
+void SheetHost::keepWhatLiesBeneath()
+{
+    QWidget *below = parentWidget();
+    if (!below || !m_current || !isVisible() || !m_beneath.isNull() || size().isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QImage beneath(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    beneath.setDevicePixelRatio(ratio);
+    beneath.fill(Qt::transparent);
+    {
+        // The parent and, in stacking order, the siblings under the host, where the host lies.
+        QPainter painter(&beneath);
+        const QRect area = geometry();
+        // Only a window has its background filled on screen; any other widget paints its own.
+        below->render(&painter, QPoint(), QRegion(area),
+                      below->isWindow() ? QWidget::RenderFlags(QWidget::DrawWindowBackground) : QWidget::RenderFlags());
+        for (QObject *object : below->children()) {
+            if (object == this)
+                break;
+            auto *sibling = qobject_cast<QWidget *>(object);
+            if (!sibling || !sibling->isVisible() || sibling->isWindow())
+                continue;
+            const QRect overlap = sibling->geometry() & area;
+            if (overlap.isEmpty())
+                continue;
+            const QRect inSibling = overlap.translated(-sibling->pos());
+            sibling->render(&painter, overlap.topLeft() - area.topLeft(), QRegion(inSibling), QWidget::DrawChildren);
+        }
+        paintDim(&painter);
+    }
+    m_beneath = beneath;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    update();
+}
+
+void SheetHost::dropWhatLiesBeneath()
+{
+    if (m_beneath.isNull())
+        return;
+    m_beneath = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void SheetHost::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    dropWhatLiesBeneath();
     layoutCurrent();
+}
+
+void SheetHost::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FrameTicker::coversChanged();
+}
+
+void SheetHost::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    dropWhatLiesBeneath();
+    FrameTicker::coversChanged();
 }
 
 void SheetHost::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -42,13 +43,24 @@ public:
     // Where the current sheet sits in a host of that size: centred, never larger than the host allows.
     static QRect panelGeometry(const QSize &hostSize, const QSize &sheetSize);
 
+    // While a sheet is up, what lies beneath the host is kept as a picture, dimmed, and the host
+    // paints that instead: the window beneath stands still under a sheet, and nothing that moves on
+    // the sheet makes it paint again.
+    bool keepsWhatLiesBeneath() const { return !m_beneath.isNull(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void paintDim(QPainter *painter) const;
+    void keepWhatLiesBeneath();
+    void dropWhatLiesBeneath();
+
     friend class Sheet;
     void sheetDismissed(Sheet *sheet);
     void showNext();
@@ -59,4 +71,6 @@ private:
     QPointer<Sheet> m_current;
     QList<QPointer<Sheet>> m_queue;
     qreal m_backdropCornerRadius = 0;
+    QImage m_beneath;
+    bool m_capturePosted = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 #include "cloud/RemoteImage.h"
 #include "platform/Clock.h"
 #include "platform/SharedInstances.h"
@@ -55,15 +57,21 @@ void MacRemoteAvatarCache::fetch(const QString &address)
                   return;
               }
               m_failedAt.remove(address);
-              m_cache.insert(address, new QImage(result.value().image));
+              keep(address, result.value().image);
               emit changed();
           });
     if (m_inFlight.contains(address))
         m_inFlight[address] = call;
 }
 
+void MacRemoteAvatarCache::keep(const QString &address, const QImage &image)
+{
+    const qsizetype share = qsizetype(kBudgetBytes / 1024 / kCapacity);
+    m_cache.insert(address, new QImage(image), std::max(share, qsizetype(image.sizeInBytes() / 1024)));
+}
+
 void MacRemoteAvatarCache::insertForTesting(const QString &address, const QImage &image)
 {
-    m_cache.insert(address, new QImage(image));
+    keep(address, image);
     emit changed();
 }

@@ -30,8 +30,10 @@ public:
     // just fail).
     QImage image(const std::optional<QString> &address);
 
-    // The pictures kept; the least recently shown leaves first.
+    // The pictures kept, at most this many and this many bytes decoded (a photo may decode to 16 MB);
+    // the least recently shown leaves first.
     static constexpr int kCapacity = 128;
+    static constexpr qint64 kBudgetBytes = 64 * 1024 * 1024;
     // An address whose download failed is not tried again before this has passed, so screens that
     // redraw many times a second do not hammer a broken address.
     static constexpr std::chrono::seconds kRetryDelay {60};
@@ -45,8 +47,10 @@ signals:
 
 private:
     void fetch(const QString &address);
+    void keep(const QString &address, const QImage &image);
 
-    QCache<QString, QImage> m_cache {kCapacity};
+    // Costs in KiB; no picture costs less than its share of the budget, so the count stays bounded too.
+    QCache<QString, QImage> m_cache {qsizetype(kBudgetBytes / 1024)};
     QHash<QString, CloudCall> m_inFlight;
     // Monotonic time of each address's last failure.
     QHash<QString, std::chrono::milliseconds> m_failedAt;

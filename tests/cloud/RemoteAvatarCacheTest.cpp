@@ -82,4 +82,21 @@ TEST_F(RemoteAvatarCacheTest, KeepsTheMostRecentlyShownPictures)
     ASSERT_TRUE(waitFor([&] { return downloads() == MacRemoteAvatarCache::kCapacity + 2; }));
 }
 
+TEST_F(RemoteAvatarCacheTest, LargePicturesAreBoundByTheirBytes)
+{
+    // A large photo decodes to megabytes: as many as the budget holds are kept, and one more pushes
+    // out the least recently shown.
+    QImage big(1024, 1024, QImage::Format_ARGB32);
+    big.fill(Qt::red);
+    const int fit = int(MacRemoteAvatarCache::kBudgetBytes / big.sizeInBytes());
+    ASSERT_LT(fit, MacRemoteAvatarCache::kCapacity);
+    const auto address = [&](int i) { return backend.fileUrl(u"none.png"_s) + u"?v="_s + QString::number(i); };
+    for (int i = 0; i <= fit; ++i)
+        cache().insertForTesting(address(i), big);
+    for (int i = 1; i <= fit; ++i)
+        EXPECT_FALSE(cache().image(address(i)).isNull()) << i;
+    EXPECT_TRUE(cache().image(address(0)).isNull()) << "the least recently shown left";
+    settle();
+}
+
 } // namespace

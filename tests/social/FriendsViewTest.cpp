@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "SocialPageTest.h"
@@ -94,12 +95,18 @@ TEST_F(FriendsViewTest, TheFixturesFriendsKeepTheirOrderAndPhotosArrive)
     EXPECT_EQ(page->shownCount(), u"4/50"_s);
     EXPECT_EQ(page->shownBanner(), u"2 incoming friend requests"_s);
 
-    // Noor has no photo: the letter stays; Mia's photo replaces her letter once it has arrived.
+    // Noor has no photo: the letter stays; Mia's photo replaces her letter once it has arrived, in
+    // her row as it stands: no row is made again for a photo.
     EXPECT_EQ(avatarOf(page, SocialFixture::noor)->content(), SocialAvatarView::Content::initial);
+    const QPointer<SocialAvatarView> noor = avatarOf(page, SocialFixture::noor);
+    const QPointer<SocialAvatarView> mia = avatarOf(page, SocialFixture::mia);
     ASSERT_TRUE(waitFor([&] {
         SocialAvatarView *avatar = avatarOf(page, SocialFixture::mia);
         return avatar && avatar->content() == SocialAvatarView::Content::picture;
     }));
+    settle();
+    EXPECT_FALSE(noor.isNull());
+    EXPECT_EQ(avatarOf(page, SocialFixture::mia), mia.data());
     EXPECT_EQ(avatarOf(page, SocialFixture::mia)->ring()->streak(), 34);
 }
 

@@ -107,6 +107,29 @@ TEST_F(UsageRowsTest, ListsFoldShortAndSurplusEntries)
     EXPECT_TRUE(empty.showsEmptyText());
 }
 
+TEST_F(UsageRowsTest, TheBreakdownSheetTakesNewTimesInItsRows)
+{
+    const QList<AppUsageEntry> today {entry(u"a"_s, 1200), entry(u"b"_s, 600), entry(u"c"_s, 30), entry(u"d"_s, 20)};
+    MacAppBreakdownSheet sheet(today, u"today"_s);
+    const QList<QWidget *> built = sheet.rowWidgets();
+    ASSERT_EQ(built.size(), 3);
+
+    // A live tick: the same apps in the same order, a little longer each.
+    QList<AppUsageEntry> later = today;
+    later[0].totalSeconds = 1260;
+    later[2].totalSeconds = 45;
+    sheet.setContent(later, u"today"_s);
+    EXPECT_EQ(sheet.rowWidgets(), built) << "the same rows, not made again";
+    EXPECT_DOUBLE_EQ(sheet.rows().top.first().totalSeconds, 1260);
+    EXPECT_DOUBLE_EQ(sheet.rows().otherSeconds, 65);
+
+    // Another app takes a place of its own: the rows are made anew.
+    later.append(entry(u"e"_s, 900));
+    sheet.setContent(later, u"today"_s);
+    EXPECT_EQ(sheet.rowWidgets().size(), 4);
+    EXPECT_EQ(sheet.rows().top.size(), 3);
+}
+
 TEST_F(UsageRowsTest, PillsGrowWithTheirShareAndStopAtFull)
 {
     EXPECT_EQ(UsagePillRow::pillLength(UsagePillRow::share(0, 100), 400), 44);

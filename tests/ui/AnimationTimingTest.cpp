@@ -4,6 +4,8 @@
 
 #include "TamsoMac/Components/AnimatedValue.h"
 #include "TamsoMac/Components/FrameTicker.h"
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/SpringAnimation.h"
 #include "TestEnvironment.h"
 
@@ -37,6 +39,37 @@ TEST_F(AnimationTimingTest, TickerRunsOnlyWhileWantedAndShown)
 
     ticker.setRunning(true);
     EXPECT_TRUE(ticker.isTicking());
+}
+
+TEST_F(AnimationTimingTest, FramesBeneathASheetWaitUntilItGoes)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *beneath = new QWidget(&window);
+    beneath->setGeometry(window.rect());
+    window.show();
+    int beneathTicks = 0;
+    FrameTicker beneathTicker(beneath, std::chrono::milliseconds(50));
+    beneathTicker.setTick([&beneathTicks] { ++beneathTicks; });
+    beneathTicker.setRunning(true);
+    beneathTicker.setShown(true);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(beneathTicks, 20);
+
+    auto *sheet = new Sheet(QSize(300, 200));
+    SheetHost::of(&window)->present(sheet);
+    int sheetTicks = 0;
+    FrameTicker sheetTicker(sheet, std::chrono::milliseconds(50));
+    sheetTicker.setTick([&sheetTicks] { ++sheetTicks; });
+    sheetTicker.setRunning(true);
+    sheetTicker.setShown(true);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(beneathTicks, 20) << "covered by the sheet";
+    EXPECT_EQ(sheetTicks, 20) << "the sheet's own motion goes on";
+
+    sheet->dismiss();
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(beneathTicks, 40);
 }
 
 TEST_F(AnimationTimingTest, TimelineIsTheClockSince2001)

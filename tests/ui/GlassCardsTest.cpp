@@ -54,6 +54,36 @@ private:
     QSize m_size;
 };
 
+// A block of colour that counts its paints.
+class Counting final : public QWidget
+{
+public:
+    explicit Counting(QSize size)
+        : m_size(size)
+    {
+    }
+    QSize sizeHint() const override { return m_size; }
+    int paints() const { return m_paints; }
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++m_paints;
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color);
+    }
+
+private:
+    QSize m_size;
+    QColor m_color = Qt::green;
+    int m_paints = 0;
+};
+
 QImage grabbed(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -151,6 +181,35 @@ TEST_F(GlassCardsTest, OnlyTheMainCardCutsItsContentAtTheCorners)
             EXPECT_EQ(corner, QColor(Qt::red));
         }
     }
+}
+
+TEST_F(GlassCardsTest, AMainCardIsDrawnAgainOnlyWhenSomethingOnItChanges)
+{
+    Backdrop backdrop(Qt::blue);
+    auto *content = new Counting(QSize(120, 80));
+    auto *card = new MainGlassCardMac(24, Qt::white, 0.1, content, &backdrop);
+    card->setGeometry(60, 60, 120, 80);
+    backdrop.show();
+    const QImage first = grabbed(backdrop);
+    const int drawn = content->paints();
+    EXPECT_GE(drawn, 1);
+
+    // What lies beneath is painted again (an animated background's frame): the card is not.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(grabbed(backdrop), first);
+    EXPECT_EQ(content->paints(), drawn);
+
+    // Something on the card changes: it is drawn again, and shows the change.
+    content->setColor(Qt::red);
+    const QImage changed = grabbed(backdrop);
+    EXPECT_GT(content->paints(), drawn);
+    EXPECT_GT(changed.pixelColor(120, 100).red(), 200);
+
+    // Hidden, it keeps no picture; shown again, it is drawn anew.
+    backdrop.hide();
+    content->setColor(Qt::yellow);
+    backdrop.show();
+    EXPECT_GT(grabbed(backdrop).pixelColor(120, 100).green(), 200);
 }
 
 TEST_F(GlassCardsTest, MainCardWithoutContentTakesNoRoom)

@@ -59,6 +59,34 @@ TEST_F(SheetHostTest, SheetsWaitTheirTurnInArrivalOrder)
     EXPECT_FALSE(host()->isVisible());
 }
 
+TEST_F(SheetHostTest, TheWindowBeneathASheetIsKeptDimmedAndNotPaintedAgain)
+{
+    auto *sheet = new Sheet(QSize(400, 300));
+    host()->present(sheet);
+    const QImage live = window()->grab().toImage();
+    scheduler().runPending();
+    ASSERT_TRUE(host()->keepsWhatLiesBeneath());
+    EXPECT_TRUE(host()->testAttribute(Qt::WA_OpaquePaintEvent)) << "what moves on the sheet repaints nothing beneath";
+    const QImage kept = window()->grab().toImage();
+    for (const QPoint at : {QPoint(10, 10), QPoint(950, 630), QPoint(120, 320), QPoint(480, 8)}) {
+        SCOPED_TRACE(at.x());
+        const QColor a = live.pixelColor(at);
+        const QColor b = kept.pixelColor(at);
+        EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 3);
+    }
+
+    // A resized window is drawn again before it is kept again.
+    window()->resize(900, 600);
+    EXPECT_FALSE(host()->keepsWhatLiesBeneath());
+    EXPECT_FALSE(host()->testAttribute(Qt::WA_OpaquePaintEvent));
+    window()->grab();
+    scheduler().runPending();
+    EXPECT_TRUE(host()->keepsWhatLiesBeneath());
+
+    sheet->dismiss();
+    EXPECT_FALSE(host()->keepsWhatLiesBeneath());
+}
+
 TEST_F(SheetHostTest, EscapeAndTheCloseButtonDismissUnlessForbidden)
 {
     auto *sheet = new Sheet(QSize(400, 300));

@@ -232,6 +232,46 @@ TEST_F(ShieldOverlayTest, TheBackdropFadesSmoothlyAndTheCardsShadowHasRoom)
     }
 }
 
+TEST_F(ShieldOverlayTest, TheBackdropIsMadeOncePerScreenAndKeptForTheNextShield)
+{
+    ShieldOverlayView first(softContent(500, 200, false), {}, {});
+    first.resize(640, 480);
+    const QImage made = first.backdrop();
+
+    // Another blocked app over the same screen: the picture is the same one, not worked out again.
+    ShieldOverlayView second(softContent(90, 200, false, 2), {}, {});
+    second.resize(640, 480);
+    EXPECT_EQ(second.backdrop().cacheKey(), made.cacheKey());
+
+    // What changes the picture gets a picture of its own: the size, the mode's darkness, the aura.
+    ShieldContent hard = softContent(500, 200, false);
+    hard.mode = FocusMode::hard;
+    ShieldContent otherAura = softContent(500, 200, false);
+    otherAura.auraColor = AppColors::systemRed();
+    struct Case
+    {
+        const char *name;
+        ShieldContent content;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a larger screen", softContent(500, 200, false), QSize(800, 480)},
+        {"hard mode's darker backdrop", hard, QSize(640, 480)},
+        {"another aura", otherAura, QSize(640, 480)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShieldOverlayView view(c.content, {}, {});
+        view.resize(c.size);
+        EXPECT_NE(view.backdrop().cacheKey(), made.cacheKey());
+        EXPECT_EQ(view.backdrop().size(), c.size);
+    }
+    // Hard mode's corner is darker than soft mode's.
+    ShieldOverlayView darker(hard, {}, {});
+    darker.resize(640, 480);
+    EXPECT_GT(qAlpha(darker.backdrop().pixel(0, 0)), qAlpha(made.pixel(0, 0)));
+}
+
 TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
 {
     ShieldWindowManager *manager = ShieldWindowManager::shared();

@@ -1,22 +1,35 @@
 // Renders every screen state of the application from a fixed profile to PNG files, for reviewing the
 // look without clicking through the app: tamso-gallery <output-folder> [--scale 1|2] [--only TEXT].
+// With --live NAME it shows one state on the real display with time running instead, and reports the
+// CPU time the process spends on it at rest; with --shield-latency it times shields coming up.
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 
 #include "Gallery.h"
 #include "GalleryFixture.h"
+#include "ShieldWindowRecorder.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "VirtualAnimationDriver.h"
 
 namespace {
@@ -31,6 +44,11 @@ struct Options
     std::optional<int> scale;
     QString only;
     bool list = false;
+    // The state shown live, and the seconds counted after three to settle.
+    QString live;
+    int seconds = 60;
+    // How many shields to time.
+    int shieldTrials = 0;
 };
 
 QtMessageHandler standardMessageHandler = nullptr;
@@ -47,6 +65,8 @@ void printUsage()
 {
     std::fputs("usage: tamso-gallery <output-folder> [--scale 1|2] [--only TEXT]\n"
                "       tamso-gallery --list\n"
+               "       tamso-gallery --live NAME [--seconds N]\n"
+               "       tamso-gallery --shield-latency TRIALS\n"
                "Writes one PNG per screen state (name.png at 1x, name@2x.png at 2x); --only keeps\n"
                "the shots whose names contain TEXT.\n",
                stderr);
@@ -67,13 +87,19 @@ std::optional<Options> parseOptions(int argc, char **argv)
             options.only = QString::fromLocal8Bit(argv[++i]);
         } else if (argument == QLatin1String("--list")) {
             options.list = true;
+        } else if (argument == QLatin1String("--live") && hasValue) {
+            options.live = QString::fromLocal8Bit(argv[++i]);
+        } else if (argument == QLatin1String("--seconds") && hasValue) {
+            options.seconds = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
+        } else if (argument == QLatin1String("--shield-latency") && hasValue) {
+            options.shieldTrials = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
         } else if (!argument.startsWith(QLatin1Char('-')) && options.folder.isEmpty()) {
             options.folder = argument;
         } else {
             return std::nullopt;
         }
     }
-    if (options.folder.isEmpty() && !options.list)
+    if (options.folder.isEmpty() && !options.list && options.live.isEmpty() && options.shieldTrials == 0)
         return std::nullopt;
     return options;
 }
@@ -128,6 +154,140 @@ bool renderShot(const Shot &shot, const QString &folder, int scale, VirtualAnima
     return true;
 }
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Virtual time that follows the real one: the fixture's clock, scheduler and Qt's animations are
+// moved on in frame-sized steps as real time passes, so everything animates as in the app.
+class RealTimeDriver
+{
+public:
+    explicit RealTimeDriver(GalleryFixture &fixture)
+        : m_fixture(fixture)
+    {
+        m_real.start();
+        m_pulse.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_pulse, &QTimer::timeout, &m_pulse, [this] {
+            const qint64 due = (m_real.elapsed() - m_driven) / kStepMs * kStepMs;
+            if (due <= 0)
+                return;
+            m_driven += due;
+            m_fixture.advance(std::chrono::milliseconds(due));
+        });
+        m_pulse.start(kStepMs);
+    }
+
+    // Runs for that long in real time.
+    static void wait(std::chrono::milliseconds duration)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    static constexpr qint64 kStepMs = 16;
+    GalleryFixture &m_fixture;
+    QElapsedTimer m_real;
+    qint64 m_driven = 0;
+    QTimer m_pulse;
+};
+
+int runLive(const Shot &shot, int seconds, VirtualAnimationDriver &animations)
+{
+    GalleryFixture fixture(animations);
+    if (!fixture.isValid())
+        return 1;
+    if (shot.setUp)
+        shot.setUp(fixture);
+    std::unique_ptr<QWidget> widget(shot.make(fixture));
+    if (!widget) {
+        std::fprintf(stderr, "%s: the state could not be reached\n", qPrintable(shot.name));
+        return 1;
+    }
+    widget->resize(shot.size.isEmpty() ? widget->sizeHint() : shot.size);
+    widget->show();
+    fixture.runPending();
+    if (shot.shown)
+        shot.shown(widget.get(), fixture);
+    fixture.advance(shot.settle);
+    RealTimeDriver driver(fixture);
+    RealTimeDriver::wait(std::chrono::seconds(3));
+    const double before = processCpuSeconds();
+    RealTimeDriver::wait(std::chrono::seconds(seconds));
+    const double used = processCpuSeconds() - before;
+    std::printf("%-40s cpu %6.2f %% of one core   resident %6.1f MiB\n", qPrintable(shot.name), 100.0 * used / seconds,
+                residentMiB());
+    return 0;
+}
+
+// From the blocked app's activation to the shield on screen: the view made, its first frame
+// prepared and the window shown and exposed, as the shield's window does it, over and over.
+int runShieldLatency(int trials, VirtualAnimationDriver &animations)
+{
+    GalleryFixture fixture(animations);
+    if (!fixture.isValid())
+        return 1;
+    fixture.startSoftSession();
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    std::optional<ShieldContent> content;
+    {
+        ShieldWindowRecorder recorder(manager);
+        fixture.sandbox().platform().workspace.activate(fixture.runningApp(GalleryFixture::telegram));
+        fixture.runPending();
+        if (recorder.current())
+            content = recorder.current()->content;
+        manager->setWindowFactory({});
+    }
+    if (!content)
+        return 1;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QList<double> times;
+    QList<double> cpu;
+    for (int i = 0; i < trials; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = processCpuSeconds();
+        auto view = std::make_unique<ShieldOverlayView>(*content, ShieldOverlayView::Action(), ShieldOverlayView::Action());
+        view->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
+        view->setAttribute(Qt::WA_ShowWithoutActivating);
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        view->setGeometry(screen);
+        view->prepare();
+        view->show();
+        while (!view->windowHandle() || !view->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        cpu.append(1000.0 * (processCpuSeconds() - cpuBefore));
+        view.reset();
+        RealTimeDriver::wait(std::chrono::milliseconds(100));
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    // The process's own work for each shield, which a busy machine does not stretch.
+    std::printf("shield cpu until on screen (ms, %d trials) min %6.1f   median %6.1f   max %6.1f\n", trials,
+                cpu.first(), cpu.at(cpu.size() / 2), cpu.last());
+    std::printf("shield on screen after (ms, %d trials)     min %6.1f   median %6.1f   max %6.1f\n", trials,
+                times.first(), times.at(times.size() / 2), times.last());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,6 +295,23 @@ int main(int argc, char **argv)
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
         printUsage();
+        return 2;
+    }
+    if (!options->live.isEmpty() || options->shieldTrials > 0) {
+        // On the real display, at its own pixel ratio.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QApplication app(argc, argv);
+        registerFonts();
+        VirtualAnimationDriver animations;
+        animations.install();
+        if (options->shieldTrials > 0)
+            return runShieldLatency(options->shieldTrials, animations);
+        const Gallery gallery = Gallery::all();
+        for (const Shot &shot : gallery.shots()) {
+            if (shot.name == options->live)
+                return runLive(shot, options->seconds, animations);
+        }
+        std::fprintf(stderr, "tamso-gallery: no shot named %s\n", qPrintable(options->live));
         return 2;
     }
     const int scale = options->scale.value_or(1);

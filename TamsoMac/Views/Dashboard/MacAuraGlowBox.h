@@ -16,7 +16,9 @@ class MacAuraGlowBox final : public QWidget
     Q_DISABLE_COPY_MOVE(MacAuraGlowBox)
 
 public:
-    static constexpr std::chrono::milliseconds frameInterval {33};
+    // The blobs are soft and drift a few points a second: 20 frames a second keep them smooth, and a
+    // sheet holds a dozen tiles, each repainting what lies beneath it on every frame.
+    static constexpr std::chrono::milliseconds frameInterval {50};
 
     MacAuraGlowBox(const AuraLevel &aura, qreal size, bool isUnlocked, QWidget *parent = nullptr);
 

@@ -44,6 +44,12 @@ ShieldIconBlock::ShieldIconBlock(const ShieldCardModel &model, QWidget *parent)
         const qreal t = value.toReal();
         const qreal phase = t < 0.5 ? 2 * t : 2 - 2 * t;
         m_pulse = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(phase);
+        // Qt's animations step at the display's rate; the ring needs far fewer frames than that, and
+        // each one repaints the card's glass beneath it.
+        const int frame = m_pulseAnimation->currentTime() / pulseFrameMs;
+        if (frame == m_pulseFrame)
+            return;
+        m_pulseFrame = frame;
         update();
     });
 }
@@ -61,6 +67,7 @@ void ShieldIconBlock::setScale(qreal scale)
 
 void ShieldIconBlock::showEvent(QShowEvent *)
 {
+    m_pulseFrame = -1;
     m_pulseAnimation->start();
 }
 

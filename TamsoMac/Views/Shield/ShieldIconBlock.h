@@ -29,6 +29,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The pulse's frames: the ring moves a few points a second, which stays smooth at this rate.
+    static constexpr int pulseFrameMs = 40;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -43,5 +46,6 @@ private:
     QString m_badgeSymbol;
     qreal m_scale = 1.0;
     qreal m_pulse = 0.0;
+    int m_pulseFrame = -1;
     QVariantAnimation *m_pulseAnimation;
 };

@@ -430,22 +430,58 @@ const QImage &ShieldOverlayView::backdrop()
     const QSize pixels = size() * ratio;
     if (m_backdrop.size() == pixels && m_backdrop.devicePixelRatio() == ratio)
         return m_backdrop;
+    m_backdrop = keptBackdrop(size(), ratio, m_model.content().auraColor, m_model.backdropOpacity());
+    return m_backdrop;
+}
+
+QImage ShieldOverlayView::keptBackdrop(const QSize &size, qreal ratio, const QColor &aura, qreal opacity)
+{
+    // A shield comes up on every blocked activation, always over the same screen in the same aura:
+    // working the picture out again each time would hold every shield back by a hundred
+    // milliseconds. The last few are kept, each a full screen's worth of pixels.
+    struct Kept
+    {
+        QSize size;
+        qreal ratio;
+        QRgb aura;
+        qreal opacity;
+        QImage image;
+    };
+    static constexpr qsizetype kKept = 2;
+    static QList<Kept> kept;
+    const QRgb auraKey = aura.rgba();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const Kept &entry = kept.at(i);
+        if (entry.size == size && entry.ratio == ratio && entry.aura == auraKey && entry.opacity == opacity) {
+            kept.move(i, 0);
+            return kept.first().image;
+        }
+    }
+    kept.prepend({size, ratio, auraKey, opacity, makeBackdrop(size, ratio, aura, opacity)});
+    if (kept.size() > kKept)
+        kept.removeLast();
+    return kept.first().image;
+}
+
+QImage ShieldOverlayView::makeBackdrop(const QSize &size, qreal ratio, const QColor &aura, qreal opacity)
+{
+    const QSize pixels = size * ratio;
     // The glows fade over hundreds of pixels by only a few dozen levels of 8 bits: drawn in 8 bits
     // they fall into wide rings. They are worked out exactly and dithered down.
-    m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_backdrop.setDevicePixelRatio(ratio);
-    const QColor aura = m_model.content().auraColor;
+    QImage backdrop(pixels, QImage::Format_ARGB32_Premultiplied);
+    backdrop.setDevicePixelRatio(ratio);
     const double auraRgb[3] = {aura.redF(), aura.greenF(), aura.blueF()};
-    const QPointF middle = QRectF(rect()).center();
-    const QPointF corner = QRectF(rect()).bottomRight();
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    const QPointF middle = area.center();
+    const QPointF corner = area.bottomRight();
     for (int y = 0; y < pixels.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(m_backdrop.scanLine(y));
+        auto *line = reinterpret_cast<quint32 *>(backdrop.scanLine(y));
         const double py = (y + 0.5) / ratio;
         for (int x = 0; x < pixels.width(); ++x) {
             const double px = (x + 0.5) / ratio;
             // Black, then a glow around the middle (strongest inside 40 points, gone at 480) and a
             // weaker one from the bottom-right corner, each laid over what is below.
-            double alpha = m_model.backdropOpacity();
+            double alpha = opacity;
             double rgb[3] = {0, 0, 0};
             for (const double glow :
                  {glowAt(std::hypot(px - middle.x(), py - middle.y()), {{40, 0.35}, {260, 0.1}, {480, 0}}),
@@ -464,7 +500,7 @@ const QImage &ShieldOverlayView::backdrop()
                 | std::min(a, level(rgb[2]));
         }
     }
-    return m_backdrop;
+    return backdrop;
 }
 
 void ShieldOverlayView::paintEvent(QPaintEvent *)

@@ -39,6 +39,10 @@ public:
     // Makes what the first frame needs at the view's present size (the backdrop, the card's blurred
     // shadows, symbols and glyphs), so that frame is quick once the window shows.
     void prepare();
+    // The backdrop and its glows at the view's present size. Made once per screen size, aura and
+    // mode and shared by every shield after: every frame of the entrance repaints under the moving
+    // column, and a shield must come up without working it out again.
+    const QImage &backdrop();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,9 +54,8 @@ private:
     QWidget *buildUnlockSection();
     QWidget *buildFooter();
     void setAppearProgress(qreal progress);
-    // The backdrop and its glows, made once per size: every frame of the entrance repaints under
-    // the moving column.
-    const QImage &backdrop();
+    static QImage keptBackdrop(const QSize &size, qreal ratio, const QColor &aura, qreal opacity);
+    static QImage makeBackdrop(const QSize &size, qreal ratio, const QColor &aura, qreal opacity);
 
     ShieldCardModel m_model;
     Action m_onUnlock;

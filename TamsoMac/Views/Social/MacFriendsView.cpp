@@ -114,7 +114,7 @@ MacFriendsView::MacFriendsView(QWidget *parent)
     connect(mirror, &MacFriendsMirror::friendsChanged, this, &MacFriendsView::refresh);
     connect(mirror, &MacFriendsMirror::incomingRequestCountChanged, this, &MacFriendsView::refresh);
     connect(MacDayStreakManager::shared(), &MacDayStreakManager::currentStreakChanged, this, &MacFriendsView::refresh);
-    connect(MacRemoteAvatarCache::shared(), &MacRemoteAvatarCache::changed, this, &MacFriendsView::refresh);
+    connect(MacRemoteAvatarCache::shared(), &MacRemoteAvatarCache::changed, this, &MacFriendsView::refreshPhotos);
     refresh();
 }
 
@@ -225,6 +225,25 @@ void MacFriendsView::refresh()
     for (const MacFriendProfile &profile : *friends) {
         m_contentLayout->addWidget(buildRow(profile));
         m_rowIds.append(profile.uid);
+    }
+}
+
+void MacFriendsView::refreshPhotos()
+{
+    const std::optional<QList<MacFriendProfile>> &friends = MacFriendsMirror::shared()->friends();
+    if (!friends)
+        return;
+    for (const MacFriendProfile &profile : *friends) {
+        const auto *row = m_content->findChild<QWidget *>(QStringLiteral("friend-") + profile.uid);
+        auto *avatar = row ? row->findChild<SocialAvatarView *>(QStringLiteral("avatar")) : nullptr;
+        if (!avatar)
+            continue;
+        const QImage image = MacRemoteAvatarCache::shared()->image(profile.photoURL);
+        if (image.cacheKey() == avatar->face().image.cacheKey())
+            continue;
+        SocialAvatarView::Face face = avatar->face();
+        face.image = image;
+        avatar->setFace(face);
     }
 }
 

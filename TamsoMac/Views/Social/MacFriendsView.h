@@ -54,6 +54,8 @@ public:
 
 private:
     void refresh();
+    // A photo arrived: the rows that show it take it, nothing else is made again.
+    void refreshPhotos();
     QWidget *buildRow(const MacFriendProfile &profile);
 
     QAbstractButton *m_inviteButton;

@@ -117,7 +117,22 @@ void MacAppBreakdownSheet::setContent(const QList<AppUsageEntry> &entries, const
     if (!m_rowWidgets.isEmpty() && entries == m_entries)
         return;
     m_entries = entries;
-    m_rows = UsageDetailView::rows(entries, std::nullopt);
+    const UsageDetailView::Rows rows = UsageDetailView::rows(entries, std::nullopt);
+    // A period with today in it ticks up every few seconds with the same apps in the same order: the
+    // rows take the new times in place instead of being made (and their icons looked up) again.
+    if (!m_rowWidgets.isEmpty() && UsageListSection::sameShape(rows, m_rows)) {
+        m_rows = rows;
+        for (qsizetype i = 0; i < rows.top.size(); ++i) {
+            const AppUsageEntry &entry = rows.top[i];
+            static_cast<UsagePillRow *>(m_rowWidgets[i])
+                ->setTimes(UsageDetailView::rowName(entry), entry.totalSeconds, rows.maxSeconds);
+        }
+        if (rows.otherCount > 0)
+            static_cast<OtherPillRow *>(m_rowWidgets.last())
+                ->setTimes(rows.otherSeconds, rows.otherCount, rows.maxSeconds);
+        return;
+    }
+    m_rows = rows;
     qDeleteAll(m_rowWidgets);
     m_rowWidgets.clear();
     QWidget *listContent = m_list->parentWidget();

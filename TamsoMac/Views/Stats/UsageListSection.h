@@ -35,13 +35,13 @@ public:
     // The row widgets in order: the app rows, then the folded row when there is one.
     QList<QWidget *> rowWidgets() const { return m_rowWidgets; }
 
+    // The same rows for the same keys, only their times may differ.
+    static bool sameShape(const UsageDetailView::Rows &a, const UsageDetailView::Rows &b);
+
 signals:
     void filterActivated(UsageDetailView::UsageFilter filter);
 
 private:
-    // The same rows for the same keys, only their times may differ.
-    static bool sameShape(const UsageDetailView::Rows &a, const UsageDetailView::Rows &b);
-
     UsageDetailView::UsageFilter m_filter = UsageDetailView::UsageFilter::tracked;
     UsageDetailView::Rows m_rows;
     bool m_built = false;

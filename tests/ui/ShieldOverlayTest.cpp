@@ -251,9 +251,17 @@ TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
     ShieldOverlayView *view = window->view();
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->geometry(), QRect(0, 0, 1440, 900));
+    // The window is never activated itself; the display takes the keyboard for it, so nothing typed
+    // reaches the app under it, and no key presses a button.
     EXPECT_TRUE(view->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_EQ(platform().shieldDisplay.focusedWindows().size(), 1);
     EXPECT_EQ(platform().shieldDisplay.windowsKeptOnTop(), 1);
+    for (const QAbstractButton *button : {view->unlockButton(), view->footerButton()}) {
+        if (button) {
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        }
+    }
 
     ASSERT_NE(view->footerButton(), nullptr);
     QTest::mouseClick(view->footerButton(), Qt::LeftButton);

@@ -72,6 +72,11 @@ public:
     // Writes today's entries to today's usage file; also run by the timer and at screen sleep.
     void persistToDisk();
 
+    // While a shield covers the screen nothing under it can be used, so none of that time is booked;
+    // what is in front counts again from the moment the shield has gone.
+    void setCoveredByShield(bool covered);
+    bool isCoveredByShield() const { return m_coveredByShield; }
+
 signals:
     void todayEntriesChanged();
     void activeSessionChanged();
@@ -100,6 +105,7 @@ private:
     std::optional<ActiveSession> m_activeSession;
     double m_totalSocialSecondsToday = 0.0;
     QHash<QString, AppUsageEntry> m_todayWebEntries;
+    bool m_coveredByShield = false;
     IdleDetector m_idleDetector;
     UsageStore m_usageStore;
     TabEventWatcher *m_tabWatcher = nullptr;

@@ -21,6 +21,7 @@
 #include "TamsoMac/Components/MainGlassCardMac.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
+#include "TamsoMac/Components/SecondTicker.h"
 #include "TamsoMac/Components/SegmentedProgressRing.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
@@ -728,6 +729,12 @@ QWidget *DashboardView::buildSessionCard()
     if (hardRunning) {
         auto *remaining = new PlainLabel(hard->remainingFormatted(), appFont(QStringLiteral("Outfit-Bold"), 20), red,
                                          Qt::AlignRight | Qt::AlignVCenter);
+        remaining->setObjectName(QStringLiteral("hardRemaining"));
+        // Counts down on screen, from the session's end date like every other countdown of it.
+        new SecondTicker(remaining, [remaining, blocker = m_blocker] {
+            if (const std::optional<HardBlockSession> &session = blocker->hardSession())
+                remaining->setText(session->remainingFormatted());
+        });
         row->addWidget(remaining);
     } else {
         auto *balance = new QHBoxLayout;

@@ -97,7 +97,12 @@ QList<AppUsageEntry> ScreenTimeTracker::todaySorted() const
 
 std::optional<double> ScreenTimeTracker::socialSeconds(int daysAgo)
 {
-    const QList<AppUsageEntry> entries = m_usageStore.load(dateString(daysAgo));
+    return socialSecondsOf(dateString(daysAgo));
+}
+
+std::optional<double> ScreenTimeTracker::socialSecondsOf(const QString &day)
+{
+    const QList<AppUsageEntry> entries = m_usageStore.load(day);
     if (entries.isEmpty())
         return std::nullopt;
     double total = 0.0;

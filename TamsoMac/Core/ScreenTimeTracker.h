@@ -60,6 +60,8 @@ public:
     QList<AppUsageEntry> todaySorted() const;
     // The tracked seconds of that day as its usage file holds them; none for a day without entries.
     std::optional<double> socialSeconds(int daysAgo);
+    // The same for a day given by its key.
+    std::optional<double> socialSecondsOf(const QString &day);
 
     // The frontmost browser's site as last read; none when no site is known.
     const std::optional<QString> &currentBrowserDomain() const { return m_currentBrowserDomain; }

@@ -202,6 +202,12 @@ DashboardView::DashboardView(ScreenTimeTracker *tracker, AppBlocker *blocker, st
         rebuild();
     });
     connect(m_claim, &DailyClaim::changed, this, &DashboardView::rebuildCards);
+    // The tracker says when today's entries change, the day ending included: on screen at midnight,
+    // the claim moves to the day that just ended.
+    connect(m_tracker, &ScreenTimeTracker::todayEntriesChanged, this, [this] {
+        if (isVisible() && m_claim->shownDay() != ScreenTimeTracker::dateString(1))
+            m_claim->refreshClaimState();
+    });
     connect(m_claim, &DailyClaim::claimed, this, &DashboardView::showBurst);
     connect(m_tracker, &ScreenTimeTracker::totalSocialSecondsTodayChanged, this, [this] {
         latchTodayIfNeeded();
@@ -303,10 +309,11 @@ double DashboardView::displayedSocialSeconds() const
 void DashboardView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Closing the window only hides it: shown again (maybe days later), the claim is worked out anew.
+    m_claim->refreshClaimState();
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_claim->refreshClaimState();
     latchTodayIfNeeded();
 }
 

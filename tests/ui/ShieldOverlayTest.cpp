@@ -238,12 +238,14 @@ TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
     ShieldOverlayWindow::install(manager);
     int dismissed = 0;
     bool fadingWhenActionRan = false;
+    int keptWhenActionRan = -1;
     manager->showShield(
         QStringLiteral("Telegram"), QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false,
         [] { return true; }, [] {},
         [&] {
             ++dismissed;
             fadingWhenActionRan = manager->isShowing() && !manager->hasStayCondition();
+            keptWhenActionRan = platform().shieldDisplay.windowsKeptOnTop();
         });
     scheduler().runPending();
     auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
@@ -267,6 +269,9 @@ TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
     QTest::mouseClick(view->footerButton(), Qt::LeftButton);
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(fadingWhenActionRan);
+    // The keyboard is given back as the fade starts: a close-tab keystroke sent by the action must
+    // reach the browser, not the shield.
+    EXPECT_EQ(keptWhenActionRan, 0);
     advance(250ms);
     EXPECT_FALSE(manager->isShowing());
     EXPECT_EQ(manager->shieldWindow(), nullptr);

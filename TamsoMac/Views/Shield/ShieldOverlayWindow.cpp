@@ -51,5 +51,8 @@ void ShieldOverlayWindow::fadeIn(std::chrono::milliseconds duration)
 
 void ShieldOverlayWindow::fadeOut(std::chrono::milliseconds duration)
 {
+    // Going: the keyboard goes back to the app at once, before the button's action runs (a close-tab
+    // keystroke must reach the browser), and nothing needs keeping on top for the fade.
+    m_keepOnTop.reset();
     m_fade->fadeTo(0.0, duration);
 }

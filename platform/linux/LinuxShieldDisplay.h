@@ -6,7 +6,7 @@ class XcbConnection;
 
 // The shield on X11: a window that bypasses the window manager (override-redirect), so it covers the
 // screen on every desktop, above full-screen windows; while it shows it is put back on top whenever
-// another window rises above it. The shield sets the input focus on itself as it maps.
+// another window rises above it. The shield also takes the keyboard from the window it covers.
 class LinuxShieldDisplay final : public ShieldDisplay
 {
 public:

@@ -1,5 +1,6 @@
 #include "cloud/CloudCall.h"
 
+#include <QList>
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -8,9 +9,15 @@
 class CloudCall::State
 {
 public:
+    struct Step
+    {
+        QPointer<QNetworkReply> reply;
+        ScheduledTask timeout;
+    };
+
     bool cancelled = false;
-    QPointer<QNetworkReply> reply;
-    ScheduledTask timeout;
+    // Usually one; a batch read one document at a time has one per document.
+    QList<Step> steps;
 };
 
 CloudCall::CloudCall()
@@ -21,13 +28,15 @@ CloudCall::CloudCall()
 void CloudCall::cancel()
 {
     m_state->cancelled = true;
-    m_state->timeout.cancel();
-    if (QNetworkReply *reply = m_state->reply.data()) {
-        m_state->reply = nullptr;
-        // Nobody hears of it any more: its answer handler is cut before the abort.
-        QObject::disconnect(reply, &QNetworkReply::finished, nullptr, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    const QList<State::Step> steps = std::exchange(m_state->steps, {});
+    for (State::Step step : steps) {
+        step.timeout.cancel();
+        if (QNetworkReply *reply = step.reply.data()) {
+            // Nobody hears of it any more: its answer handler is cut before the abort.
+            QObject::disconnect(reply, &QNetworkReply::finished, nullptr, nullptr);
+            reply->abort();
+            reply->deleteLater();
+        }
     }
 }
 
@@ -38,12 +47,19 @@ bool CloudCall::isCancelled() const
 
 void CloudCall::attach(QNetworkReply *reply, const ScheduledTask &timeout)
 {
-    m_state->reply = reply;
-    m_state->timeout = timeout;
+    m_state->steps.append({reply, timeout});
 }
 
-void CloudCall::detach()
+void CloudCall::detach(QNetworkReply *reply)
 {
-    m_state->timeout.cancel();
-    m_state->reply = nullptr;
+    QList<State::Step> &steps = m_state->steps;
+    for (qsizetype i = 0; i < steps.size();) {
+        // Steps whose reply has gone are dropped on the way.
+        if (steps[i].reply == reply || !steps[i].reply) {
+            steps[i].timeout.cancel();
+            steps.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
 }

@@ -17,9 +17,11 @@ public:
     void cancel();
     bool isCancelled() const;
 
-    // The step now on the wire (used by the clients).
+    // A step now on the wire (used by the clients); a call may have several at once (a batch read one
+    // document at a time), each with its own time-out.
     void attach(QNetworkReply *reply, const ScheduledTask &timeout);
-    void detach();
+    // The step has finished: its time-out is cancelled, the others' stay.
+    void detach(QNetworkReply *reply);
 
 private:
     std::shared_ptr<State> m_state;

@@ -111,7 +111,7 @@ void HttpClient::send(const HttpRequest &request, CloudCall call, const QObject 
     connect(reply, &QNetworkReply::finished, this,
             [reply, call, guard, timedOut, tooLarge, done = std::move(done)]() mutable {
                 CloudCall owner = call;
-                owner.detach();
+                owner.detach(reply);
                 reply->deleteLater();
                 if (owner.isCancelled() || !guard)
                     return;

@@ -9,9 +9,9 @@
 class QWindow;
 
 // What the shield needs of the window system: the main screen's area, and a window over it that
-// stays above every other window (full-screen ones included) on every desktop, takes the pointer and
-// never the keyboard focus, so typing stays with the application in front. Reached through
-// Platform::shieldDisplay().
+// stays above every other window (full-screen ones included) on every desktop. The shield itself takes
+// the keyboard focus as it shows, so nothing typed reaches the app it covers; other windows made with
+// these flags (a toast) never take it. Reached through Platform::shieldDisplay().
 class ShieldDisplay
 {
 public:
@@ -25,4 +25,8 @@ public:
     // Called once the window is shown: keeps it above every other window until the returned object
     // is destroyed (or the window is). May return null where the flags alone suffice.
     virtual std::unique_ptr<QObject> keepOnTop(QWindow *window) = 0;
+    // As keepOnTop(), and the window takes the keyboard focus once it is mapped (without grabbing the
+    // keyboard, so the window manager's own shortcuts still work). Where the window system gives no
+    // way to do that, the window is only kept on top.
+    virtual std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) { return keepOnTop(window); }
 };

@@ -172,6 +172,8 @@ private:
     void requestShield(const QString &name, const QIcon &icon, bool isWebBlock, std::function<bool()> shouldStay,
                        std::function<void()> onUnlock, std::function<void()> onDismiss);
     void quitBlockedApplication(const RunningApplication &application);
+    // Whether the app's event comes from a process still closing after the shield's quit.
+    bool isQuitting(const RunningApplication &application);
     // The shield triggers run again for the app in front and the site its browser shows.
     void recheckFront();
     // Reads the tab of the browser in front now and raises the shield over its site when that is
@@ -203,8 +205,15 @@ private:
     QHash<QString, SoftUnlockEntry> m_softUnlocks;
     qint64 m_tokenBalance = 0;
     qint64 m_blockedAttempts = 0;
-    // Bundle id -> until when a quit app raises no shield. Never cleared; one entry per quit app.
-    QHash<QString, QDateTime> m_quitGraceUntil;
+    // A quit app raises no shield from the processes that were asked to end, while they still run
+    // and for at most quitGraceSeconds.
+    struct QuitGrace
+    {
+        QDateTime until;
+        QSet<ProcessId> processIds;
+    };
+    // Bundle id -> its grace; one entry per quit app.
+    QHash<QString, QuitGrace> m_quitGrace;
 
     ScheduledTask m_hardTimer;
     QHash<QString, ScheduledTask> m_unlockExpiries;

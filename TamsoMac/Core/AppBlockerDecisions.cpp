@@ -38,6 +38,12 @@ void AppBlocker::startObserving()
     // A request made while another shield was up is dropped; what is in front gets its own shield
     // once that one has gone.
     connect(ShieldWindowManager::shared(), &ShieldWindowManager::frontNeedsRecheck, this, &AppBlocker::recheckFront);
+    // Time behind a shield is not the user's: the app under it cannot be used, so the tracker books
+    // nothing while one is up.
+    connect(ShieldWindowManager::shared(), &ShieldWindowManager::isShowingChanged, this, [] {
+        if (SharedInstances::exists<ScreenTimeTracker>())
+            ScreenTimeTracker::shared()->setCoveredByShield(ShieldWindowManager::shared()->isShowing());
+    });
 }
 
 bool AppBlocker::isAppBlocked(const QString &bundleId) const
@@ -84,8 +90,7 @@ void AppBlocker::handleAppEvent(const RunningApplication &application)
     const QString bundleId = application.bundleId;
     if (bundleId.isEmpty() || !isAppBlocked(bundleId))
         return;
-    const auto grace = m_quitGraceUntil.constFind(bundleId);
-    if (grace != m_quitGraceUntil.constEnd() && *grace > Clock::current().now())
+    if (isQuitting(application))
         return;
     countBlockedAttempt();
 
@@ -137,9 +142,28 @@ void AppBlocker::shieldSiteInFront(const RunningApplication &front, const std::o
         handleBlockedDomain(*site, front.bundleId);
 }
 
+bool AppBlocker::isQuitting(const RunningApplication &application)
+{
+    const auto grace = m_quitGrace.find(application.bundleId);
+    if (grace == m_quitGrace.end())
+        return false;
+    // The grace lets a quitting app close in peace; it ends as soon as none of the processes asked to
+    // end still runs, so the app started again is shielded at once, and a new process never has it.
+    QSet<ProcessId> stillRunning;
+    for (const RunningApplication &running : Platform::workspace().runningApplications()) {
+        if (running.bundleId == application.bundleId && grace->processIds.contains(running.processId))
+            stillRunning.insert(running.processId);
+    }
+    if (stillRunning.isEmpty() || !(Clock::current().now() < grace->until)) {
+        m_quitGrace.erase(grace);
+        return false;
+    }
+    grace->processIds = stillRunning;
+    return stillRunning.contains(application.processId);
+}
+
 void AppBlocker::quitBlockedApplication(const RunningApplication &application)
 {
-    m_quitGraceUntil.insert(application.bundleId, Clock::current().now().addSecs(quitGraceSeconds));
     // Only the very process the shield was raised for: its id may meanwhile belong to another
     // program. The platform checks the process's identity and owner once more before it acts.
     Workspace &workspace = Platform::workspace();
@@ -147,8 +171,12 @@ void AppBlocker::quitBlockedApplication(const RunningApplication &application)
     const auto same = std::find_if(running.cbegin(), running.cend(), [&](const RunningApplication &candidate) {
         return candidate.processId == application.processId && candidate.bundleId == application.bundleId;
     });
-    if (same != running.cend())
-        workspace.terminate(*same);
+    if (same == running.cend())
+        return;
+    // The process is closing from here on: its own events raise no shield while it does.
+    m_quitGrace.insert(application.bundleId,
+                       QuitGrace {Clock::current().now().addSecs(quitGraceSeconds), {application.processId}});
+    workspace.terminate(*same);
 }
 
 void AppBlocker::handleBlockedDomain(const QString &domain, const QString &browserBundleId)

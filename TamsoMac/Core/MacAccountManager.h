@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QJsonObject>
@@ -141,6 +142,12 @@ public:
     std::optional<QString> linkedUid() const { return m_linkedUid; }
     // The linked user's document; none while not linked and until its first snapshot arrives.
     const std::optional<MirroredAccount> &mirror() const { return m_mirror; }
+    // Reads the linked user's document now, besides the listener's regular reads, and returns the
+    // read's number (0 while not linked). Numbers grow with each read asked for.
+    quint64 readMirrorNow();
+    // The newest read asked for by readMirrorNow() whose answer is in mirror() (0 for none yet): what
+    // the server held when that read was made, or later, is what the mirror shows.
+    quint64 answeredMirrorRead() const { return m_answeredMirrorRead; }
     PairingState pairing() const { return m_pairing; }
     // Set when a link ended because the account was gone or refused; cleared when a mirror starts.
     bool linkRevoked() const { return m_linkRevoked; }
@@ -224,6 +231,12 @@ private:
     ScheduledTask m_pairingTimer;
 
     ListenerRegistration m_userDocListener;
+    // When the document shown in mirror() was last written on the server: an older answer that arrives
+    // late never takes its place.
+    QDateTime m_mirrorUpdateTime;
+    quint64 m_mirrorReadsAsked = 0;
+    quint64 m_answeredMirrorRead = 0;
+    CloudCall m_mirrorRead;
     quint64 m_avatarPass = 0;
     CloudCall m_avatarDownload;
     QHash<QString, QString> m_lastAvatarURLs;

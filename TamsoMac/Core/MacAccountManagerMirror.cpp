@@ -127,8 +127,31 @@ void MacAccountManager::startMirror(const QString &uid)
         [this](const CloudResult<DocumentSnapshot> &event) { handleUserDocument(event); });
 }
 
+quint64 MacAccountManager::readMirrorNow()
+{
+    if (!m_linkedUid || !m_userDocListener.isActive())
+        return 0;
+    const quint64 read = ++m_mirrorReadsAsked;
+    const QString uid = *m_linkedUid;
+    // A read of its own: the listener's read on the wire may have been made before what the caller
+    // waits for, and it tells only of changes.
+    m_mirrorRead = DocumentClient::shared()->getDocument(
+        DocumentPath {QStringLiteral("users"), uid}, this,
+        [this, read, uid](const CloudResult<DocumentSnapshot> &result) {
+            // Refusals and a missing document are the listener's to judge; a failed read is asked for
+            // again by whoever waits for one.
+            if (m_linkedUid != uid || !m_userDocListener.isActive() || !result || !result.value().exists)
+                return;
+            m_answeredMirrorRead = std::max(m_answeredMirrorRead, read);
+            handleUserDocument(result);
+        });
+    return read;
+}
+
 void MacAccountManager::stopMirror()
 {
+    m_mirrorRead.cancel();
+    m_mirrorUpdateTime = QDateTime();
     stopChallengesMirror();
     stopFriendsMirror();
     m_userDocListener.remove();
@@ -158,6 +181,15 @@ void MacAccountManager::handleUserDocument(const CloudResult<DocumentSnapshot> &
         revokeLink();
         return;
     }
+    // Two readers (the listener and reads asked for at once) may answer out of order: a document
+    // older than the one shown is a read made earlier, and the balance it holds may miss a debit.
+    const QDateTime updated = event.value().updateTime;
+    if (updated.isValid() && m_mirrorUpdateTime.isValid() && updated < m_mirrorUpdateTime) {
+        emit mirrorChanged();
+        return;
+    }
+    if (updated.isValid())
+        m_mirrorUpdateTime = updated;
     setMirror(MirroredAccount::fromDocument(event.value().data, m_mirror.value_or(MirroredAccount {})));
     syncLinkedAvatar(m_mirror->avatarFrameURLs);
 }

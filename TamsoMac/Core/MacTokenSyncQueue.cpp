@@ -62,7 +62,16 @@ std::optional<MacTokenSyncQueue::Op> MacTokenSyncQueue::Op::fromJson(const QJson
 MacTokenSyncQueue::MacTokenSyncQueue()
 {
     load();
-    m_timer = Scheduler::current().every(kPassInterval, this, [this] { processSoon(); });
+    m_timer = Scheduler::current().every(kPassInterval, this, [this] {
+        processSoon();
+        // A mirror read that failed is asked for again: the settled debits wait for one.
+        if (!m_settled.isEmpty()) {
+            const quint64 read = MacAccountManager::shared()->readMirrorNow();
+            for (SettledDebit &settled : m_settled)
+                settled.mirrorRead = read;
+            forgetMirrored();
+        }
+    });
     connect(&Platform::workspace(), &Workspace::didWake, this, &MacTokenSyncQueue::processSoon);
     processSoon();
 }
@@ -138,7 +147,37 @@ qint64 MacTokenSyncQueue::pendingDebitTotal(const std::optional<QString> &uid) c
         if (op.uid == uid && countsAsPendingDebit(op.kind))
             total = Saturating::add(total, op.amount);
     }
+    const quint64 answered = MacAccountManager::shared()->answeredMirrorRead();
+    for (const SettledDebit &settled : m_settled) {
+        if (settled.uid == *uid && answered < settled.mirrorRead)
+            total = Saturating::add(total, settled.amount);
+    }
     return total;
+}
+
+void MacTokenSyncQueue::rememberSettled(const Op &op)
+{
+    if (!op.uid || !countsAsPendingDebit(op.kind) || op.amount <= 0)
+        return;
+    // The operation leaves the outbox now, but the mirror may show the balance from before it for up
+    // to a poll interval: it goes on counting until a read made from here on has answered.
+    MacAccountManager *account = MacAccountManager::shared();
+    const quint64 read = account->readMirrorNow();
+    if (read == 0)
+        return;
+    m_settled.append({*op.uid, op.amount, read});
+    connect(account, &MacAccountManager::mirrorChanged, this, &MacTokenSyncQueue::forgetMirrored, Qt::UniqueConnection);
+}
+
+void MacTokenSyncQueue::forgetMirrored()
+{
+    const quint64 answered = MacAccountManager::shared()->answeredMirrorRead();
+    const std::optional<QString> linked = MacAccountManager::shared()->linkedUid();
+    const qsizetype removed = m_settled.removeIf([answered, &linked](const SettledDebit &settled) {
+        return settled.mirrorRead == 0 || answered >= settled.mirrorRead || settled.uid != linked;
+    });
+    if (removed > 0)
+        emit opsChanged();
 }
 
 void MacTokenSyncQueue::load()
@@ -303,8 +342,10 @@ Settlement MacTokenSyncQueue::settleAnswer(const Op &op, const QJsonObject &resu
     const bool success = result.value(QLatin1String("success")) == QJsonValue(true);
     const QJsonValue reasonValue = result.value(QLatin1String("reason"));
     const QString reason = reasonValue.isString() ? reasonValue.toString() : QString();
-    if (success)
+    if (success) {
+        rememberSettled(op);
         return Settlement::done;
+    }
     if (reason == kServerError)
         return Settlement::stop;
 
@@ -322,7 +363,11 @@ Settlement MacTokenSyncQueue::settleAnswer(const Op &op, const QJsonObject &resu
             blocker->serverRejectedHardStart(op.id, reason);
             return Settlement::done;
         }
-        return refusedForGood(op, reason, reason.isEmpty() ? QStringLiteral("no reason") : reason);
+        // Only a refusal that names its reason counts toward the limit; an answer without one may be
+        // a server that is only half there.
+        if (reason.isEmpty())
+            return Settlement::stop;
+        return refusedForGood(op, reason, reason);
     case Op::Kind::hardClaim:
         if (reason == QLatin1String("not_expired_yet"))
             return Settlement::defer;
@@ -349,13 +394,12 @@ Settlement MacTokenSyncQueue::settleAnswer(const Op &op, const QJsonObject &resu
     return Settlement::stop;
 }
 
-Settlement MacTokenSyncQueue::settleFailure(const Op &op, const CloudError &error)
+Settlement MacTokenSyncQueue::settleFailure(const Op &, const CloudError &)
 {
-    // A request the server cannot take (a bad request, a function it does not have) fails the same way
-    // every time; anything else (no network, a time-out, a busy server, no sign-in) is worth waiting for.
-    const int status = error.httpStatus();
-    if (error.kind() == CloudError::Kind::badServerResponse && (status == 400 || status == 404))
-        return refusedForGood(op, QStringLiteral("http_%1").arg(status), QStringLiteral("HTTP %1").arg(status));
+    // No answer that names a refusal: the server was not reachable as it should be (no network, a
+    // time-out, a busy server, a function not deployed for a while, a proxy's page). The operation
+    // stays at the head and is tried again at the next pass; dropping it could leave the server with
+    // a stake the ledger says was refunded.
     return Settlement::stop;
 }
 

@@ -101,6 +101,18 @@ signals:
 private:
     using SettleCallback = std::function<void(Settlement)>;
 
+    // A spend or stake the server has settled, counted until the account mirror shows a read made
+    // after it: until then the mirror may still hold the balance from before.
+    struct SettledDebit
+    {
+        QString uid;
+        qint64 amount = 0;
+        quint64 mirrorRead = 0;
+    };
+
+    void rememberSettled(const Op &op);
+    void forgetMirrored();
+
     void load();
     void persist();
 
@@ -123,6 +135,7 @@ private:
     static void logLine(const Op &op, const QString &outcome);
 
     QList<Op> m_ops;
+    QList<SettledDebit> m_settled;
     bool m_processing = false;
     qsizetype m_deferBudget = 0;
     CloudCall m_call;

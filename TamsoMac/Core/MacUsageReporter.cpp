@@ -11,6 +11,13 @@
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
 
+namespace {
+
+// Below 2^63: every value under it converts to a 64-bit count of seconds.
+constexpr double kLargestStoredSeconds = 9.2e18;
+
+} // namespace
+
 MacUsageReporter::MacUsageReporter()
 {
     load();
@@ -61,7 +68,11 @@ void MacUsageReporter::load()
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isDouble())
             return;
-        buckets.insert(it.key(), it.value().toDouble());
+        // A report sends whole seconds: a value no 64-bit count can hold is as bad as a text.
+        const double seconds = it.value().toDouble();
+        if (!std::isfinite(seconds) || !(std::abs(seconds) < kLargestStoredSeconds))
+            return;
+        buckets.insert(it.key(), seconds);
     }
     m_buckets = std::move(buckets);
 }

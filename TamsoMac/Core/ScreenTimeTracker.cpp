@@ -97,7 +97,12 @@ QList<AppUsageEntry> ScreenTimeTracker::todaySorted() const
 
 std::optional<double> ScreenTimeTracker::socialSeconds(int daysAgo)
 {
-    const QList<AppUsageEntry> entries = m_usageStore.load(dateString(daysAgo));
+    return socialSecondsOf(dateString(daysAgo));
+}
+
+std::optional<double> ScreenTimeTracker::socialSecondsOf(const QString &day)
+{
+    const QList<AppUsageEntry> entries = m_usageStore.load(day);
     if (entries.isEmpty())
         return std::nullopt;
     double total = 0.0;
@@ -144,12 +149,17 @@ void ScreenTimeTracker::heartbeat()
 
     const QDateTime now = Clock::current().now();
     const auto monotonicNow = Clock::current().monotonic();
-    if (m_idleDetector.secondsSinceLastInput() >= m_idleDetector.idleThreshold()) {
-        // The user is away: the time since the last heartbeat is dropped, for the app and the site.
+    const bool idle = m_idleDetector.secondsSinceLastInput() >= m_idleDetector.idleThreshold();
+    if (idle || m_coveredByShield) {
+        // The user is away, or a shield hides what is in front: the time since the last heartbeat is
+        // dropped, for the app and the site.
         if (m_activeSession)
             restartSession(now, monotonicNow);
         m_lastBrowserDomainSwitch = now;
         m_lastBrowserDomainSwitchMonotonic = monotonicNow;
+        // A site's shield stays only while the tab shows the site, so the tab is still read.
+        if (!idle && m_activeSession && isBrowser(m_activeSession->bundleId))
+            pollBrowserTab();
         return;
     }
     if (!m_activeSession)
@@ -201,6 +211,23 @@ void ScreenTimeTracker::handleScreensDidSleep()
     persistToDisk();
 }
 
+void ScreenTimeTracker::setCoveredByShield(bool covered)
+{
+    if (m_coveredByShield == covered)
+        return;
+    if (covered)
+        heartbeat();
+    m_coveredByShield = covered;
+    if (covered)
+        return;
+    const QDateTime now = Clock::current().now();
+    const auto monotonicNow = Clock::current().monotonic();
+    if (m_activeSession)
+        restartSession(now, monotonicNow);
+    m_lastBrowserDomainSwitch = now;
+    m_lastBrowserDomainSwitchMonotonic = monotonicNow;
+}
+
 void ScreenTimeTracker::persistToDisk()
 {
     // Yesterday's entries go to yesterday's file, never into today's.
@@ -231,6 +258,11 @@ void ScreenTimeTracker::flushBrowserDomain()
     if (!m_currentBrowserDomain)
         return;
     const auto monotonicNow = Clock::current().monotonic();
+    if (m_coveredByShield) {
+        m_lastBrowserDomainSwitch = Clock::current().now();
+        m_lastBrowserDomainSwitchMonotonic = monotonicNow;
+        return;
+    }
     const double seconds = secondsBetween(m_lastBrowserDomainSwitchMonotonic, monotonicNow);
     if (seconds < 1.0)
         return;

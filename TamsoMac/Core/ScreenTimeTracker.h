@@ -60,6 +60,8 @@ public:
     QList<AppUsageEntry> todaySorted() const;
     // The tracked seconds of that day as its usage file holds them; none for a day without entries.
     std::optional<double> socialSeconds(int daysAgo);
+    // The same for a day given by its key.
+    std::optional<double> socialSecondsOf(const QString &day);
 
     // The frontmost browser's site as last read; none when no site is known.
     const std::optional<QString> &currentBrowserDomain() const { return m_currentBrowserDomain; }
@@ -71,6 +73,11 @@ public:
     void heartbeat();
     // Writes today's entries to today's usage file; also run by the timer and at screen sleep.
     void persistToDisk();
+
+    // While a shield covers the screen nothing under it can be used, so none of that time is booked;
+    // what is in front counts again from the moment the shield has gone.
+    void setCoveredByShield(bool covered);
+    bool isCoveredByShield() const { return m_coveredByShield; }
 
 signals:
     void todayEntriesChanged();
@@ -100,6 +107,7 @@ private:
     std::optional<ActiveSession> m_activeSession;
     double m_totalSocialSecondsToday = 0.0;
     QHash<QString, AppUsageEntry> m_todayWebEntries;
+    bool m_coveredByShield = false;
     IdleDetector m_idleDetector;
     UsageStore m_usageStore;
     TabEventWatcher *m_tabWatcher = nullptr;

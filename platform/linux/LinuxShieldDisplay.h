@@ -5,8 +5,8 @@
 class XcbConnection;
 
 // The shield on X11: a window that bypasses the window manager (override-redirect), so it covers the
-// screen on every desktop, above full-screen windows, and is never given the keyboard focus; while it
-// shows it is put back on top whenever another window rises above it.
+// screen on every desktop, above full-screen windows; while it shows it is put back on top whenever
+// another window rises above it. The shield also takes the keyboard from the window it covers.
 class LinuxShieldDisplay final : public ShieldDisplay
 {
 public:
@@ -15,6 +15,7 @@ public:
     std::optional<QRect> mainScreenFrame() const override;
     Qt::WindowFlags windowFlags() const override;
     std::unique_ptr<QObject> keepOnTop(QWindow *window) override;
+    std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) override;
 
 private:
     XcbConnection *m_connection;

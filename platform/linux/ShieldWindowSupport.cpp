@@ -51,8 +51,25 @@ ShieldWindowSupport::ShieldWindowSupport(QWindow *window)
 
 ShieldWindowSupport::~ShieldWindowSupport()
 {
-    if (m_active && m_connection->isConnected())
-        m_connection->deselectEvents(m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    if (!m_active || !m_connection->isConnected())
+        return;
+    m_connection->deselectEvents(m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    if (!m_takesFocus)
+        return;
+    xcb_connection_t *c = m_connection->connection();
+    if (m_sink != XCB_WINDOW_NONE) {
+        // The keyboard goes back to the window the shield covered (after an unlock it is used again),
+        // but only while the shield still holds it: a window the user switched to keeps it. A covered
+        // window gone meanwhile took the sink with it; the server's error for it is ignored.
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+        if (focus && focus->focus == m_sink)
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_covered, XCB_CURRENT_TIME);
+        xcb_destroy_window(c, m_sink);
+    } else if (m_window) {
+        m_connection->deselectEvents(xcb_window_t(m_window->winId()), XCB_EVENT_MASK_FOCUS_CHANGE);
+    }
+    m_connection->flush();
 }
 
 void ShieldWindowSupport::raise()
@@ -63,6 +80,80 @@ void ShieldWindowSupport::raise()
     xcb_configure_window(m_connection->connection(), xcb_window_t(m_window->winId()), XCB_CONFIG_WINDOW_STACK_MODE,
                          &above);
     m_connection->flush();
+}
+
+void ShieldWindowSupport::takeFocus()
+{
+    if (!m_active || m_takesFocus || !m_window)
+        return;
+    m_takesFocus = true;
+    xcb_connection_t *c = m_connection->connection();
+    const xcb_window_t own = xcb_window_t(m_window->winId());
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    // 0 and 1 stand for no focus and the pointer's root.
+    if (focus && focus->focus > xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) && focus->focus != own
+        && focus->focus != m_connection->root()) {
+        // Focus on a window of ours inside the covered one: to the window manager the focus stays
+        // within its client (it ignores moves to an inferior), so the client remains the active window
+        // and the next Alt+Tab leads away from it, while every key is delivered to us and to nobody
+        // else (the sink selects them and lets none propagate).
+        m_covered = focus->focus;
+        m_sink = xcb_generate_id(c);
+        const uint32_t keys = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+        const uint32_t values[] = {keys | XCB_EVENT_MASK_FOCUS_CHANGE, keys};
+        xcb_create_window(c, 0, m_sink, m_covered, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, values);
+        xcb_map_window(c, m_sink);
+        giveFocusToTarget();
+        return;
+    }
+    m_connection->selectEvents(own, XCB_EVENT_MASK_FOCUS_CHANGE);
+    // Mapped already (the usual case: the window was shown before this), the focus is set now;
+    // otherwise its map event does it.
+    if (isViewable())
+        giveFocusToTarget();
+}
+
+bool ShieldWindowSupport::isViewable() const
+{
+    if (!m_window)
+        return false;
+    xcb_connection_t *c = m_connection->connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(m_window->winId())), nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+xcb_window_t ShieldWindowSupport::focusTarget() const
+{
+    if (m_sink != XCB_WINDOW_NONE)
+        return m_sink;
+    return m_window ? xcb_window_t(m_window->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+void ShieldWindowSupport::giveFocusToTarget()
+{
+    const xcb_window_t target = focusTarget();
+    if (target == XCB_WINDOW_NONE || !m_connection->isConnected())
+        return;
+    // Set directly: no keyboard grab, so the window manager's own key bindings keep working.
+    xcb_set_input_focus(m_connection->connection(), XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+    m_connection->flush();
+}
+
+void ShieldWindowSupport::handleFocusLost()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    xcb_connection_t *c = m_connection->connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    // Back to the very window the shield covers (a window switcher that lands on it again): the shield
+    // keeps the keyboard. Any other window is a switch away, which ends the shield by itself.
+    if (focus && focus->focus != XCB_WINDOW_NONE && focus->focus == m_covered)
+        giveFocusToTarget();
 }
 
 bool ShieldWindowSupport::isOnTop() const
@@ -98,10 +189,21 @@ bool ShieldWindowSupport::isTopmostShown(XcbConnection *connection, xcb_window_t
 void ShieldWindowSupport::handleEvent(const xcb_generic_event_t *event)
 {
     const uint8_t type = event->response_type & 0x7f;
+    if (m_takesFocus && type == XCB_FOCUS_OUT) {
+        const auto *focusOut = reinterpret_cast<const xcb_focus_out_event_t *>(event);
+        if (focusOut->event == focusTarget() && focusOut->mode == XCB_NOTIFY_MODE_NORMAL)
+            handleFocusLost();
+        return;
+    }
     if (type != XCB_CONFIGURE_NOTIFY && type != XCB_MAP_NOTIFY && type != XCB_CIRCULATE_NOTIFY)
         return;
     if (!m_window || !m_window->isVisible())
         return;
+    if (m_takesFocus && m_sink == XCB_WINDOW_NONE && type == XCB_MAP_NOTIFY
+        && reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == xcb_window_t(m_window->winId())) {
+        giveFocusToTarget();
+        return;
+    }
     // The child concerned is the second window of each of these events.
     const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
     if (configure->event != m_connection->root() || configure->window == xcb_window_t(m_window->winId()))

@@ -12,9 +12,9 @@
 class XcbConnection;
 
 // What the shield window needs of the desktop: to cover the main screen above everything, full-screen
-// windows included, taking the pointer but never the keyboard focus. The window bypasses the window
-// manager (override-redirect); since a window manager that raises a full-screen window can still put it
-// above, this keeps the shield on top of the stack for as long as it is shown.
+// windows included, taking the pointer and, when asked, the keyboard focus. The window bypasses the
+// window manager (override-redirect); since a window manager that raises a full-screen window can still
+// put it above, this keeps the shield on top of the stack for as long as it is shown.
 class ShieldWindowSupport final : public QObject
 {
     Q_OBJECT
@@ -35,6 +35,14 @@ public:
 
     // Puts the window at the top of the stack now.
     void raise();
+    // Takes the keyboard for as long as this object lives: keys typed go to an input-only window of
+    // ours inside the window that had the focus (the app the shield covers), so that app gets none of
+    // them while the window manager still counts it as the active window and its own shortcuts (window
+    // switching, workspaces) keep working; nothing is grabbed. A switch back to that window is undone;
+    // a switch to any other is left alone (the shield then goes by itself). When this object ends, the
+    // covered window gets the keyboard back. Without a window to cover, the shield window itself takes
+    // the focus whenever it is mapped.
+    void takeFocus();
 
     // No shown window is stacked above this one.
     static bool isTopmostShown(XcbConnection *connection, xcb_window_t window);
@@ -42,10 +50,19 @@ public:
 private:
     void handleEvent(const xcb_generic_event_t *event);
     bool isOnTop() const;
+    bool isViewable() const;
+    // Where typing goes while the shield is up: the input sink, else the shield window.
+    xcb_window_t focusTarget() const;
+    void giveFocusToTarget();
+    void handleFocusLost();
 
     QPointer<QWindow> m_window;
     XcbConnection *m_connection;
     bool m_active = false;
+    bool m_takesFocus = false;
+    // The window that had the input focus before the shield took it, and our input-only window in it.
+    xcb_window_t m_covered = XCB_WINDOW_NONE;
+    xcb_window_t m_sink = XCB_WINDOW_NONE;
     int m_raisesInBurst = 0;
     qint64 m_burstStartMs = 0;
 };

@@ -149,6 +149,27 @@ TEST_F(DocumentClientTest, SeveralDocumentsComeInTheOrderAsked)
     EXPECT_EQ(ids(read({{u"users"_s, u"u2"_s}, {u"users"_s, u"u3"_s}}).value()), QStringList({u"u2"_s, u"-u3"_s}));
 }
 
+TEST_F(DocumentClientTest, AStalledReadOfSeveralDocumentsEndsAtItsOwnTimeOut)
+{
+    signIn(u"u1"_s);
+    // The batch refused, the documents are read one by one; the last of them never answers.
+    backend.scriptOnce(u"batchGet"_s, Answer::json(403, {}));
+    backend.scriptOnce(u"get:users/u9"_s, Answer::hanging());
+    std::optional<CloudResult<QList<DocumentSnapshot>>> result;
+    documents()->getDocuments({{u"users"_s, u"u2"_s}, {u"users"_s, u"u1"_s}, {u"users"_s, u"u9"_s}}, &context,
+                              [&result](const auto &r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return backend.requestCount(u"get"_s) == 3; }));
+    // The two that answer finish first.
+    ASSERT_TRUE(waitFor([] { return CloudApp::shared()->http()->activeRequests() == 1; }))
+        << "the two answered reads still on the wire";
+    EXPECT_FALSE(result.has_value());
+
+    advance(std::chrono::seconds(16));
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); })) << "the stalled read never timed out";
+    ASSERT_FALSE(result->ok());
+    EXPECT_EQ(result->error().kind(), CloudError::Kind::timedOut);
+}
+
 TEST_F(DocumentClientTest, DeletesOnlyTheUsersOwnDevice)
 {
     signIn(u"u1"_s);

@@ -478,16 +478,87 @@ TEST_F(TokenSyncQueueTest, ARefusalNoRetryChangesEndsAfterTheLimit)
     EXPECT_FALSE(blocker().hardSession().has_value()) << "the session the server never started is undone";
     EXPECT_TRUE(outbox().ops().isEmpty()) << "and the spend behind it went through";
     EXPECT_EQ(calls().count(functionOf(Kind::spend) + u' ' + spend.id), 1);
+}
 
-    // A function the server does not have answers 404 every time.
-    backend.scriptAlways(functionOf(Kind::hardClaim), Answer::json(404, {}));
-    const Op claim = op(Kind::hardClaim);
-    outbox().enqueue(claim);
-    drain();
-    for (qint64 refusal = 1; refusal < MacTokenSyncQueue::kMaxRefusals; ++refusal) {
+TEST_F(TokenSyncQueueTest, AnAnswerWithoutARefusalReasonIsNotReachableAndNeverDropped)
+{
+    link(kUid);
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"a function not deployed for a while (404)", Kind::hardClaim, Answer::json(404, {})},
+        {"a proxy's page (400 without a reason)", Kind::hardCancel,
+         Answer::raw(400, "<html>Bad Request</html>", "text/html")},
+        {"a refused surrender with no reason named", Kind::hardSurrender, Answer::json(400, {})},
+        {"a start refused without a reason", Kind::hardStart, refused(QString())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearScripts();
+        backend.scriptAlways(functionOf(c.kind), c.answer);
+        const Op queued = op(c.kind, c.kind == Kind::hardStart ? 100 : 0);
+        outbox().enqueue(queued);
+        drain();
+        for (qint64 round = 0; round < MacTokenSyncQueue::kMaxRefusals + 2; ++round) {
+            pass(MacTokenSyncQueue::kPassInterval);
+            drain();
+        }
+        ASSERT_EQ(outbox().ops().size(), 1) << "kept for when the server can be reached";
+        EXPECT_EQ(outbox().ops().first().refusals, 0);
+        EXPECT_GT(calls().count(functionOf(c.kind) + u' ' + queued.id), int(MacTokenSyncQueue::kMaxRefusals));
+
+        // Reachable again: it goes through.
+        backend.clearScripts();
+        backend.scriptAlways(functionOf(c.kind), kAccepted);
         pass(MacTokenSyncQueue::kPassInterval);
         drain();
+        EXPECT_TRUE(outbox().ops().isEmpty());
     }
-    EXPECT_TRUE(outbox().ops().isEmpty());
-    EXPECT_TRUE(logged(u"TamsoMac hardClaim["_s + claim.id + u"] dropped: refused 10 times (HTTP 404)"_s));
+}
+
+TEST_F(TokenSyncQueueTest, ASettledSpendCountsUntilTheMirrorHasReadTheBalanceAfterIt)
+{
+    backend.setDocument(u"users/u1"_s, {{u"progressTokenBalance"_s, 250}});
+    link(kUid);
+    ASSERT_TRUE(waitFor([&] { return account().mirror() && account().mirror()->tokenBalance == 250; }));
+    SoftBlockConfig config = blocker().softConfig();
+    config.costPerOpen = 100;
+    config.blockedBundleIds = {kTelegram};
+    blocker().setSoftConfig(config);
+    blocker().activateSoft();
+    const auto neverAboveTheServer
+        = [&](const char *when) { EXPECT_LE(blocker().effectiveBalance(), backend.balance(kUid)) << when; };
+
+    ASSERT_TRUE(blocker().softUnlock(kTelegram));
+    EXPECT_EQ(blocker().effectiveBalance(), 150);
+    drain();
+    ASSERT_TRUE(outbox().ops().isEmpty());
+    ASSERT_EQ(backend.balance(kUid), 150);
+    neverAboveTheServer("right after the settlement");
+    // No poll interval has passed: only a read asked for at once brings the new figure.
+    EXPECT_TRUE(waitFor([&] { return account().mirror()->tokenBalance == 150; }))
+        << "the mirror was not read at once after the settlement";
+    neverAboveTheServer("once the mirror has read");
+
+    // A read made before the settlement that answers only now: the document as it was before the spend.
+    const QJsonObject before {
+        {u"name"_s, u"projects/demo-tamso/databases/(default)/documents/users/u1"_s},
+        {u"fields"_s, QJsonObject {{u"progressTokenBalance"_s, QJsonObject {{u"integerValue"_s, u"250"_s}}}}},
+        {u"createTime"_s, u"2000-01-01T00:00:00Z"_s},
+        {u"updateTime"_s, u"2000-01-01T00:00:00Z"_s},
+    };
+    backend.scriptOnce(u"get:users/u1"_s, Answer::json(200, before));
+    const int reads = backend.requestCount(u"get"_s);
+    pass(std::chrono::seconds(6));
+    ASSERT_GT(backend.requestCount(u"get"_s), reads);
+    settle();
+    neverAboveTheServer("after the late read");
+
+    // The next unlock costs 200: more than the server holds, so it is refused here.
+    EXPECT_FALSE(blocker().softUnlock(kTelegram));
+    EXPECT_EQ(backend.balance(kUid), 150);
 }

@@ -111,6 +111,21 @@ TEST_F(UsageReporterTest, AReportSendsTheWholeSecondsOfTheOldest120Slots)
     EXPECT_EQ(backend.usageSlots(kUid).size(), 120);
 }
 
+TEST_F(UsageReporterTest, AStoredValueNoWholeNumberCanHoldIsRefusedLikeAnyBadValue)
+{
+    const QDateTime now = Clock::current().now();
+    for (const double value : {1e308, -1e308, 9.3e18}) {
+        SCOPED_TRACE(value);
+        const QJsonObject kept {{keyAt(now.addSecs(-900)), value}, {keyAt(now), 60}};
+        UserDefaults::standard()->set(MacUsageReporter::storageKey, QJsonDocument(kept).toJson());
+        SharedInstances::install(std::make_unique<MacUsageReporter>());
+        EXPECT_TRUE(reporter().buckets().isEmpty());
+    }
+    link(kUid);
+    pass(MacUsageReporter::kFirstFlushDelay);
+    EXPECT_EQ(backend.requestCount(kFunction), 0);
+}
+
 TEST_F(UsageReporterTest, OnlyAnAcceptedReportAfterMidnightRemovesTheDaysThatEnded)
 {
     clock().setNow(local(10, 23, 40));

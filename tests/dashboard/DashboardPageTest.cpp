@@ -5,12 +5,16 @@
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/TokenLedger.h"
+#include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Dashboard/BalanceChartSection.h"
 #include "TamsoMac/Views/Dashboard/BalanceHistoryChart.h"
 #include "TamsoMac/Views/Dashboard/CardSwitchLayer.h"
+#include "TamsoMac/Views/Dashboard/DailyClaim.h"
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
 #include "TamsoMac/Views/Dashboard/MacBalanceView.h"
 #include "TamsoMac/Views/Dashboard/MacTransactionRow.h"
@@ -59,6 +63,34 @@ TEST_F(DashboardPageTest, FiguresOfTheCards)
 
     EXPECT_EQ(DashboardView::auraColor(0), AppColors::brandPrimary());
     EXPECT_EQ(DashboardView::auraColor(7), AuraLevel::getCurrentLevel(7)->glowColor());
+}
+
+TEST_F(DashboardPageTest, TheClaimIsWorkedOutOnEveryShowAndWhenTheDayChangesOnScreen)
+{
+    const QString telegram = u"ru.keepcoder.Telegram"_s;
+    if (!SocialSelection::shared()->bundleIds().contains(telegram))
+        SocialSelection::shared()->toggleApp(telegram);
+    UsageStore().save({{telegram, u"Telegram"_s, 3599, u"2026-03-09"_s}}, u"2026-03-09"_s);
+    UsageStore().save({{telegram, u"Telegram"_s, 600, u"2026-03-10"_s}}, u"2026-03-10"_s);
+    clock().setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 58)));
+
+    DashboardView view(ScreenTimeTracker::shared(), AppBlocker::shared(), [] {});
+    view.resize(900, 700);
+    view.show();
+    EXPECT_EQ(view.claim()->shownDay(), u"2026-03-09"_s);
+    EXPECT_EQ(view.claim()->unclaimedTotal(), 1381);
+
+    // Closed before midnight, opened again the next evening: the new yesterday is offered.
+    view.hide();
+    clock().setNow(QDateTime(QDate(2026, 3, 11), QTime(23, 59, 50)));
+    view.show();
+    EXPECT_EQ(view.claim()->shownDay(), u"2026-03-10"_s);
+    EXPECT_EQ(view.claim()->unclaimedTotal(), 1430);
+
+    // Left on screen across midnight: worked out again for the day that just ended.
+    advance(15s);
+    EXPECT_EQ(view.claim()->shownDay(), u"2026-03-11"_s);
+    EXPECT_EQ(view.claim()->unclaimedTotal(), 0);
 }
 
 TEST_F(DashboardPageTest, DragsPageOnlyBeyondFortyPoints)

@@ -189,32 +189,94 @@ TEST_F(BlockingDecisionsTest, TheShieldStaysWhileTheBlockedAppIsInFront)
     EXPECT_EQ(windows->count(), 2);
 }
 
-TEST_F(BlockingDecisionsTest, AQuitAppIsLeftAloneForThirtySeconds)
+TEST_F(BlockingDecisionsTest, TimeBehindTheShieldIsNotBookedToWhatItCovers)
 {
-    configure();
-    blocker().activateSoft();
-    const RunningApplication telegram = platform().workspace.makeApplication(kTelegram);
-    platform().workspace.launch(telegram);
-    runPosted();
-    windows->pressDismiss();
-    EXPECT_EQ(platform().workspace.terminated(), QList<RunningApplication>({telegram}));
-    platform().workspace.quit(telegram.processId);
-    advance(ShieldWindowManager::fadeOutDuration);
+    struct Case
+    {
+        const char *name;
+        bool site;
+    };
+    const Case cases[] = {
+        {"a blocked app", false},
+        {"a blocked site", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startCaseOver();
+        blocker().activateSoft();
+        ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
+        const QString key = c.site ? QStringLiteral("web:") + kReddit : kTelegram;
+        const QString front = c.site ? kChrome : kTelegram;
+        const auto booked
+            = [tracker](const QString &entry) { return tracker->todayEntries().value(entry).totalSeconds; };
+        if (c.site)
+            openInChrome(QStringLiteral("https://reddit.com/"));
+        else
+            platform().workspace.activate(platform().workspace.makeApplication(kTelegram, QStringLiteral("Telegram")));
+        runPosted();
+        ASSERT_TRUE(shield().isShowing());
 
-    // Relaunched 20 s after the quit: no shield, no attempt.
-    advance(20s - ShieldWindowManager::fadeOutDuration);
-    const RunningApplication again = platform().workspace.makeApplication(kTelegram);
-    platform().workspace.launch(again);
-    runPosted();
-    EXPECT_EQ(windows->count(), 1);
-    EXPECT_EQ(blocker().blockedAttempts(), 1);
+        // Two minutes in front of the shield: the app (or the browser and the site) gains nothing.
+        advance(2min);
+        EXPECT_LT(booked(key), 1.0);
+        EXPECT_LT(booked(front), 1.0);
 
-    // 31 s after: blocked again.
-    advance(11s);
-    platform().workspace.activate(again);
-    runPosted();
-    EXPECT_EQ(windows->count(), 2);
-    EXPECT_EQ(blocker().blockedAttempts(), 2);
+        // Bought: the shield goes, the app is still in front, and its time counts again from then.
+        windows->pressUnlock();
+        advance(ShieldWindowManager::fadeOutDuration);
+        ASSERT_FALSE(shield().isShowing());
+        advance(20s);
+        EXPECT_NEAR(booked(front), 20.0, 5.0);
+        if (c.site) {
+            EXPECT_NEAR(booked(key), 20.0, 5.0);
+        }
+    }
+}
+
+TEST_F(BlockingDecisionsTest, AQuitAppIsLeftAloneOnlyWhileItIsStillQuitting)
+{
+    struct Case
+    {
+        const char *name;
+        bool exits;
+        bool launchesAgain;
+        std::chrono::seconds later;
+        bool shielded;
+    };
+    const Case cases[] = {
+        {"gone: a new launch a second later is shielded at once", true, true, 1s, true},
+        {"still quitting: its own window raises nothing", false, false, 20s, false},
+        {"still quitting: a new process of the app is shielded", false, true, 1s, true},
+        {"still running after 30 s: shielded again", false, false, 31s, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startCaseOver();
+        // Nothing of the rows before is in front.
+        platform().workspace.setFrontmost(std::nullopt);
+        blocker().activateSoft();
+        const RunningApplication telegram = platform().workspace.makeApplication(kTelegram);
+        platform().workspace.launch(telegram);
+        runPosted();
+        windows->pressDismiss();
+        ASSERT_FALSE(platform().workspace.terminated().isEmpty());
+        EXPECT_EQ(platform().workspace.terminated().last().processId, telegram.processId);
+        if (c.exits)
+            platform().workspace.quit(telegram.processId);
+        advance(ShieldWindowManager::fadeOutDuration);
+        advance(c.later - ShieldWindowManager::fadeOutDuration);
+
+        if (c.launchesAgain) {
+            const RunningApplication again = platform().workspace.makeApplication(kTelegram);
+            platform().workspace.launch(again);
+        } else {
+            platform().workspace.activate(telegram);
+        }
+        runPosted();
+        EXPECT_EQ(windows->count(), c.shielded ? 2 : 1);
+        EXPECT_EQ(blocker().blockedAttempts(), c.shielded ? 2 : 1);
+        platform().workspace.quit(telegram.processId);
+    }
 }
 
 TEST_F(BlockingDecisionsTest, QuitReachesOnlyTheProcessTheShieldWasFor)
@@ -245,10 +307,10 @@ TEST_F(BlockingDecisionsTest, QuitReachesOnlyTheProcessTheShieldWasFor)
             platform().workspace.addRunning(platform().workspace.makeApplication(kDiscord, {}, telegram.processId));
         windows->pressDismiss();
         EXPECT_EQ(platform().workspace.terminated().size() - before, c.terminated ? 1 : 0);
-        // The grace starts either way.
+        // The grace covers the quitting process while it runs; an app already gone leaves none.
         advance(1s);
-        platform().workspace.activate(platform().workspace.makeApplication(kTelegram));
-        EXPECT_EQ(blocker().blockedAttempts(), 1);
+        platform().workspace.activate(c.exited ? platform().workspace.makeApplication(kTelegram) : telegram);
+        EXPECT_EQ(blocker().blockedAttempts(), c.exited ? 2 : 1);
     }
 }
 

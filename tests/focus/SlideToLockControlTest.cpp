@@ -111,6 +111,47 @@ TEST_F(SlideToLockControlTest, WhatCannotMoveNeverConfirms)
     EXPECT_FALSE(wide->grab().toImage().isNull());
 }
 
+TEST_F(SlideToLockControlTest, ADragCutShortNeverCarriesIntoALaterClick)
+{
+    // A drag to 90 % that never hears its release, then a plain click on the track.
+    struct Case
+    {
+        const char *name;
+        std::function<void(SlideToLockControl *)> cut;
+    };
+    const Case cases[] = {
+        {"disabled mid-drag",
+         [](SlideToLockControl *slide) {
+             slide->setEnabled(false);
+             slide->setEnabled(true);
+         }},
+        {"hidden mid-drag",
+         [](SlideToLockControl *slide) {
+             slide->hide();
+             slide->show();
+         }},
+        {"a press off the knob", [](SlideToLockControl *) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_asked = 0;
+        SlideToLockControl *slide = control(256);
+        const QPoint start = slide->knobRect().center().toPoint();
+        QTest::mousePress(slide, Qt::LeftButton, {}, start);
+        QTest::mouseMove(slide, start + QPoint(90, 0));
+        QTest::mouseMove(slide, start + QPoint(180, 0));
+        c.cut(slide);
+
+        const QPoint track(20 + int(SlideToLockControl::knobSize), SlideToLockControl::controlHeight / 2);
+        ASSERT_FALSE(slide->knobRect().contains(track));
+        QTest::mouseClick(slide, Qt::LeftButton, {}, track);
+        EXPECT_EQ(m_asked, 0) << "the click on the track started a session";
+        EXPECT_FALSE(slide->isConfirmed());
+        EXPECT_EQ(slide->restingDragX(), 0) << "the knob goes home";
+        delete slide;
+    }
+}
+
 TEST_F(SlideToLockControlTest, TheLabelNamesTheBonusAndFadesAsTheKnobAdvances)
 {
     EXPECT_EQ(SlideToLockControl::labelText(false, 0), QStringLiteral("slide to lock"));

@@ -246,6 +246,16 @@ TEST_F(TamsoModeWindowTest, SavingWritesTheSelectionAndShowsSavedForAWhile)
     click(card->costChips()[1]);
     EXPECT_EQ(sheet->model()->softCost(), 100);
     EXPECT_EQ(card->customCost()->maxValue(), 150);
+
+    // Saved, and the window closed within the 1.8 s: shown again later, the mark has gone.
+    click(card->windowChips()[2]);
+    click(card->saveButton());
+    ASSERT_TRUE(sheet->model()->softSaved());
+    sheet->hide();
+    advance(2s);
+    sheet->show();
+    EXPECT_FALSE(sheet->model()->softSaved());
+    EXPECT_NE(card->saveButton()->text(), QStringLiteral("saved!"));
 }
 
 TEST_F(TamsoModeWindowTest, StartingAndEndingASoftSession)

@@ -29,3 +29,9 @@ std::unique_ptr<QObject> FakeShieldDisplay::keepOnTop(QWindow *window)
     m_windows.append(window);
     return std::make_unique<Guard>(m_keptOnTop);
 }
+
+std::unique_ptr<QObject> FakeShieldDisplay::keepOnTopWithFocus(QWindow *window)
+{
+    m_focused.append(window);
+    return keepOnTop(window);
+}

@@ -16,13 +16,17 @@ public:
     int windowsKeptOnTop() const { return m_keptOnTop; }
     // Every window ever asked to be kept on top.
     const QList<QPointer<QWindow>> &windows() const { return m_windows; }
+    // Those of them that also asked for the keyboard focus.
+    const QList<QPointer<QWindow>> &focusedWindows() const { return m_focused; }
 
     std::optional<QRect> mainScreenFrame() const override { return m_frame; }
     Qt::WindowFlags windowFlags() const override;
     std::unique_ptr<QObject> keepOnTop(QWindow *window) override;
+    std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) override;
 
 private:
     std::optional<QRect> m_frame = QRect(0, 0, 1440, 900);
     int m_keptOnTop = 0;
     QList<QPointer<QWindow>> m_windows;
+    QList<QPointer<QWindow>> m_focused;
 };

@@ -278,12 +278,14 @@ TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
     ShieldOverlayWindow::install(manager);
     int dismissed = 0;
     bool fadingWhenActionRan = false;
+    int keptWhenActionRan = -1;
     manager->showShield(
         QStringLiteral("Telegram"), QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false,
         [] { return true; }, [] {},
         [&] {
             ++dismissed;
             fadingWhenActionRan = manager->isShowing() && !manager->hasStayCondition();
+            keptWhenActionRan = platform().shieldDisplay.windowsKeptOnTop();
         });
     scheduler().runPending();
     auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
@@ -291,14 +293,25 @@ TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
     ShieldOverlayView *view = window->view();
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->geometry(), QRect(0, 0, 1440, 900));
+    // The window is never activated itself; the display takes the keyboard for it, so nothing typed
+    // reaches the app under it, and no key presses a button.
     EXPECT_TRUE(view->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_EQ(platform().shieldDisplay.focusedWindows().size(), 1);
     EXPECT_EQ(platform().shieldDisplay.windowsKeptOnTop(), 1);
+    for (const QAbstractButton *button : {view->unlockButton(), view->footerButton()}) {
+        if (button) {
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        }
+    }
 
     ASSERT_NE(view->footerButton(), nullptr);
     QTest::mouseClick(view->footerButton(), Qt::LeftButton);
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(fadingWhenActionRan);
+    // The keyboard is given back as the fade starts: a close-tab keystroke sent by the action must
+    // reach the browser, not the shield.
+    EXPECT_EQ(keptWhenActionRan, 0);
     advance(250ms);
     EXPECT_FALSE(manager->isShowing());
     EXPECT_EQ(manager->shieldWindow(), nullptr);

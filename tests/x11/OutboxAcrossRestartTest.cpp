@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Models/SoftBlockConfig.h"
@@ -159,6 +160,75 @@ protected:
         return button ? button->mapTo(&view, button->rect().center()) + screen.topLeft() : QPoint();
     }
 
+    // The app in soft mode over a blocked chat window, linked to this backend: the user pays an
+    // unlock while the server is away, and the app is killed with the spend stored in its outbox.
+    // Leaves the backend stopped.
+    void queueSpendAndKill(std::optional<MacTokenSyncQueue::Op> &out)
+    {
+        ASSERT_TRUE(signInForTheApp()) << "the sign-in needs the keyring that scripts/test.sh starts";
+        // Soft mode with the chat app blocked, as the focus-mode sheet leaves it.
+        SoftBlockConfig config;
+        config.blockedBundleIds = {kTelegram};
+        config.blockedAppNames = {{kTelegram, kTelegramName}};
+        UserDefaults::standard()->set(AppBlocker::softKey, config.encode());
+        UserDefaults::standard()->set(AppBlocker::modeKey, rawValue(FocusMode::soft));
+        UserDefaults::standard()->set(QStringLiteral("onboardingCompleted"), true);
+        writeDesktopEntry(QStringLiteral("org.telegram.desktop"),
+                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
+                                         "Exec=telegram-desktop\nStartupWMClass=TamsoTestChat\n"));
+
+        startApp();
+        ASSERT_TRUE(waitUntil([&] { return m_backend.requestCount(QStringLiteral("get:users/u1")) >= 1; }, 15s))
+            << "the app did not take up the kept sign-in";
+        TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
+        ASSERT_TRUE(chat.start());
+        ASSERT_TRUE(activate(chat));
+        ASSERT_TRUE(waitUntil([&] { return shieldWindow().has_value(); }, 15s)) << "no shield over the blocked app";
+        // The account's balance has long come; now the server goes away, so the spend can only wait in the
+        // outbox.
+        m_backend.stop();
+        const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
+        ASSERT_TRUE(screen.has_value());
+        const QPoint unlock = unlockButtonCentre(*screen);
+        ASSERT_FALSE(unlock.isNull());
+        // A click during the shield's fade-in may find it not yet taking clicks; once paid, the shield is
+        // gone and a further click lands on the app.
+        QList<MacTokenSyncQueue::Op> queued;
+        for (int attempt = 0; attempt < 5 && queued.isEmpty(); ++attempt) {
+            clickOnScreen(unlock);
+            waitUntil([&] { return !(queued = storedOps().value_or(QList<MacTokenSyncQueue::Op>())).isEmpty(); }, 2s);
+        }
+        ASSERT_FALSE(queued.isEmpty()) << "no spend stored";
+        ::kill(pid_t(m_app->processId()), SIGKILL);
+        ASSERT_TRUE(m_app->waitForFinished(3000));
+        ASSERT_EQ(queued.size(), 1);
+        const MacTokenSyncQueue::Op spend = queued.first();
+        EXPECT_EQ(spend.kind, MacTokenSyncQueue::Op::Kind::spend);
+        EXPECT_EQ(spend.amount, kPrice);
+        EXPECT_EQ(spend.uid, kUid);
+        out = spend;
+    }
+
+    int spendsFor(const QString &key) const
+    {
+        int count = 0;
+        for (const TestBackend::LoggedRequest &request : m_backend.requests(QStringLiteral("spendTokensFromMac"))) {
+            if (request.json().value(QStringLiteral("data")).toObject().value(QStringLiteral("idempotencyKey")) == key)
+                ++count;
+        }
+        return count;
+    }
+
+    bool outboxEmptied(std::chrono::milliseconds limit)
+    {
+        return waitUntil(
+            [&] {
+                const auto ops = storedOps();
+                return ops && ops->isEmpty();
+            },
+            limit);
+    }
+
     TestBackend m_backend;
     QString m_configPath;
     std::unique_ptr<QProcess> m_app;
@@ -169,70 +239,55 @@ protected:
 
 TEST_F(OutboxAcrossRestart, ASpendQueuedRightBeforeTheAppIsKilledIsSentOnceAfterTheRestart)
 {
-    ASSERT_TRUE(signInForTheApp()) << "the sign-in needs the keyring that scripts/test.sh starts";
-    // Soft mode with the chat app blocked, as the focus-mode sheet leaves it.
-    SoftBlockConfig config;
-    config.blockedBundleIds = {kTelegram};
-    config.blockedAppNames = {{kTelegram, kTelegramName}};
-    UserDefaults::standard()->set(AppBlocker::softKey, config.encode());
-    UserDefaults::standard()->set(AppBlocker::modeKey, rawValue(FocusMode::soft));
-    UserDefaults::standard()->set(QStringLiteral("onboardingCompleted"), true);
-    writeDesktopEntry(QStringLiteral("org.telegram.desktop"),
-                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
-                                     "Exec=telegram-desktop\nStartupWMClass=TamsoTestChat\n"));
-
-    startApp();
-    ASSERT_TRUE(waitUntil([&] { return m_backend.requestCount(QStringLiteral("get:users/u1")) >= 1; }, 15s))
-        << "the app did not take up the kept sign-in";
-    TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
-    ASSERT_TRUE(chat.start());
-    ASSERT_TRUE(activate(chat));
-    ASSERT_TRUE(waitUntil([&] { return shieldWindow().has_value(); }, 15s)) << "no shield over the blocked app";
-    // The account's balance has long come; now the server goes away, so the spend can only wait in the
-    // outbox.
-    m_backend.stop();
-    const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
-    ASSERT_TRUE(screen.has_value());
-    const QPoint unlock = unlockButtonCentre(*screen);
-    ASSERT_FALSE(unlock.isNull());
-    // A click during the shield's fade-in may find it not yet taking clicks; once paid, the shield is
-    // gone and a further click lands on the app.
-    QList<MacTokenSyncQueue::Op> queued;
-    for (int attempt = 0; attempt < 5 && queued.isEmpty(); ++attempt) {
-        clickOnScreen(unlock);
-        waitUntil([&] { return !(queued = storedOps().value_or(QList<MacTokenSyncQueue::Op>())).isEmpty(); }, 2s);
-    }
-    ASSERT_FALSE(queued.isEmpty()) << "no spend stored";
-    ::kill(pid_t(m_app->processId()), SIGKILL);
-    ASSERT_TRUE(m_app->waitForFinished(3000));
-    ASSERT_EQ(queued.size(), 1);
-    const MacTokenSyncQueue::Op spend = queued.first();
-    EXPECT_EQ(spend.kind, MacTokenSyncQueue::Op::Kind::spend);
-    EXPECT_EQ(spend.amount, kPrice);
-    EXPECT_EQ(spend.uid, kUid);
+    std::optional<MacTokenSyncQueue::Op> queued;
+    queueSpendAndKill(queued);
+    ASSERT_TRUE(queued);
+    const MacTokenSyncQueue::Op spend = *queued;
 
     // Back online, the next start settles it: the outbox is stored again, empty.
     ASSERT_TRUE(m_backend.start());
     ASSERT_EQ(storedOps().value_or(QList<MacTokenSyncQueue::Op>()).size(), 1)
         << "stored: " << storedKeys().toStdString();
     startApp();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto ops = storedOps();
-            return ops && ops->isEmpty();
-        },
-        15s))
-        << "the spend was not settled; stored: " << storedKeys().toStdString()
-        << "; spend requests: " << m_backend.requestCount(QStringLiteral("spendTokensFromMac"));
-    const auto spendsFor = [&](const QString &key) {
-        int count = 0;
-        for (const TestBackend::LoggedRequest &request : m_backend.requests(QStringLiteral("spendTokensFromMac"))) {
-            if (request.json().value(QStringLiteral("data")).toObject().value(QStringLiteral("idempotencyKey")) == key)
-                ++count;
-        }
-        return count;
-    };
+    ASSERT_TRUE(outboxEmptied(15s)) << "the spend was not settled; stored: " << storedKeys().toStdString()
+                                    << "; spend requests: "
+                                    << m_backend.requestCount(QStringLiteral("spendTokensFromMac"));
     EXPECT_EQ(spendsFor(spend.id), 1);
     EXPECT_EQ(m_backend.requestCount(QStringLiteral("spendTokensFromMac")), 1);
     EXPECT_EQ(m_backend.balance(kUid), 1'000 - kPrice);
+}
+
+TEST_F(OutboxAcrossRestart, ASpendTheServerTookJustBeforeTheKillIsChargedOnce)
+{
+    std::optional<MacTokenSyncQueue::Op> queued;
+    queueSpendAndKill(queued);
+    ASSERT_TRUE(queued);
+    const MacTokenSyncQueue::Op spend = *queued;
+
+    // The server had the request and answered, but the app was killed before it stored the answer:
+    // the same spend, by its key, reached the server just before the kill.
+    ASSERT_TRUE(m_backend.start());
+    std::optional<CloudResult<QJsonObject>> answered;
+    MacAccountManager::callAuthedFunction(QStringLiteral("spendTokensFromMac"),
+                                          {{QStringLiteral("amount"), spend.amount},
+                                           {QStringLiteral("category"), QStringLiteral("mac_unlock")},
+                                           {QStringLiteral("description"), spend.description},
+                                           {QStringLiteral("idempotencyKey"), spend.id}},
+                                          &m_context, [&answered](const CloudResult<QJsonObject> &r) { answered = r; });
+    // The cloud clients of this process run on the manual scheduler: what they post is run here.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            scheduler().runPending();
+            return answered.has_value();
+        },
+        10s))
+        << "the server did not answer the spend";
+    ASSERT_TRUE(answered->ok());
+    ASSERT_EQ(m_backend.balance(kUid), 1'000 - kPrice);
+
+    // The next start sends it again, as it must not know better; the server charges it once.
+    startApp();
+    ASSERT_TRUE(outboxEmptied(15s)) << "the spend was not settled; stored: " << storedKeys().toStdString();
+    EXPECT_EQ(spendsFor(spend.id), 2) << "sent again after the restart";
+    EXPECT_EQ(m_backend.balance(kUid), 1'000 - kPrice) << "charged twice";
 }

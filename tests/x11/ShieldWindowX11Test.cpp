@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppWithoutTakingItsKeyboard)
+TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppAndHoldsTheKeyboardWhileUp)
 {
     TestWindowProcess app(
         { QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen") });
@@ -87,7 +87,8 @@ TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppWithoutTakingItsKeyboard)
     EXPECT_EQ(view->geometry(), *screen);
     EXPECT_TRUE(overrideRedirect(shield));
     EXPECT_TRUE(waitUntil([&] { return ShieldWindowSupport::isTopmostShown(x(), shield); }));
-    // Typing still goes to the app in front.
+    // Typing goes to the shield, not to the app under it, which the window manager still calls active.
+    EXPECT_TRUE(waitUntil([&] { return inputFocus() != app.window(); }));
     EXPECT_EQ(X11Window::activeWindow(x()), app.window());
 
     // The pointer reaches the shield: its footer button quits the app, after the fade has begun.
@@ -97,7 +98,8 @@ TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppWithoutTakingItsKeyboard)
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
     EXPECT_FALSE(manager->hasStayCondition());
     EXPECT_FALSE(app.hasLine(QStringLiteral("click %1 %2").arg(screen->center().x()).arg(screen->center().y())));
-    EXPECT_EQ(X11Window::activeWindow(x()), app.window());
     advance(250ms);
     EXPECT_EQ(manager->shieldWindow(), nullptr);
+    // Gone: the keyboard is back with the app it covered.
+    EXPECT_TRUE(waitUntil([&] { return inputFocus() == app.window(); }));
 }

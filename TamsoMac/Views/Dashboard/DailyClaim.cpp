@@ -12,6 +12,7 @@
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/TokenLedger.h"
+#include "TamsoMac/Helpers/DayKey.h"
 #include "TamsoMac/Helpers/Saturating.h"
 #include "cloud/DocumentClient.h"
 #include "platform/Clock.h"
@@ -62,8 +63,11 @@ DailyClaim::Row DailyClaim::row() const
 
 void DailyClaim::refreshClaimState()
 {
-    m_yesterdaySeconds = ScreenTimeTracker::shared()->socialSeconds(1);
-    m_shownDay = ScreenTimeTracker::dateString(1);
+    // One reading of the clock: the figures, the claimed-day check and the picker's day all belong to
+    // the day stored here, even when midnight passes while they are worked out.
+    const QDate yesterday = Clock::current().now().toLocalTime().date().addDays(-1);
+    m_shownDay = DayKey::fromDate(yesterday);
+    m_yesterdaySeconds = ScreenTimeTracker::shared()->socialSecondsOf(m_shownDay);
 
     if (MacAccountManager::shared()->linkedUid()) {
         m_isWelcomeClaim = false;
@@ -84,7 +88,6 @@ void DailyClaim::refreshClaimState()
     } else {
         m_isWelcomeClaim = false;
         const double changedOn = defaults->doubleValue(pickerChangedOnDateKey);
-        const QDate yesterday = Clock::current().now().toLocalTime().date().addDays(-1);
         const bool voided = changedOn > 0
             && QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(changedOn * 1000.0)).toLocalTime().date()
                 == yesterday;

@@ -46,6 +46,8 @@ public:
     Row row() const;
 
     void refreshClaimState();
+    // The day key ("yyyy-MM-dd") the state was last worked out for: yesterday at that moment.
+    const QString &shownDay() const { return m_shownDay; }
     // Grants the pending claim (unlinked only). A claim made after midnight of the day it was shown
     // for pays nothing: the state moves to the new yesterday, which the user then sees and claims.
     void claim();

@@ -21,6 +21,7 @@
 #include "TamsoMac/Components/MainGlassCardMac.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/QuietScrollArea.h"
+#include "TamsoMac/Components/SecondTicker.h"
 #include "TamsoMac/Components/SegmentedProgressRing.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
@@ -201,6 +202,12 @@ DashboardView::DashboardView(ScreenTimeTracker *tracker, AppBlocker *blocker, st
         rebuild();
     });
     connect(m_claim, &DailyClaim::changed, this, &DashboardView::rebuildCards);
+    // The tracker says when today's entries change, the day ending included: on screen at midnight,
+    // the claim moves to the day that just ended.
+    connect(m_tracker, &ScreenTimeTracker::todayEntriesChanged, this, [this] {
+        if (isVisible() && m_claim->shownDay() != ScreenTimeTracker::dateString(1))
+            m_claim->refreshClaimState();
+    });
     connect(m_claim, &DailyClaim::claimed, this, &DashboardView::showBurst);
     connect(m_tracker, &ScreenTimeTracker::totalSocialSecondsTodayChanged, this, [this] {
         latchTodayIfNeeded();
@@ -302,10 +309,11 @@ double DashboardView::displayedSocialSeconds() const
 void DashboardView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Closing the window only hides it: shown again (maybe days later), the claim is worked out anew.
+    m_claim->refreshClaimState();
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_claim->refreshClaimState();
     latchTodayIfNeeded();
 }
 
@@ -728,6 +736,12 @@ QWidget *DashboardView::buildSessionCard()
     if (hardRunning) {
         auto *remaining = new PlainLabel(hard->remainingFormatted(), appFont(QStringLiteral("Outfit-Bold"), 20), red,
                                          Qt::AlignRight | Qt::AlignVCenter);
+        remaining->setObjectName(QStringLiteral("hardRemaining"));
+        // Counts down on screen, from the session's end date like every other countdown of it.
+        new SecondTicker(remaining, [remaining, blocker = m_blocker] {
+            if (const std::optional<HardBlockSession> &session = blocker->hardSession())
+                remaining->setText(session->remainingFormatted());
+        });
         row->addWidget(remaining);
     } else {
         auto *balance = new QHBoxLayout;

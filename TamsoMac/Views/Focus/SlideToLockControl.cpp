@@ -106,6 +106,9 @@ void SlideToLockControl::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && knob.contains(event->position())) {
         m_pressAt = event->position();
         m_dragging = false;
+    } else {
+        // Whatever an earlier gesture left behind ends here: its release would otherwise be this one's.
+        cancelGesture();
     }
     event->accept();
 }
@@ -191,9 +194,27 @@ void SlideToLockControl::showEvent(QShowEvent *event)
     m_ticker.setShown(true);
 }
 
+void SlideToLockControl::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A disabled widget hears no release of the drag under way.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        cancelGesture();
+}
+
+void SlideToLockControl::cancelGesture()
+{
+    const bool moved = m_dragging;
+    m_pressAt.reset();
+    m_dragging = false;
+    if (moved && !m_confirmed)
+        springTo(0, kBackResponse);
+}
+
 void SlideToLockControl::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    cancelGesture();
     m_ticker.setShown(false);
     // Nobody sees the rest of a spring.
     m_spring.settle();

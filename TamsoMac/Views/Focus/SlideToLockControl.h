@@ -60,9 +60,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void release();
+    // Forgets a press or drag under way (a disabled or hidden control never hears its release) and
+    // sends the knob home.
+    void cancelGesture();
     void springTo(qreal target, double response);
     void tick();
 

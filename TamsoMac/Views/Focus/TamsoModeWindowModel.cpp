@@ -130,7 +130,10 @@ void TamsoModeWindowModel::changedIf(bool changedAny)
 
 void TamsoModeWindowModel::disappear()
 {
+    // The mark's own reset would be lost with the task: a window shown again must not keep "saved!" and
+    // a disabled button for good.
     m_softSavedTask.cancel();
+    setSoftSaved(false);
 }
 
 qint64 TamsoModeWindowModel::balance() const

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/SecondTicker.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
@@ -260,6 +261,8 @@ MenuBarView::MenuBarView(std::function<void()> onOpen, std::function<void()> onQ
             &MenuBarView::refresh);
     connect(AppBlocker::shared(), &AppBlocker::changed, this, &MenuBarView::refresh);
     connect(MacDayStreakManager::shared(), &MacDayStreakManager::currentStreakChanged, this, &MenuBarView::refresh);
+    // The hard session's time left counts down while the panel is open.
+    new SecondTicker(this, [this] { refresh(); });
     refresh();
 }
 

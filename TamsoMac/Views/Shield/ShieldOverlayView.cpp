@@ -17,12 +17,15 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSimple.h"
 #include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Components/SecondTicker.h"
 #include "TamsoMac/Components/SymbolView.h"
+#include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Views/Shield/ShieldIconBlock.h"
 #include "TamsoMac/Views/Shield/ShieldUnlockButton.h"
+#include "platform/SharedInstances.h"
 
 using GlassPainting::white;
 using GlassPainting::withOpacity;
@@ -328,6 +331,13 @@ QWidget *ShieldOverlayView::buildCard()
     if (const auto remaining = m_model.remainingTime()) {
         auto *text = new PlainLabel(*remaining, appFont(QStringLiteral("JetBrainsMono-Bold"), 28), Qt::white);
         text->setObjectName(QStringLiteral("shieldRemaining"));
+        // The time left counts down while the shield is up, from the running session's end date.
+        new SecondTicker(text, [text] {
+            if (!SharedInstances::exists<AppBlocker>())
+                return;
+            if (const std::optional<HardBlockSession> &session = AppBlocker::shared()->hardSession())
+                text->setText(session->remainingFormatted());
+        });
         auto *panelRow = row({ new SymbolView(QStringLiteral("timer"), 24, aura), text }, 8, QMargins(24, 12, 24, 12));
         auto *panel = new GlassSimple(16, aura, 0.1, 0.85, 0.28, 0.08, 1.0, panelRow);
         panel->setObjectName(QStringLiteral("shieldRemainingPanel"));

@@ -23,7 +23,9 @@ ShieldOverlayWindow::ShieldOverlayWindow(const ShieldContent &content, const QRe
     m_view->setWindowOpacity(0.0);
     m_view->prepare();
     m_view->show();
-    m_keepOnTop = display.keepOnTop(m_view->windowHandle());
+    // The window itself is never activated (a window manager would lose track of the app in front);
+    // the display takes the keyboard for it, so nothing typed reaches the app it covers.
+    m_keepOnTop = display.keepOnTopWithFocus(m_view->windowHandle());
 }
 
 ShieldOverlayWindow::~ShieldOverlayWindow()
@@ -49,5 +51,8 @@ void ShieldOverlayWindow::fadeIn(std::chrono::milliseconds duration)
 
 void ShieldOverlayWindow::fadeOut(std::chrono::milliseconds duration)
 {
+    // Going: the keyboard goes back to the app at once, before the button's action runs (a close-tab
+    // keystroke must reach the browser), and nothing needs keeping on top for the fade.
+    m_keepOnTop.reset();
     m_fade->fadeTo(0.0, duration);
 }

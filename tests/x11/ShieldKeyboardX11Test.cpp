@@ -1,0 +1,121 @@
+#include <QProcess>
+#include <QWindow>
+
+#include <chrono>
+#include <memory>
+
+#include "TamsoMac/Core/AppBlocker.h"
+#include "TamsoMac/Core/ScreenTimeTracker.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
+#include "X11Fixture.h"
+#include "platform/Platform.h"
+#include "platform/SharedInstances.h"
+#include "platform/linux/LinuxPlatform.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
+
+class ShieldKeyboardX11 : public X11Test
+{
+protected:
+    void TearDown() override
+    {
+        // The models go before the services they listen to.
+        resetSharedInstancesForTesting();
+        Platform::uninstall();
+        m_desktop.reset();
+        X11Test::TearDown();
+    }
+
+    void installDesktop()
+    {
+        m_desktop = std::make_unique<LinuxPlatform>();
+        Platform::install(m_desktop->services());
+    }
+
+    // Keys as a user types them, through the X server's test extension (xdotool, as on a desktop).
+    static bool xdotool(const QStringList &arguments)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    }
+
+private:
+    std::unique_ptr<LinuxPlatform> m_desktop;
+};
+
+} // namespace
+
+// The blocker, the shield and the tracker on the real platform layer and window manager: the blocked
+// app in front gets the shield, whatever is typed then goes to the shield, none of that time is booked
+// to the app, and the window manager's own switcher still takes the user to another app, which ends
+// the shield.
+TEST_F(ShieldKeyboardX11, NothingTypedReachesTheBlockedAppAndAltTabStillEndsTheShield)
+{
+    writeDesktopEntry(QStringLiteral("org.telegram.desktop"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Telegram Desktop\n"
+                                     "Exec=telegram-desktop\nStartupWMClass=TamsoTestChat\n"));
+    TestWindowProcess other({QStringLiteral("--class"), QStringLiteral("TamsoTestOther")});
+    TestWindowProcess chat({QStringLiteral("--class"), QStringLiteral("TamsoTestChat")});
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(chat.start());
+    ASSERT_TRUE(activate(other));
+
+    installDesktop();
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    ScreenTimeTracker *tracker = ScreenTimeTracker::shared();
+    AppBlocker *blocker = AppBlocker::shared();
+    SoftBlockConfig config = blocker->softConfig();
+    config.blockedBundleIds = {kTelegram};
+    config.blockedAppNames = {{kTelegram, QStringLiteral("Telegram")}};
+    blocker->setSoftConfig(config);
+    blocker->setTokenBalance(0);
+    blocker->activateSoft();
+
+    ASSERT_TRUE(activate(chat));
+    ASSERT_TRUE(waitUntil([&] {
+        scheduler().runPending();
+        return manager->shieldWindow() != nullptr;
+    })) << "no shield over the blocked app";
+    auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+    ASSERT_NE(window, nullptr);
+    ShieldOverlayView *view = window->view();
+    ASSERT_TRUE(waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }));
+    // The keyboard leaves the blocked app, which the window manager still counts as the active window.
+    EXPECT_TRUE(waitUntil([&] { return inputFocus() != chat.window(); }))
+        << "the keyboard focus stayed with the blocked app";
+    EXPECT_EQ(X11Window::activeWindow(x()), chat.window());
+
+    // "hi" and Ctrl+W, typed as the user would.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("hi")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
+
+    // A minute behind the shield: the stay checks keep it up, and none of it is the app's time.
+    advance(60s);
+    EXPECT_TRUE(manager->hasStayCondition()) << "the shield fell while the blocked app was still in front";
+    EXPECT_LT(tracker->todayEntries().value(kTelegram).totalSeconds, 1.0);
+
+    // The window manager's switcher still works and takes the user away: the shield goes.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")}));
+    ASSERT_TRUE(waitUntil([&] { return X11Window::activeWindow(x()) == other.window(); }))
+        << "Alt+Tab did not reach the other window; the active window is " << X11Window::activeWindow(x());
+    EXPECT_TRUE(waitUntil([&] {
+        advance(ShieldWindowManager::stayCheckInterval);
+        return !manager->isShowing();
+    })) << "the shield stayed after the switch to another app";
+
+    // Keys reach the server in order: once the other app has the next one, the earlier ones went
+    // wherever they went.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
+    EXPECT_TRUE(other.waitForLine(QStringLiteral("key z")))
+        << "the other app printed: " << other.lines().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(chat.hasLine(QStringLiteral("key h")));
+    EXPECT_FALSE(chat.hasLine(QStringLiteral("key i")));
+    EXPECT_FALSE(chat.hasLine(QStringLiteral("key ctrl+w")));
+    EXPECT_EQ(chat.lines().filter(QStringLiteral("key")), QStringList()) << "typed behind the shield";
+}

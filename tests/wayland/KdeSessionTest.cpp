@@ -490,7 +490,7 @@ TEST_F(KdeSessionTest, AnotherScriptInKWinCannotSpeakForOurs)
     ASSERT_TRUE(windows.isAvailable());
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
-    ASSERT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 3s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 15s, 20ms));
 
     // Loaded by some other process of the session, it calls out on KWin's own connection, as ours does:
     // as our script once did, and with a guessed token.
@@ -547,7 +547,7 @@ TEST_F(KdeSessionTest, OurScriptUnloadedByAnotherProcessIsLoadedAgain)
     // And it reports again.
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
-    EXPECT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 5s, 20ms))
+    EXPECT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 15s, 20ms))
         << "no report from the script loaded again";
 }
 

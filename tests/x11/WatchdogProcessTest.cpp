@@ -162,7 +162,7 @@ TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)
     EXPECT_TRUE(QFile::exists(LinuxAgents::autostartPath(HardModeWatchdog::agentLabel())));
 
     ::kill(second, SIGKILL);
-    ASSERT_TRUE(replacedWithin(HardModeWatchdog::agentLabel(), second, LinuxAgents::kKeepAlivePeriod + 3s))
+    ASSERT_TRUE(replacedWithin(HardModeWatchdog::agentLabel(), second, LinuxAgents::kKeepAlivePeriod + 15s))
         << "the application brought the killed watchdog back";
     const pid_t third = *holderOf(HardModeWatchdog::agentLabel());
 

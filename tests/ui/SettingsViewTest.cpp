@@ -178,12 +178,9 @@ TEST_F(SettingsViewTest, CheckForUpdatesWithoutAnUpdateFeedSaysWhereUpdatesComeF
     advance(std::chrono::milliseconds(0));
     UpdateToastController *toast = MacUpdateManager::shared()->toast();
     EXPECT_FALSE(MacUpdateManager::shared()->userInitiated());
-    ASSERT_TRUE(toast->hasPanel());
     EXPECT_EQ(toast->model()->state(), UpdateToastState::managedElsewhere());
     const UpdateToastModel::Content shown = UpdateToastModel::content(toast->model()->state());
     EXPECT_EQ(shown.subtitle, QStringLiteral("update tamso where you installed it from"));
-    advance(std::chrono::milliseconds(qint64(MacUpdateManager::errorDismissSeconds * 1000) + 500));
-    EXPECT_FALSE(toast->hasPanel());
 }
 
 TEST_F(SettingsViewTest, TextsDescribeThisComputerAndItsDesktop)

@@ -89,8 +89,9 @@ MacFocusModePill::Content MacFocusModePill::content(FocusMode mode, const SoftBl
         break;
     case FocusMode::soft:
         content.label = tamsoText(QStringLiteral("soft"));
-        content.detail = tamsoText(QStringLiteral("· %lld apps + %lld sites blocked"),
-                                   softConfig.blockedBundleIds.size(), softConfig.allBlockedDomains().size());
+        content.detail
+            = tamsoText(QStringLiteral("· %@ blocked"),
+                        appsAndSitesText(softConfig.blockedBundleIds.size(), softConfig.allBlockedDomains().size()));
         content.trailing = tamsoText(QStringLiteral("manage"));
         break;
     case FocusMode::hard:

@@ -18,7 +18,19 @@ public:
     void setColor(const QColor &color);
     // Long text breaks into lines, each centred.
     void setCentredParagraph();
+    // One line that never asks for more room than it is given: text wider than the label ends in "…"
+    // (names from the network can be any length).
+    void setElidedOneLine();
+    bool isElided() const { return m_elided; }
+    // The text as drawn at the label's current width.
+    QString shownText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_color;
+    bool m_elided = false;
 };

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "TamsoMac/Components/FrameTicker.h"
 #include "TamsoMac/Components/Sheet.h"
@@ -236,6 +237,7 @@ void SheetHost::showNext()
         m_current = m_queue.takeFirst();
     if (!m_current) {
         hide();
+        restoreWindow();
         return;
     }
     growWindowFor(m_current->sheetSize());
@@ -263,6 +265,23 @@ void SheetHost::growWindowFor(const QSize &sheetSize)
     QSize target = m_window->size().expandedTo(wanted);
     if (const QScreen *screen = m_window->screen())
         target = target.boundedTo(screen->availableGeometry().size()).expandedTo(m_window->size());
-    if (target != m_window->size())
-        m_window->resize(target);
+    if (target == m_window->size())
+        return;
+    if (!m_windowBeforeGrowth)
+        m_windowBeforeGrowth = QRect(m_window->pos(), m_window->size());
+    m_window->resize(target);
+    m_grownWindowSize = m_window->size();
+}
+
+void SheetHost::restoreWindow()
+{
+    const std::optional<QRect> before = std::exchange(m_windowBeforeGrowth, std::nullopt);
+    if (!before || !m_window)
+        return;
+    // A window the user resized, maximised or made full screen meanwhile keeps what the user chose.
+    if (m_window->size() != m_grownWindowSize
+        || (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    m_window->resize(before->size());
+    m_window->move(before->topLeft());
 }

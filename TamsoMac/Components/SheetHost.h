@@ -5,12 +5,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class Sheet;
 
 // The layer of a window that presents its sheets: it covers the whole window with a dimmed backdrop
 // (which takes every click, so nothing below reacts while a sheet is up) and centres the current
 // sheet on it. Sheets that arrive while one is up wait in a queue and follow in arrival order. The
-// host is hidden while no sheet is up.
+// host is hidden while no sheet is up. A sheet larger than its window grows the window while it is up;
+// once the last sheet has gone the window takes back its size and place.
 class SheetHost final : public QWidget
 {
     Q_OBJECT
@@ -66,6 +69,7 @@ private:
     void showNext();
     void layoutCurrent();
     void growWindowFor(const QSize &sheetSize);
+    void restoreWindow();
 
     QPointer<QWidget> m_window;
     QPointer<Sheet> m_current;
@@ -73,4 +77,7 @@ private:
     qreal m_backdropCornerRadius = 0;
     QImage m_beneath;
     bool m_capturePosted = false;
+    // The window's place and size before a sheet grew it, and the size it was grown to.
+    std::optional<QRect> m_windowBeforeGrowth;
+    QSize m_grownWindowSize;
 };

@@ -178,6 +178,11 @@ void MacAccountManager::startPairing()
     if (m_linkedUid)
         return;
     cancelPairingLoop();
+    // Retrying helps a network that is down, never settings that are missing.
+    if (!isBackendConfigured()) {
+        setPairing(PairingState::unavailable());
+        return;
+    }
     requestPairing(m_pairingGeneration);
 }
 

@@ -61,6 +61,8 @@ public:
             signingIn,
             // The last attempt failed; a new one starts 3 seconds later.
             failed,
+            // This copy names no account service: there is nothing to ask, so no loop runs.
+            unavailable,
         };
 
         PairingState() = default;
@@ -69,6 +71,7 @@ public:
         static PairingState waiting(const QString &rid, const QString &code);
         static PairingState signingIn() { return PairingState(Kind::signingIn); }
         static PairingState failed() { return PairingState(Kind::failed); }
+        static PairingState unavailable() { return PairingState(Kind::unavailable); }
 
         Kind kind() const { return m_kind; }
         // Empty in every state but waiting.
@@ -152,7 +155,8 @@ public:
     // Set when a link ended because the account was gone or refused; cleared when a mirror starts.
     bool linkRevoked() const { return m_linkRevoked; }
 
-    // Starts a fresh pairing loop (a running one is abandoned). Does nothing while linked.
+    // Starts a fresh pairing loop (a running one is abandoned). Does nothing while linked; without an
+    // account service configured it says so (unavailable) and starts none.
     void startPairing();
     // Abandons the pairing loop: nothing it had under way writes pairing() or signs in afterwards.
     void stopPairing();

@@ -35,12 +35,12 @@ const Table &english()
                        "scrolling."),
         QStringLiteral("i'm a solo developer. on the other side \u2014 thousands of engineers, paid to keep you "
                        "scrolling."),
-        QStringLiteral("no ads, no algorithms. your data never leaves your mac \u2014 i literally can't see it."),
+        QStringLiteral("no ads, no algorithms. your data never leaves this computer \u2014 i literally can't see it."),
         QStringLiteral("solo developer, dad of two. i was losing my evenings to {app1} \u2014 and my kids noticed "
                        "before i did."),
         QStringLiteral("solo developer, dad of two. i was losing my evenings to my screen \u2014 and my kids noticed "
                        "before i did."),
-        QStringLiteral("i built tamso so your screen time data never leaves your mac. i can't see it \u2014 by "
+        QStringLiteral("i built tamso so your screen time data never leaves this computer. i can't see it \u2014 by "
                        "design."),
         QStringLiteral("my hand would reach for the phone before my brain even asked."),
         QStringLiteral("scrolling was the easiest way to not think. it\u00A0never helped."),
@@ -58,10 +58,11 @@ const Table &russian()
         QStringLiteral("давай настроим"),
         QStringLiteral("я соло-разработчик. на той стороне — инженеры {app1}, которым платят за твой скроллинг."),
         QStringLiteral("я соло-разработчик. на той стороне — тысячи инженеров, которым платят за твой скроллинг."),
-        QStringLiteral("без рекламы, без алгоритмов. твои данные не покидают mac — я их физически не вижу."),
+        QStringLiteral("без рекламы, без алгоритмов. твои данные не покидают этот компьютер — я их физически не вижу."),
         QStringLiteral("соло-разработчик, папа двоих. я терял вечера в {app1} — и дети заметили это раньше меня."),
         QStringLiteral("соло-разработчик, папа двоих. я терял вечера в экране — и дети заметили это раньше меня."),
-        QStringLiteral("я сделал тамсо так, что данные о твоём экране не покидают mac. я их не вижу — намеренно."),
+        QStringLiteral(
+            "я сделал тамсо так, что данные о твоём экране не покидают этот компьютер. я их не вижу — намеренно."),
         QStringLiteral("рука тянулась к телефону раньше, чем мозг успевал спросить."),
         QStringLiteral("скроллинг был самым простым способом не думать. он не помогал."),
         QStringLiteral("я знаю эти поздние часы. тамсо не будет их судить — просто защитит."),

@@ -51,8 +51,12 @@ void MacUpdateManager::start(SelfUpdater::Settings settings)
 
 void MacUpdateManager::checkNow()
 {
-    if (!m_updater)
+    // A copy built without a feed is updated by whatever installed it, as a package-managed one is;
+    // a press that changed nothing on screen would read as a broken button.
+    if (!m_updater) {
+        m_toast->show(UpdateToastState::managedElsewhere(), errorDismissSeconds);
         return;
+    }
     m_userInitiated = true;
     // A release already downloading or installing goes on, its toast showing where it is.
     if (!m_updater->checkForUpdates())

@@ -31,7 +31,8 @@ public:
     void start();
     // The same with other settings (tests, a development build pointed at a local feed).
     void start(SelfUpdater::Settings settings);
-    // "check for updates": a check the user asked for; with no updater nothing at all happens.
+    // "check for updates": a check the user asked for; with no updater the toast says that updates come
+    // from where this copy was installed.
     void checkNow();
 
     // How the app ends and starts the new version once an update is in place (set by the process

@@ -14,6 +14,12 @@
 
 namespace {
 
+// Where a table keeps one plural form of a key: no English text holds this separator.
+QString pluralFormKey(const QString &key, const QString &category)
+{
+    return key + QChar(0x1F) + category;
+}
+
 const QString kBundleName = QStringLiteral(TAMSO_BUNDLE_NAME);
 const QString kBuildTreeBundle = QStringLiteral(TAMSO_BUNDLE_BUILD_DIR);
 
@@ -181,13 +187,58 @@ const QHash<QString, QString> &Bundle::table(const QString &language) const
             if (file.open(QIODevice::ReadOnly)) {
                 const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
                 for (auto entry = object.begin(); entry != object.end(); ++entry) {
-                    if (entry.value().isString())
+                    if (entry.value().isString()) {
                         strings.insert(entry.key(), entry.value().toString());
+                    } else if (entry.value().isObject()) {
+                        const QJsonObject forms = entry.value().toObject();
+                        for (auto form = forms.begin(); form != forms.end(); ++form) {
+                            if (form.value().isString())
+                                strings.insert(pluralFormKey(entry.key(), form.key()), form.value().toString());
+                        }
+                    }
                 }
             }
         }
     }
     return *m_tables.insert(language, strings);
+}
+
+QString Bundle::localizedCount(const QString &one, const QString &other, qint64 count) const
+{
+    return localizedCount(one, other, count, QLocale().name().section(QLatin1Char('_'), 0, 0));
+}
+
+QString Bundle::localizedCount(const QString &one, const QString &other, qint64 count, const QString &language) const
+{
+    const auto &strings = table(language);
+    for (const QString &category : {pluralCategory(language, count), QStringLiteral("other")}) {
+        const auto it = strings.constFind(pluralFormKey(other, category));
+        if (it != strings.constEnd() && !it->isEmpty())
+            return *it;
+    }
+    // No forms: a translation of the English form the number takes, else one text for every number.
+    const bool singular = pluralCategory(QStringLiteral("en"), count) == QLatin1String("one");
+    for (const QString &key : singular ? QStringList {one, other} : QStringList {other}) {
+        const auto it = strings.constFind(key);
+        if (it != strings.constEnd() && !it->isEmpty())
+            return *it;
+    }
+    return singular ? one : other;
+}
+
+QString Bundle::pluralCategory(const QString &language, qint64 count)
+{
+    const quint64 n = count < 0 ? 0 - quint64(count) : quint64(count);
+    if (language == QLatin1String("ru") || language == QLatin1String("uk") || language == QLatin1String("be")) {
+        const quint64 lastDigit = n % 10;
+        const quint64 lastTwo = n % 100;
+        if (lastDigit == 1 && lastTwo != 11)
+            return QStringLiteral("one");
+        if (lastDigit >= 2 && lastDigit <= 4 && (lastTwo < 12 || lastTwo > 14))
+            return QStringLiteral("few");
+        return QStringLiteral("many");
+    }
+    return n == 1 ? QStringLiteral("one") : QStringLiteral("other");
 }
 
 QString tamsoText(const QString &key)

@@ -46,6 +46,15 @@ public:
     QString localizedString(const QString &key) const;
     QString localizedString(const QString &key, const QString &language) const;
 
+    // A text that counts something, in the form its number takes. The English keys are the singular and
+    // the plural; a string table gives a language's forms as an object under the plural key, by plural
+    // category ({"one": ..., "few": ..., "many": ..., "other": ...}), or one text for every number.
+    QString localizedCount(const QString &one, const QString &other, qint64 count) const;
+    QString localizedCount(const QString &one, const QString &other, qint64 count, const QString &language) const;
+    // The plural category of a whole number in a language: "one", "few", "many" or "other" (English and
+    // languages without rules here: "one" for 1 alone).
+    static QString pluralCategory(const QString &language, qint64 count);
+
     // The languages the bundle speaks: English (its keys) and one per string table ("ru").
     QStringList localizations() const;
     // Those of them the user prefers, in the order of the user's interface languages; English alone when

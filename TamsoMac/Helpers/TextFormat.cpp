@@ -132,3 +132,10 @@ QString fillFormat(const QString &format, const QList<FormatArg> &args)
     result.append(text.sliced(start));
     return result;
 }
+
+QString appsAndSitesText(qint64 apps, qint64 sites)
+{
+    return tamsoText(QStringLiteral("%@ + %@"),
+                     tamsoCountText(QStringLiteral("%lld app"), QStringLiteral("%lld apps"), apps),
+                     tamsoCountText(QStringLiteral("%lld site"), QStringLiteral("%lld sites"), sites));
+}

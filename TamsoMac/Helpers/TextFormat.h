@@ -48,6 +48,17 @@ private:
 // "%f"), stays as it stands; any other "%" is kept as an ordinary character.
 QString fillFormat(const QString &format, const QList<FormatArg> &args);
 
+// A screen text that counts something, in the form its number takes, with the count as its first value:
+// tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), days).
+template<typename... Args>
+QString tamsoCountText(const QString &one, const QString &other, qint64 count, const Args &...args)
+{
+    return fillFormat(Bundle::tamso().localizedCount(one, other, count), {FormatArg(count), FormatArg(args)...});
+}
+
+// "3 apps + 1 site": the blocked apps and sites of a session, each counted in its own form.
+QString appsAndSitesText(qint64 apps, qint64 sites);
+
 // The screen text for a key in the current locale, its placeholders filled:
 // tamsoText(QStringLiteral("track %@"), name).
 template<typename... Args> QString tamsoText(const QString &key, const Args &...args)

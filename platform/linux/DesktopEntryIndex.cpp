@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "platform/SharedInstances.h"
 
 namespace {
@@ -24,6 +26,19 @@ QString resolvedProgramPath(const QString &program)
         return {};
     const QString canonical = QFileInfo(found).canonicalFilePath();
     return canonical.isEmpty() ? found : canonical;
+}
+
+// The folder itself when it exists, else its closest existing parent; empty when none exists.
+QString nearestExistingAncestor(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return {};
+        path = parent;
+    }
+    return path;
 }
 
 } // namespace
@@ -56,6 +71,22 @@ QStringList DesktopEntryIndex::applicationFolders()
     return folders;
 }
 
+void DesktopEntryIndex::folderChanged(const QString &path)
+{
+    // An ancestor watched for a missing folder changes for many other reasons: only a step towards
+    // that folder (it, or a folder on the way to it, now exists) is worth reading everything again.
+    const bool watchedForEntries = m_watcher->directories().contains(path)
+        && std::none_of(m_missingFolders.cbegin(), m_missingFolders.cend(),
+                        [&path](const QString &ancestor) { return ancestor == path; });
+    bool closer = false;
+    for (auto it = m_missingFolders.cbegin(); it != m_missingFolders.cend(); ++it)
+        closer = closer || nearestExistingAncestor(it.key()) != it.value();
+    if (!watchedForEntries && !closer)
+        return;
+    m_dirty = true;
+    emit changed();
+}
+
 void DesktopEntryIndex::ensureLoaded()
 {
     const QStringList folders = applicationFolders();
@@ -78,15 +109,20 @@ void DesktopEntryIndex::load(const QStringList &folders)
     m_byProgramPath.clear();
 
     m_watcher = std::make_unique<QFileSystemWatcher>();
-    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, [this] {
-        m_dirty = true;
-        emit changed();
-    });
+    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this,
+            [this](const QString &path) { folderChanged(path); });
+    m_missingFolders.clear();
 
     QSet<QString> seen; // ids decided already, deleted (Hidden) ones included
     for (const QString &folder : folders) {
-        if (!QFileInfo(folder).isDir())
+        if (!QFileInfo(folder).isDir()) {
+            const QString ancestor = nearestExistingAncestor(folder);
+            if (!ancestor.isEmpty()) {
+                m_missingFolders.insert(folder, ancestor);
+                m_watcher->addPath(ancestor);
+            }
             continue;
+        }
         m_watcher->addPath(folder);
         const QDir base(folder);
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,

@@ -14,7 +14,8 @@ class QFileSystemWatcher;
 // The application entries of the XDG data folders, by the rules of the format: the user's folder comes
 // before the system's, the first file of an id wins (so a user entry overrides the system entry of the
 // same id, and a user entry marked Hidden deletes it), subfolders give ids with dashes. Read lazily and
-// again after a folder changed.
+// again after a folder changed, or after a missing folder came into being (the first application
+// installed for the user makes ~/.local/share/applications).
 class DesktopEntryIndex final : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ signals:
 private:
     void ensureLoaded();
     void load(const QStringList &folders);
+    void folderChanged(const QString &path);
 
     QStringList m_folders;
     bool m_loaded = false;
@@ -64,4 +66,6 @@ private:
     QHash<QString, qsizetype> m_byProgramName;
     QHash<QString, qsizetype> m_byProgramPath;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
+    // Each missing applications folder with its nearest existing ancestor, which is watched instead.
+    QHash<QString, QString> m_missingFolders;
 };

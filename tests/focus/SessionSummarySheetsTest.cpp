@@ -56,6 +56,12 @@ TEST_F(SessionSummarySheetsTest, TheSoftRecapTalksAboutTheOpens)
           QStringLiteral("200 → 600 tokens (2 opens)")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
 
+    // One slip is one open, not "1 opens".
+    const QStringList single = MacSoftSessionSummarySheet(soft(1, 10), {}).shownTexts();
+    EXPECT_TRUE(single.contains(QStringLiteral("open")));
+    EXPECT_TRUE(single.contains(QStringLiteral("200 → 200 tokens (1 open)")));
+    EXPECT_FALSE(single.contains(QStringLiteral("opens")));
+
     MacSoftSessionSummarySheet unmeasured(soft(0, 0), {});
     EXPECT_FALSE(unmeasured.showsDuration()) << "no start was stored: only the two figures";
     EXPECT_FALSE(unmeasured.shownTexts().contains(QStringLiteral("protected this session")));

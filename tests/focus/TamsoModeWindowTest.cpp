@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QScrollArea>
 
 #include <limits>
 
@@ -516,6 +517,45 @@ TEST_F(TamsoModeWindowTest, SurrenderOpensTheRitualOverTheSheet)
     EXPECT_FALSE(sheet->showSurrenderConfirm());
     EXPECT_TRUE(blocker().hardSession());
     EXPECT_TRUE(sheet->activeHardCard()->isVisibleTo(sheet));
+}
+
+TEST_F(TamsoModeWindowTest, AnEndedHardSessionMakesWayForItsSummary)
+{
+    // The ritual's hold ends the session: the sheet goes, the summary has the window to itself.
+    blocker().setTokenBalance(1'000);
+    ASSERT_TRUE(blocker().activateHard({}, {}, 500, 120));
+    advance(2min);
+    TamsoModeWindow *sheet = open();
+    click(sheet->activeHardCard()->surrenderButton());
+    ASSERT_TRUE(sheet->surrenderSheet());
+    EXPECT_FALSE(sheet->scrollArea()->isVisible()) << "only the ritual shows over the sheet";
+    blocker().surrenderHard();
+    scheduler().runPending();
+    ASSERT_TRUE(summaries().surrenderSummary());
+    EXPECT_FALSE(sheetOpen());
+
+    // A session that runs out while the sheet is open does the same.
+    summaries().setSurrenderSummary(std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(blocker().activateHard({}, {}, 500, 30));
+    open();
+    ASSERT_TRUE(sheetOpen());
+    advance(31min);
+    scheduler().runPending();
+    ASSERT_TRUE(summaries().hardSummary());
+    EXPECT_FALSE(sheetOpen());
+}
+
+TEST_F(TamsoModeWindowTest, TheSheetComesBackWhenTheRitualIsLeft)
+{
+    blocker().setTokenBalance(1'000);
+    ASSERT_TRUE(blocker().activateHard({}, {}, 500, 120));
+    advance(2min);
+    TamsoModeWindow *sheet = open();
+    click(sheet->activeHardCard()->surrenderButton());
+    sheet->surrenderSheet()->dismiss();
+    EXPECT_TRUE(sheet->scrollArea()->isVisible());
+    EXPECT_TRUE(sheetOpen());
 }
 
 TEST_F(TamsoModeWindowTest, NothingOfAClosedSheetRunsLater)

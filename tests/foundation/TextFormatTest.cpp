@@ -33,7 +33,9 @@ protected:
         ASSERT_TRUE(logo.save(bundle + QStringLiteral("/Images/app_logo.png")));
         QFile table(bundle + QStringLiteral("/Strings/ru.json"));
         ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-        table.write(R"({"got it": "понятно", "track %@": "отслеживать %@", "%lld tokens": "%lld токенов"})");
+        table.write(R"({"got it": "понятно", "track %@": "отслеживать %@", "%lld tokens": "%lld токенов",
+            "%lld days": {"one": "%lld день", "few": "%lld дня", "many": "%lld дней"},
+            "%lld apps": "приложений: %lld"})");
         table.close();
         Bundle::setOverrideForTesting(bundle);
         m_bundlePath = bundle;
@@ -99,6 +101,43 @@ TEST_F(TextFormatTest, ScreenTextsComeFromTheLocaleTableThenGetFilled)
     EXPECT_EQ(tamsoText(QStringLiteral("%lld tokens"), 12), QStringLiteral("12 токенов"));
     // An untranslated key shows its English text.
     EXPECT_EQ(tamsoText(QStringLiteral("not in the table %lld"), 4), QStringLiteral("not in the table 4"));
+}
+
+TEST_F(TextFormatTest, CountedTextsTakeTheFormTheirNumberNeeds)
+{
+    useTestBundle();
+    struct Case
+    {
+        const char *name;
+        qint64 count;
+        const char *english;
+        const char *russian;
+    };
+    const Case cases[] = {
+        {"one", 1, "1 day", "1 день"},
+        {"zero", 0, "0 days", "0 дней"},
+        {"two to four", 3, "3 days", "3 дня"},
+        {"eleven to fourteen", 12, "12 days", "12 дней"},
+        {"twenty-one", 21, "21 days", "21 день"},
+        {"twenty-two", 22, "22 days", "22 дня"},
+        {"one hundred eleven", 111, "111 days", "111 дней"},
+        {"negative one", -1, "-1 day", "-1 день"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), c.count),
+                  QString::fromUtf8(c.english));
+        const ScopedLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
+        EXPECT_EQ(tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), c.count),
+                  QString::fromUtf8(c.russian));
+    }
+
+    // A table with one text for every number, and a language with none, still count.
+    const ScopedLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(tamsoCountText(QStringLiteral("%lld app"), QStringLiteral("%lld apps"), 1),
+              QStringLiteral("приложений: 1"));
+    EXPECT_EQ(tamsoCountText(QStringLiteral("%lld site"), QStringLiteral("%lld sites"), 1), QStringLiteral("1 site"));
+    EXPECT_EQ(appsAndSitesText(1, 52), QStringLiteral("приложений: 1 + 52 sites"));
 }
 
 TEST_F(TextFormatTest, ImagesAreFoundInTheImagesFolderAndAMissingOneIsNoError)

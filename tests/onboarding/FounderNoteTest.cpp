@@ -24,7 +24,7 @@ TEST_F(FounderNoteTest, AgePicksTheVoiceAndThePhoto)
     EXPECT_TRUE(plainText(dry.paragraphs.at(0)).startsWith(QStringLiteral("i'm a solo developer.")));
     EXPECT_EQ(
         plainText(dry.paragraphs.at(2)),
-        QStringLiteral("no ads, no algorithms. your data never leaves your mac \u2014 i literally can't see it."));
+        QStringLiteral("no ads, no algorithms. your data never leaves this computer \u2014 i literally can't see it."));
 
     const MacFounderNote family = englishNote(28, {});
     EXPECT_EQ(family.photoName, QStringLiteral("founder_photo_family"));
@@ -131,6 +131,21 @@ TEST_F(FounderNoteTest, TheFirstPreferredLanguagePicksRussianOrEnglish)
                       QStringLiteral(
                           "соло-разработчик, папа двоих. я терял вечера в YouTube — и дети заметили это раньше меня."));
             EXPECT_EQ(note.ctaTitle, QStringLiteral("давай настроим"));
+        }
+    }
+}
+
+TEST_F(FounderNoteTest, ThePrivacyLineSpeaksOfThisComputerInBothLanguages)
+{
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (int age : {27, 28}) {
+            SCOPED_TRACE((language + QLatin1Char(' ') + QString::number(age)).toStdString());
+            const MacFounderNote note = MacFounderNoteComposer::compose(age, {}, {}, {language});
+            const QString privacy = plainText(note.paragraphs.at(2));
+            EXPECT_FALSE(privacy.contains(QStringLiteral("mac"), Qt::CaseInsensitive)) << privacy.toStdString();
+            EXPECT_TRUE(privacy.contains(language == QLatin1String("ru") ? QStringLiteral("этот компьютер")
+                                                                         : QStringLiteral("this computer")))
+                << privacy.toStdString();
         }
     }
 }

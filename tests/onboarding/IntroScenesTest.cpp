@@ -218,6 +218,55 @@ TEST_F(IntroScenesTest, AvatarPickStoresTheChoiceAndUnlocksContinue)
     EXPECT_EQ(store->selectedPresetId(), id) << "continue writes nothing";
 }
 
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void flushPaints()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(IntroScenesTest, AChoiceIsDrawnAtOnceOnAGridWithNoBoxOfItsOwn)
+{
+    MacAvatarStore *store = MacAvatarStore::shared();
+    MacAvatarPickScene scene([] {}, store);
+    present(scene);
+    advance(1s);
+    flushPaints();
+    // The grid is drawn over the scene's backdrop: nothing fills a box behind it.
+    EXPECT_FALSE(scene.grid()->autoFillBackground());
+
+    for (const QString &id : {store->presetIds().at(2), store->presetIds().at(4)}) {
+        SCOPED_TRACE(id.toStdString());
+        PaintCounter counter(scene.grid());
+        click(scene.grid(), scene.thumbRect(id).center().toPoint());
+        advance(seconds(0.05));
+        flushPaints();
+        EXPECT_GT(counter.paints, 0) << "the ring moves without waiting for a resize";
+        const int during = counter.paints;
+        advance(1s);
+        flushPaints();
+        EXPECT_GT(counter.paints, during) << "every frame of the spring is drawn";
+    }
+}
+
 TEST_F(IntroScenesTest, AStoredChoiceWithoutItsSheetStillCountsAsAChoice)
 {
     MacAvatarStore *store = MacAvatarStore::shared();
@@ -264,6 +313,40 @@ TEST_F(IntroScenesTest, QuizAgePageAndScreenTimeRows)
     EXPECT_EQ(answers.quizStep(), 2) << "the second click's move changes nothing";
     EXPECT_EQ(answers.screenTime(), ScreenTimeBucket::h6to8);
     EXPECT_EQ(quiz.capsuleFill(2), 1);
+}
+
+TEST_F(IntroScenesTest, QuizAnswersSitCentredUnderTheQuestion)
+{
+    struct Case
+    {
+        const char *name;
+        int step;
+        QString firstChoice;
+    };
+    const Case cases[] = {
+        {"screen time rows", 1, QStringLiteral("screenTime.") + rawValue(allScreenTimeBuckets().first())},
+        {"reason chips", 2, QStringLiteral("why.") + rawValue(allWhyReasons().first())},
+        {"app chips", 3, QStringLiteral("app.") + rawValue(gridCases().first())},
+    };
+    for (const QSize size : {QSize(960, 640), QSize(1280, 800)}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()));
+            MacIntroAnswers answers;
+            answers.setQuizStep(c.step);
+            MacQuizScene quiz(&answers, [] {});
+            present(quiz, size);
+            advance(1s);
+            auto *choice = quiz.findChild<QAbstractButton *>(c.firstChoice);
+            ASSERT_TRUE(choice);
+            QWidget *block = choice->parentWidget();
+            QWidget *page = block->parentWidget();
+            const int blockCentre = block->geometry().center().x();
+            EXPECT_NEAR(blockCentre, page->width() / 2, 1)
+                << "block " << block->geometry().x() << "+" << block->width() << " on a page " << page->width();
+            EXPECT_LE(block->width(), page->width());
+            EXPECT_GE(block->width(), 300) << "still as wide as its limit allows";
+        }
+    }
 }
 
 TEST_F(IntroScenesTest, QuizReasonsTakeTwoAndMoveOnEvenIfOneIsTakenBack)
@@ -552,6 +635,12 @@ TEST_F(IntroScenesTest, HowItWorksRevealsTheRuleLineByLine)
         EXPECT_DOUBLE_EQ(scene.cardRect(i).width(), (520 - 12) / 2.0);
     }
     EXPECT_DOUBLE_EQ(scene.cardRect(0).center().y(), scene.cardRect(1).center().y());
+    // One row of two equal cards, whatever their texts need, at both window sizes.
+    for (const QSize size : {QSize(960, 640), QSize(700, 600)}) {
+        scene.resize(size);
+        EXPECT_DOUBLE_EQ(scene.cardRect(0).height(), scene.cardRect(1).height()) << size.width();
+        EXPECT_DOUBLE_EQ(scene.cardRect(0).top(), scene.cardRect(1).top()) << size.width();
+    }
 }
 
 TEST_F(IntroScenesTest, FounderNoteLaysOutTheLetterAndFadesItInOrder)

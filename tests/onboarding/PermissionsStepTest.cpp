@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QGraphicsEffect>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -104,7 +106,7 @@ TEST_F(PermissionsStepTest, RowsShowEachBrowserInLowerCaseWithItsState)
     const Case cases[] = {
         {"not asked yet", Permission::NotDetermined, "reads the address of the open page", false},
         {"granted", Permission::Granted, "reads the address of the open page", true},
-        {"denied", Permission::Denied, "denied — enable in system settings", false},
+        {"denied", Permission::Denied, "denied — enable in your desktop's settings", false},
         {"given, browser still running", Permission::RestartRequired, "restart firefox to finish", false},
     };
     for (const Case &c : cases) {
@@ -249,4 +251,24 @@ TEST_F(PermissionsStepTest, AGrantSeenOnScreenSpringsTheMarkIn)
     EXPECT_FALSE(row->isGranted());
     EXPECT_FALSE(row->isAnimating());
     EXPECT_EQ(row->grantedAmount(), 0);
+}
+
+TEST_F(PermissionsStepTest, TheSheetsBackButtonKeepsClearOfTheTitle)
+{
+    QWidget window;
+    window.resize(960, 700);
+    window.show();
+    auto *sheet = new MacPermissionsSheet;
+    SheetHost::of(&window)->present(sheet);
+    QCoreApplication::sendPostedEvents();
+    QWidget *title = nullptr;
+    for (QLabel *label : sheet->step()->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("grant")))
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    const QRect titleRect(title->mapTo(sheet, QPoint()), title->size());
+    const QRect back = sheet->backButton()->geometry();
+    EXPECT_GE(titleRect.top(), back.bottom() + 4)
+        << "title at " << titleRect.top() << ", button ends at " << back.bottom();
 }

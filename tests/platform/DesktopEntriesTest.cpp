@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include "PollUntil.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
@@ -286,4 +287,38 @@ TEST(AppIdAliases, MapsLinuxPackagingsToTheIdsOfTheSystemsTables)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AppIdAliases::systemId(c.desktopId), c.systemId);
     }
+}
+
+TEST_F(DesktopEntryIndexTest, FoldersMadeAfterTheStartAreWatchedFromTheirParents)
+{
+    // The user has installed nothing yet, and one system data folder does not exist at all.
+    ASSERT_TRUE(QDir(dataHome() + QStringLiteral("/applications")).removeRecursively());
+    const QString laterShare = systemDataDir() + QStringLiteral("/later/share");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(systemDataDir() + u':' + laterShare));
+    writeDesktopEntry(QStringLiteral("discord"), entryText(QStringLiteral("Discord")), true);
+
+    DesktopEntryIndex index;
+    EXPECT_EQ(ids(index.visibleEntries()), QStringList {QStringLiteral("discord=Discord")});
+    QSignalSpy changed(&index, &DesktopEntryIndex::changed);
+
+    // Other files beside the missing folder are no reason to read everything again.
+    QFile unrelated(dataHome() + QStringLiteral("/recently-used.xbel"));
+    ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
+    unrelated.close();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(changed.count(), 0);
+
+    // The first application installed for the user makes the folder and its entry.
+    ASSERT_TRUE(QDir().mkpath(dataHome() + QStringLiteral("/applications")));
+    writeDesktopEntry(QStringLiteral("vesktop"), entryText(QStringLiteral("Vesktop")));
+    EXPECT_TRUE(waitForEntry(index, QStringLiteral("vesktop")));
+
+    // A folder several levels below what exists is followed level by level.
+    ASSERT_TRUE(QDir().mkpath(laterShare + QStringLiteral("/applications")));
+    QFile later(laterShare + QStringLiteral("/applications/slack.desktop"));
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    later.write(entryText(QStringLiteral("Slack")).toUtf8());
+    later.close();
+    EXPECT_TRUE(waitForEntry(index, QStringLiteral("slack")));
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 
 #include "TamsoMac/Core/MacAvatarStore.h"
+#include "TamsoMac/Core/MacFriendsMirror.h"
+#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Social/MacChallengeAvatarBubble.h"
@@ -275,4 +277,38 @@ TEST_F(ChallengeCardTest, TheCardPicksItsFormAndTheUsersMoodPicture)
                                  MacAvatarStore::shared());
     EXPECT_EQ(pendingCard.findChild<QWidget *>(u"progressBar"_s), nullptr);
     EXPECT_EQ(pendingCard.findChild<QLabel *>(u"pendingText"_s)->text(), u"waiting for opponent"_s);
+}
+
+TEST_F(ChallengeCardTest, TheFriendsBubbleIsSolidAndShowsTheFriendsPhoto)
+{
+    MacAvatarStore *store = MacAvatarStore::shared();
+    store->setSelectedPresetId(store->presetIds().first());
+    const MacChallenge running = challenge(MacChallenge::Kind::p2p, u"active"_s);
+
+    // Without a photo: a letter on a solid disc, the user's picture hidden where the bubbles overlap.
+    {
+        MacChallengeCard card(running, kMe, 3, u"A"_s, store);
+        card.resize(card.sizeHint().expandedTo(QSize(420, 120)));
+        ASSERT_NE(card.opponentBubble(), nullptr);
+        EXPECT_EQ(card.opponentBubble()->content(), Content::initial);
+        EXPECT_EQ(card.opponentBubble()->avatar()->face().plate.alpha(), 255);
+        const QImage shot = card.opponentBubble()->grab().toImage();
+        // Where the user's bubble lies under it, the friend's circle covers it fully.
+        const QPoint overlap = card.opponentBubble()->avatar()->circleRect().center().toPoint() - QPoint(18, 0);
+        EXPECT_EQ(shot.pixelColor(overlap).alpha(), 255);
+    }
+
+    // A friend with a photo shows it, as the friends page does.
+    const QString address = u"https://example.com/mia.png"_s;
+    MacRemoteAvatarCache::shared()->insertForTesting(address, solid(QSize(20, 20), Qt::blue));
+    MacFriendProfile rival;
+    rival.uid = kRival;
+    rival.displayName = u"mia.p"_s;
+    rival.photoURL = address;
+    MacFriendsMirror::shared()->setFriendsForTesting(QList<MacFriendProfile> {rival}, 0);
+    EXPECT_FALSE(MacChallengeCard::opponentImage(running, kMe).isNull());
+    MacChallengeCard card(running, kMe, 3, u"A"_s, store);
+    EXPECT_EQ(card.opponentBubble()->content(), Content::picture);
+    // Seen from the other side, the creator is the friend: not the user's own photo.
+    EXPECT_TRUE(MacChallengeCard::opponentImage(running, kRival).isNull());
 }

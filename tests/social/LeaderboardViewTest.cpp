@@ -1,12 +1,17 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "SocialPageTest.h"
+#include "TamsoMac/Components/PlainLabel.h"
+#include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacFriendsMirror.h"
 #include "TamsoMac/Views/Social/MacLeaderboardPodium.h"
 #include "TamsoMac/Views/Social/MacLeaderboardView.h"
+#include "TamsoMac/Views/Social/SocialAvatarView.h"
 
 using namespace Qt::StringLiterals;
 using Period = MacRankingPeriod;
@@ -206,4 +211,103 @@ TEST_F(LeaderboardViewTest, AnEmptyListSaysSoAndInvites)
     QTest::mouseClick(view->findChild<QAbstractButton *>(u"inviteButton"_s), Qt::LeftButton);
     ASSERT_TRUE(view->showShareSheet());
     EXPECT_EQ(view->shareSheet()->sheetSize(), QSize(460, 720));
+}
+
+TEST_F(LeaderboardViewTest, ARefreshKeepsTheListWhereTheReaderLeftIt)
+{
+    MacAccountManager::shared()->setLinkedUidForTesting(u"me"_s);
+    MacLeaderboardView *view = page(ranking(40, 0));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(view->listScrollArea(), nullptr);
+    QScrollBar *bar = view->listScrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600) << "forty rows overflow the window";
+    bar->setValue(600);
+
+    // A friend's change (as each arriving photo does) builds the page anew.
+    emit MacFriendsMirror::shared()->friendsChanged();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(view->listScrollArea(), nullptr);
+    EXPECT_EQ(view->listScrollArea()->verticalScrollBar()->value(), 600);
+
+    // A new period starts from the top.
+    view->setPeriod(Period::week);
+    scripted.requests.last().completion(ranking(40, 0));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->listScrollArea()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(LeaderboardViewTest, TheUsersOwnPictureComesFromTheAvatarStore)
+{
+    MacAccountManager::shared()->setLinkedUidForTesting(u"me"_s);
+    ASSERT_FALSE(MacAvatarStore::shared()->presetIds().isEmpty());
+    MacAvatarStore::shared()->setSelectedPresetId(MacAvatarStore::shared()->presetIds().first());
+    ASSERT_FALSE(MacAvatarStore::shared()->image(MacAvatarFrame::mildHappy).isNull());
+
+    // On the podium (second place) and in the rows and the pinned bar (fifth place).
+    for (const int place : {2, 5}) {
+        SCOPED_TRACE(place);
+        scripted.requests.clear();
+        MacLeaderboardView *view = page(ranking(6, place));
+        QList<SocialAvatarView *> mine;
+        if (place <= 3) {
+            auto *podium = view->findChild<MacLeaderboardPodium *>();
+            ASSERT_NE(podium, nullptr);
+            mine = podium->columnWidgets().at(0)->findChildren<SocialAvatarView *>();
+        } else {
+            for (const QString &name : {u"row-5"_s, u"rankBar"_s}) {
+                QWidget *row = view->findChild<QWidget *>(name);
+                ASSERT_NE(row, nullptr) << name.toStdString();
+                mine += row->findChildren<SocialAvatarView *>();
+            }
+        }
+        ASSERT_FALSE(mine.isEmpty());
+        for (SocialAvatarView *avatar : mine)
+            EXPECT_EQ(avatar->content(), SocialAvatarView::Content::picture) << "not the placeholder";
+        // The others have no photo here: theirs stays the placeholder.
+        QWidget *other = view->findChild<QWidget *>(place <= 3 ? u"row-4"_s : u"row-6"_s);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->findChild<SocialAvatarView *>()->content(), SocialAvatarView::Content::symbol);
+    }
+}
+
+TEST_F(LeaderboardViewTest, LongNamesEndInAnEllipsisAndThePodiumColumnsStayEqual)
+{
+    QList<MacRankingEntry> entries = ranking(5, 0);
+    const QString longName = u"averyveryverylongnicknamethatgoesonandonwithoutanyend"_s;
+    entries[0].nickname = longName;
+    entries[4].displayName = longName.toUpper() + u" "_s + longName.toUpper();
+    MacLeaderboardView *view = page(entries);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    auto *podium = view->findChild<MacLeaderboardPodium *>();
+    ASSERT_NE(podium, nullptr);
+    const QList<QWidget *> columns = podium->columnWidgets();
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_NEAR(columns[0]->width(), columns[1]->width(), 1);
+    EXPECT_NEAR(columns[1]->width(), columns[2]->width(), 1);
+
+    struct Case
+    {
+        const char *name;
+        PlainLabel *label;
+        QWidget *within;
+    };
+    QWidget *row = view->findChild<QWidget *>(u"row-5"_s);
+    ASSERT_NE(row, nullptr);
+    const Case cases[] = {
+        {"podium label", columns[1]->findChild<PlainLabel *>(u"podiumLabel"_s), columns[1]},
+        {"row name", row->findChild<PlainLabel *>(u"name"_s), row},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.label, nullptr);
+        EXPECT_TRUE(c.label->shownText().endsWith(u'\u2026')) << c.label->shownText().toStdString();
+        EXPECT_LE(c.label->mapTo(c.within, QPoint(c.label->width(), 0)).x(), c.within->width());
+    }
+    // A short name is shown whole.
+    EXPECT_EQ(columns[0]->findChild<PlainLabel *>(u"podiumLabel"_s)->shownText(), u"@nick-p2"_s);
 }

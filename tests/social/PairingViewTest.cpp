@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -322,4 +323,30 @@ TEST_F(PairingViewTest, TheStoreButtonOpensThePhoneAppsPage)
     EXPECT_EQ(platform().workspace.openedUrls(), QList<QUrl>({ProductLinks::phoneAppStorePage()}));
     EXPECT_TRUE(ProductLinks::phoneAppStorePage().isValid());
     EXPECT_EQ(ProductLinks::phoneAppStorePage().scheme(), u"https"_s);
+}
+
+TEST_F(PairingViewTest, ACopyWithoutAnAccountServiceSaysSoAtOnceAndAsksNothing)
+{
+    // As a build made without cloud settings: nothing names the service.
+    CloudApp::replaceForTesting(CloudConfig {}, secretStorePointer());
+    MacQRPairingView *view = present();
+    EXPECT_EQ(account()->pairing(), PairingState::unavailable());
+    EXPECT_EQ(view->shownStatus(), Status::unavailable);
+    auto *status = view->findChild<QLabel *>(u"pairingStatus"_s);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), u"this copy has no account service configured"_s);
+    EXPECT_EQ(view->shownCode(), MacQRPairingView::codePlaceholder);
+
+    // No spinner and no retries: time changes nothing.
+    advance(30s);
+    settle();
+    EXPECT_EQ(account()->pairing(), PairingState::unavailable());
+    EXPECT_EQ(status->text(), u"this copy has no account service configured"_s);
+    EXPECT_EQ(created(), 0);
+    const QList<QWidget *> spinners = view->qrCard()->findChildren<QWidget *>();
+    for (const QWidget *spinner : spinners)
+        EXPECT_FALSE(spinner->isVisible()) << "the card waits for nothing";
+
+    // A network failure of a configured copy still says it retries.
+    EXPECT_EQ(MacQRPairingView::statusText(Status::failed), u"can't reach the server — retrying…"_s);
 }

@@ -37,6 +37,9 @@ TEST_F(FocusModePillTest, TextsPerMode)
 {
     SoftBlockConfig soft;
     soft.blockedBundleIds = {QStringLiteral("a"), QStringLiteral("b")};
+    SoftBlockConfig single;
+    single.blockedBundleIds = {QStringLiteral("a")};
+    single.blockedDomains = {QStringLiteral("example.com")};
     HardBlockSession session;
     session.startDate = clock().now();
     session.endDate = clock().now().addSecs(3725);
@@ -62,6 +65,12 @@ TEST_F(FocusModePillTest, TextsPerMode)
          std::nullopt,
          {FocusMode::soft, QStringLiteral("soft"),
           QStringLiteral("· 2 apps + %1 sites blocked").arg(soft.allBlockedDomains().size()), QStringLiteral("manage"),
+          std::nullopt}},
+        {"one app and one site are counted in the singular",
+         FocusMode::soft,
+         single,
+         std::nullopt,
+         {FocusMode::soft, QStringLiteral("soft"), QStringLiteral("· 1 app + 1 site blocked"), QStringLiteral("manage"),
           std::nullopt}},
         {"soft with nothing blocked reads 0 and 0",
          FocusMode::soft,

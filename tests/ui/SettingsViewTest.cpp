@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +12,7 @@
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacUpdateManager.h"
 #include "TamsoMac/Core/UpdateToastController.h"
+#include "TamsoMac/Core/UpdateToastModel.h"
 #include "TamsoMac/Helpers/AppInfo.h"
 #include "TamsoMac/Views/Shell/SettingsView.h"
 #include "TestEnvironment.h"
@@ -168,10 +171,35 @@ TEST_F(SettingsViewTest, RowsOpenTheirSheetsAndLinks)
                            QUrl(AppInfo::websiteAddress() + QStringLiteral("/privacy"))}));
 }
 
-TEST_F(SettingsViewTest, CheckForUpdatesWithoutAnUpdaterDoesNothing)
+TEST_F(SettingsViewTest, CheckForUpdatesWithoutAnUpdateFeedSaysWhereUpdatesComeFrom)
 {
+    // A build without a feed has no updater; the press still gets an answer, which goes by itself.
     page()->checkForUpdatesButton()->click();
     advance(std::chrono::milliseconds(0));
+    UpdateToastController *toast = MacUpdateManager::shared()->toast();
     EXPECT_FALSE(MacUpdateManager::shared()->userInitiated());
-    EXPECT_FALSE(MacUpdateManager::shared()->toast()->hasPanel());
+    EXPECT_EQ(toast->model()->state(), UpdateToastState::managedElsewhere());
+    const UpdateToastModel::Content shown = UpdateToastModel::content(toast->model()->state());
+    EXPECT_EQ(shown.subtitle, QStringLiteral("update tamso where you installed it from"));
+}
+
+TEST_F(SettingsViewTest, TextsDescribeThisComputerAndItsDesktop)
+{
+    // Each card shows once in turn: not linked (with the account note), then linked.
+    MacAccountManager *account = MacAccountManager::shared();
+    QStringList texts;
+    for (const std::optional<QString> &uid : {std::optional<QString>(), std::optional<QString>(QStringLiteral("u1"))}) {
+        account->setLinkedUidForTesting(uid);
+        for (const QLabel *label : page()->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(m_window.get()))
+                texts << label->text();
+        }
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    const QRegularExpression foreign(QStringLiteral(R"(\bmac\b|menu bar|system settings)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    for (const QString &text : texts)
+        EXPECT_FALSE(foreign.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("start tamso when you log in to this computer")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("tamso for linux")));
 }

@@ -169,3 +169,35 @@ TEST_F(SheetHostTest, PanelStaysInsideSmallWindows)
         EXPECT_EQ(SheetHost::panelGeometry(c.host, c.sheet), c.expected);
     }
 }
+
+TEST_F(SheetHostTest, AWindowGrownForASheetTakesBackItsSizeAndPlaceWhenTheSheetsAreGone)
+{
+    window()->move(120, 90);
+    const QRect before(window()->pos(), window()->size());
+
+    auto *tall = new Sheet(QSize(460, 720));
+    auto *taller = new Sheet(QSize(460, 740));
+    host()->present(tall);
+    host()->present(taller);
+    EXPECT_EQ(window()->height(), 720 + 2 * SheetHost::margin) << "grown while the sheet is up";
+    tall->dismiss();
+    EXPECT_EQ(window()->height(), 740 + 2 * SheetHost::margin) << "the next sheet may grow it further";
+    taller->dismiss();
+    EXPECT_EQ(QRect(window()->pos(), window()->size()), before);
+
+    // A sheet that grows itself while up counts the same.
+    auto *growing = new Sheet(QSize(460, 500));
+    host()->present(growing);
+    EXPECT_EQ(window()->size(), before.size());
+    growing->setSheetSize(QSize(460, 700));
+    EXPECT_EQ(window()->height(), 700 + 2 * SheetHost::margin);
+    growing->dismiss();
+    EXPECT_EQ(QRect(window()->pos(), window()->size()), before);
+
+    // A size the user chose while the sheet was up stays.
+    auto *third = new Sheet(QSize(460, 720));
+    host()->present(third);
+    window()->resize(1000, 800);
+    third->dismiss();
+    EXPECT_EQ(window()->size(), QSize(1000, 800));
+}

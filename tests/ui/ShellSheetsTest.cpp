@@ -216,7 +216,7 @@ TEST_F(ShellSheetsTest, RoadmapLoadsFailsAndRetries)
 TEST_F(ShellSheetsTest, ContactMailsAndCopies)
 {
     EXPECT_EQ(MacContactSheet::mailLink(QStringLiteral("hello@tamso.app")),
-              QStringLiteral("mailto:hello@tamso.app?subject=tamso%20for%20Mac"));
+              QStringLiteral("mailto:hello@tamso.app?subject=tamso%20for%20Linux"));
 
     auto *contact = show(new MacContactSheet());
     contact->mailButton()->click();
@@ -243,7 +243,7 @@ TEST_F(ShellSheetsTest, ContactMailsAndCopies)
 
 TEST_F(ShellSheetsTest, AboutShowsTheRunningVersionAndTheAuraTint)
 {
-    EXPECT_EQ(MacAboutSheet::versionLine(), QStringLiteral("tamso for Mac ") + AppInfo::appVersion());
+    EXPECT_EQ(MacAboutSheet::versionLine(), QStringLiteral("tamso for Linux ") + AppInfo::appVersion());
     auto *about = show(new MacAboutSheet(MacDayStreakManager::shared()));
     ASSERT_FALSE(about->featureSymbols().isEmpty());
     EXPECT_EQ(about->featureSymbols().first()->color(), AppColors::brandPrimary());

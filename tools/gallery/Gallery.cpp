@@ -1,8 +1,13 @@
 #include "Gallery.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "TamsoMac/App/TamsoWindowGroup.h"
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Views/Shell/MainWindow.h"
 
@@ -45,6 +50,16 @@ QWidget *rowOnBackdrop(const QList<QWidget *> &pieces, const QList<QColor> &colo
         layout->addWidget(piece, 0, Qt::AlignCenter);
     layout->addStretch();
     return backdrop;
+}
+
+void scrollFirstAreaBy(QWidget *window, int distance)
+{
+    QCoreApplication::sendPostedEvents();
+    const SheetHost *host = window->findChild<SheetHost *>();
+    Sheet *sheet = host ? host->currentSheet() : nullptr;
+    QScrollArea *scroll = sheet ? sheet->findChild<QScrollArea *>() : nullptr;
+    if (scroll)
+        scroll->verticalScrollBar()->setValue(distance);
 }
 
 Shot windowShot(const QString &name, std::function<void(MainWindow *, GalleryFixture &)> shown,

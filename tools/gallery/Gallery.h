@@ -55,5 +55,9 @@ QWidget *rowOnBackdrop(const QList<QWidget *> &pieces, const QList<QColor> &colo
 
 // The whole main window at its default size; `shown` acts on it once it is up (picks a section,
 // opens a sheet).
+// Scrolls the first scroll area inside the sheet on top of the window by that many points, once its
+// layouts have run (for states a user sees after scrolling).
+void scrollFirstAreaBy(QWidget *window, int distance);
+
 Shot windowShot(const QString &name, std::function<void(MainWindow *main, GalleryFixture &fixture)> shown,
                 std::function<void(GalleryFixture &fixture)> setUp = {});

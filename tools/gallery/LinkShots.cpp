@@ -111,6 +111,7 @@ void addLinkShots(Gallery &gallery)
     gallery.add(pairingShot(QStringLiteral("pairing-waiting"), {},
                             PairingState::waiting(QStringLiteral("gallery-7Yt2wQ"), QStringLiteral("K7QM2XPA"))));
     gallery.add(pairingShot(QStringLiteral("pairing-failed"), {}, PairingState::failed()));
+    gallery.add(pairingShot(QStringLiteral("pairing-unconfigured"), {}, PairingState::unavailable()));
     gallery.add(pairingShot(QStringLiteral("pairing-signing-in"), {}, PairingState::signingIn()));
     gallery.add(pairingShot(QStringLiteral("pairing-linked"), [](GalleryFixture &fixture) { fixture.linkAccount(); }));
 

@@ -152,6 +152,8 @@ void addSettingsShots(Gallery &gallery)
             contact->copyButton()->click();
     }));
     gallery.add(sheetShot(QStringLiteral("sheet-about"), Kind::about));
+    gallery.add(sheetShot(QStringLiteral("sheet-about-scrolled"), Kind::about,
+                          [](SettingsView *settings, auto &) { scrollFirstAreaBy(settings->window(), 220); }));
     gallery.add(sheetShot(QStringLiteral("sheet-about-no-streak"), Kind::about, {}, [](GalleryFixture &) {
         MacAccountManager::MirroredAccount mirror;
         mirror.streak = 0;

@@ -83,6 +83,12 @@ void addShellShots(Gallery &gallery)
                            [](MainWindow *main, GalleryFixture &) { main->setShowQRPairing(true); }));
     gallery.add(windowShot(QStringLiteral("sheet-aura-info"),
                            [](MainWindow *main, GalleryFixture &) { main->setShowAuraInfo(true); }));
+    // Scrolled: the path passes under the sheet's rounded top and its back button.
+    gallery.add(windowShot(QStringLiteral("sheet-aura-info-scrolled"), [](MainWindow *main, GalleryFixture &fixture) {
+        main->setShowAuraInfo(true);
+        fixture.runPending();
+        scrollFirstAreaBy(main->window(), 260);
+    }));
 
     gallery.add(trayPanelShot(QStringLiteral("tray-panel-awareness"), {}));
     gallery.add(

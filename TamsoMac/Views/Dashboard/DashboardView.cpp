@@ -728,7 +728,7 @@ QWidget *DashboardView::buildSessionCard()
         appFont(QStringLiteral("Outfit-SemiBold"), 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     const qint64 apps = hardRunning ? hard->blockedBundleIds.size() : m_blocker->softConfig().blockedBundleIds.size();
     const qint64 sites = m_blocker->softConfig().allBlockedDomains().size();
-    texts->addWidget(new PlainLabel(tamsoText(QStringLiteral("%lld apps + %lld sites blocked"), apps, sites),
+    texts->addWidget(new PlainLabel(tamsoText(QStringLiteral("%@ blocked"), appsAndSitesText(apps, sites)),
                                     appFont(QStringLiteral("Outfit-Regular"), 13), white(0.6),
                                     Qt::AlignLeft | Qt::AlignVCenter));
     row->addLayout(texts);

@@ -529,8 +529,9 @@ QWidget *MacAuraInfoSheet::buildCurrentCard(const AuraLevel &current)
     header->addWidget(label(tamsoText(QStringLiteral("current aura")), trackedFont("Outfit-SemiBold", 10), Qt::white));
     header->addStretch(1);
     addFire(header, 14);
-    auto *days = label(tamsoText(QStringLiteral("%lld days"), current.dayRequirement()), face("Outfit-Medium", 12),
-                       white(0.5));
+    auto *days
+        = label(tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), current.dayRequirement()),
+                face("Outfit-Medium", 12), white(0.5));
     days->setObjectName(QStringLiteral("currentDays"));
     header->addWidget(days);
     layout->addLayout(header);
@@ -583,8 +584,9 @@ QWidget *MacAuraInfoSheet::buildNextCard(const std::optional<AuraLevel> &current
     middle->addLayout(texts);
     middle->addSpacing(8);
     middle->addStretch(1);
-    auto *toUnlock = new ShrinkingLabel(tamsoText(QStringLiteral("%lld days to unlock"), daysLeft),
-                                        face("Outfit-Medium", 13), white(0.5));
+    auto *toUnlock = new ShrinkingLabel(
+        tamsoCountText(QStringLiteral("%lld day to unlock"), QStringLiteral("%lld days to unlock"), daysLeft),
+        face("Outfit-Medium", 13), white(0.5));
     toUnlock->setObjectName(QStringLiteral("daysToUnlock"));
     toUnlock->setAccessibleName(toUnlock->text());
     middle->addWidget(toUnlock, 0, Qt::AlignBottom);
@@ -650,8 +652,9 @@ QWidget *MacAuraInfoSheet::buildPathSection()
             new PlainLabel(lowered(level), face("Outfit-SemiBold", 14), unlocked ? QColor(Qt::white) : white(0.5)));
         QFont daysFont = face("Outfit-Medium", 10);
         daysFont.setUnderline(unlocked);
-        auto *days
-            = new PlainLabel(tamsoText(QStringLiteral("%lld days"), level.dayRequirement()), daysFont, white(dim));
+        auto *days = new PlainLabel(
+            tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), level.dayRequirement()), daysFont,
+            white(dim));
         days->setObjectName(QStringLiteral("cellDays"));
         cellLayout->addWidget(days);
         const bool lump = level.dayRequirement() == 500 || level.dayRequirement() == 1000;

@@ -94,7 +94,7 @@ ActiveHardCard::Content ActiveHardCard::content(const HardBlockSession &session,
     else
         c.stakeLine = tamsoText(QStringLiteral("%@ staked · hold to get them back"), thinSpaced(stake));
     c.blockedLine
-        = tamsoText(QStringLiteral("%lld apps + %lld sites blocked"), session.blockedBundleIds.size(), siteCount);
+        = tamsoText(QStringLiteral("%@ blocked"), appsAndSitesText(session.blockedBundleIds.size(), siteCount));
     c.offersCancel = now < session.gracePeriodEnd;
     c.surrenderText = tamsoText(QStringLiteral("surrender — lose %@ tokens"), thinSpaced(stake));
     return c;

@@ -7,6 +7,7 @@
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
+#include "TamsoMac/Helpers/TextFormat.h"
 #include "TamsoMac/Views/Focus/FocusSheetWidgets.h"
 #include "TamsoMac/Views/Focus/SummaryDetailRow.h"
 #include "TamsoMac/Views/Focus/SummaryDetailsCard.h"
@@ -32,9 +33,10 @@ MacSoftSessionSummarySheet::Feedback MacSoftSessionSummarySheet::feedbackMessage
 
 QString MacSoftSessionSummarySheet::costEscalationBody(const SoftSessionSummary &summary)
 {
-    return QString::number(summary.baseCost) + QStringLiteral(" → ") + QString::number(summary.tokensSpent)
-        + QStringLiteral(" ") + tamsoText(QStringLiteral("tokens")) + QStringLiteral(" (")
-        + QString::number(summary.opensToday) + QStringLiteral(" ") + tamsoText(QStringLiteral("opens"))
+    return QString::number(summary.baseCost) + QStringLiteral(" → ")
+        + tamsoCountText(QStringLiteral("%lld token"), QStringLiteral("%lld tokens"), summary.tokensSpent)
+        + QStringLiteral(" (")
+        + tamsoCountText(QStringLiteral("%lld open"), QStringLiteral("%lld opens"), summary.opensToday)
         + QStringLiteral(")");
 }
 
@@ -57,9 +59,11 @@ MacSoftSessionSummarySheet::MacSoftSessionSummarySheet(const SoftSessionSummary 
     if (showsDuration())
         heroColumn->addWidget(figureBlock(summaryFormatDuration(summary.sessionMinutes), 42,
                                           tamsoText(QStringLiteral("protected this session")), 12));
-    heroColumn->addWidget(figureRow(QString::number(summary.opensToday), tamsoText(QStringLiteral("opens")),
-                                    QString::number(summary.tokensSpent), tamsoText(QStringLiteral("tokens spent")),
-                                    28));
+    heroColumn->addWidget(figureRow(
+        QString::number(summary.opensToday),
+        tamsoCountText(QStringLiteral("open"), QStringLiteral("opens"), summary.opensToday),
+        QString::number(summary.tokensSpent),
+        tamsoCountText(QStringLiteral("token spent"), QStringLiteral("tokens spent"), summary.tokensSpent), 28));
     addSection(hero);
 
     const Feedback feedback = feedbackMessage(summary.opensToday);

@@ -18,6 +18,7 @@
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
+#include "TamsoMac/Core/SessionSummaryWindowManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Models/AuraLevel.h"
@@ -120,6 +121,16 @@ TamsoModeWindow::TamsoModeWindow(AppBlocker *blocker, QWidget *parent)
         Scheduler::current().after(TamsoModeWindowModel::closeDelayAfterHardStart, this, [this] { dismiss(); });
     });
     connect(m_activeHardCard, &ActiveHardCard::surrenderRequested, this, &TamsoModeWindow::presentSurrender);
+    // A hard session's summary waits behind the sheet on screen: the sheet makes way for it, so the
+    // summary follows the end (the ritual's hold, a release, the last minute) at once.
+    SessionSummaryWindowManager *summaries = SessionSummaryWindowManager::shared();
+    for (const auto changed :
+         {&SessionSummaryWindowManager::hardSummaryChanged, &SessionSummaryWindowManager::surrenderSummaryChanged}) {
+        connect(summaries, changed, this, [this, summaries] {
+            if (summaries->hardSummary() || summaries->surrenderSummary())
+                dismiss();
+        });
+    }
     refresh();
 }
 
@@ -264,7 +275,12 @@ void TamsoModeWindow::presentSurrender()
     auto *sheet = new Sheet(ritual, surrenderSheetSize);
     sheet->setShowsCloseButton(false);
     m_surrenderSheet = sheet;
-    connect(sheet, &Sheet::dismissed, this, [this] { m_surrenderSheet = nullptr; });
+    // The ritual is smaller than this sheet: what this sheet says would show above and below it.
+    m_scroll->hide();
+    connect(sheet, &Sheet::dismissed, this, [this] {
+        m_surrenderSheet = nullptr;
+        m_scroll->show();
+    });
     m_surrenderHost->present(sheet);
 }
 

@@ -349,6 +349,6 @@ qint64 TamsoModeWindowModel::blockedSiteCount() const
 
 QString TamsoModeWindowModel::blockedSummaryText() const
 {
-    return tamsoText(QStringLiteral("blocks your social apps: %lld apps + %lld sites"), blockedAppCount(),
-                     blockedSiteCount());
+    return tamsoText(QStringLiteral("blocks your social apps: %@"),
+                     appsAndSitesText(blockedAppCount(), blockedSiteCount()));
 }

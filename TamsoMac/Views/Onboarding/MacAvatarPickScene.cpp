@@ -118,6 +118,9 @@ MacAvatarPickScene::MacAvatarPickScene(Action onContinue, MacAvatarStore *store,
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->setWidget(m_grid);
+    // The scroll area makes its widget fill its own background: an opaque box over the backdrop, and
+    // one that a repaint of the scene does not reach, so a new ring would wait for a resize.
+    m_grid->setAutoFillBackground(false);
 
     m_continue->bindOpacity(&m_contentOpacity);
     m_continue->setEnabled(chosen.has_value());
@@ -173,7 +176,7 @@ void MacAvatarPickScene::selectionChanged()
             spring(*it, target, kSelectResponse, kSelectDamping);
     }
     m_continue->setEnabled(chosen.has_value());
-    update();
+    m_grid->update();
 }
 
 void MacAvatarPickScene::relayout()
@@ -274,6 +277,12 @@ void MacAvatarPickScene::paintEvent(QPaintEvent *)
     m_subtitle.draw(&painter, m_subtitleAt, white(0.55));
     Symbol::paint(&painter, m_phoneSymbol, QStringLiteral("iphone"), white(0.4));
     m_phoneHint.draw(&painter, m_phoneHintAt, white(0.4));
+}
+
+void MacAvatarPickScene::animationFrame()
+{
+    // The rings are drawn by the grid, a child in the scroll area's viewport: it repaints itself.
+    m_grid->update();
 }
 
 QRect MacAvatarPickScene::animatedArea(const AnimatedValue *value) const

@@ -43,6 +43,7 @@ public:
 protected:
     void runEntrance() override;
     void relayout() override;
+    void animationFrame() override;
     void paintEvent(QPaintEvent *event) override;
     QRect animatedArea(const AnimatedValue *value) const override;
 

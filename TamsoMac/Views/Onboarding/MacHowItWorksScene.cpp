@@ -162,9 +162,9 @@ void MacHowItWorksScene::relayout()
     y += label.height() + kCardsSpacing;
     const qreal left = (w - cardsWidth) / 2;
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        // The row centres cards of different heights on each other.
-        m_cards[i].rect = QRectF(left + qreal(i) * (cardWidth + kCardsSpacing), y + (rowHeight - cardHeights[i]) / 2,
-                                 cardWidth, cardHeights[i]);
+        // The two cards stand as one row of equal height; the shorter content sits in its middle.
+        m_cards[i].rect = QRectF(left + qreal(i) * (cardWidth + kCardsSpacing), y, cardWidth, rowHeight);
+        m_cards[i].contentTop = y + (rowHeight - cardHeights[i]) / 2 + kCardPadY;
     }
 }
 
@@ -178,7 +178,7 @@ void MacHowItWorksScene::paintCard(QPainter &painter, const Card &card) const
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 
-    qreal y = card.rect.top() + kCardPadY;
+    qreal y = card.contentTop;
     const QRectF disc(card.rect.center().x() - kDisc / 2, y, kDisc, kDisc);
     QPainterPath round;
     round.addEllipse(disc);

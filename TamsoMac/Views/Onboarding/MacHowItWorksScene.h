@@ -61,6 +61,8 @@ private:
         TextBlock title;
         TextBlock subtitle;
         QRectF rect;
+        // Where the disc starts: the content sits in the middle of a card taller than it needs.
+        qreal contentTop = 0;
     };
 
     void setVisibleLines(int count);

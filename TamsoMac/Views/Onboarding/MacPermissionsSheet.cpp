@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kBackInset = 16;
 constexpr int kBackSide = 32;
+constexpr int kTitleTop = 40;
+constexpr int kStepDrop = kBackInset + kBackSide + 8 - kTitleTop;
 // The sheet's own corner radius, which the backdrop follows.
 constexpr qreal kSheetCorner = 18;
 
@@ -45,7 +47,9 @@ void MacPermissionsSheet::resizeEvent(QResizeEvent *event)
 {
     Sheet::resizeEvent(event);
     m_background->setGeometry(rect());
-    m_step->setGeometry(rect());
+    // The step's title starts 40 points down at its left edge, where the back button ends at 48: the
+    // step moves down to leave the button a gap of its own.
+    m_step->setGeometry(rect().adjusted(0, kStepDrop, 0, 0));
     m_back->move(kBackInset, kBackInset);
     m_back->raise();
 }

@@ -38,7 +38,7 @@ QString MacPermissionsStepView::browserSubtitle(const PermissionsManager::Browse
     if (browser.restartRequired)
         return tamsoText(QStringLiteral("restart %@ to finish"), browserTitle(browser));
     if (browser.status == PermissionsManager::AutomationStatus::denied)
-        return tamsoText(QStringLiteral("denied — enable in system settings"));
+        return tamsoText(QStringLiteral("denied — enable in your desktop's settings"));
     return tamsoText(QStringLiteral("reads the address of the open page"));
 }
 
@@ -66,7 +66,7 @@ MacPermissionsStepView::MacPermissionsStepView(Action onContinue, QWidget *paren
         tamsoText(QStringLiteral("tamso needs these to see your social time and cover blocked sites.")),
         appFont(QStringLiteral("Outfit-Regular"), 14), GlassPainting::white(0.6), this, Qt::AlignLeading));
     QHBoxLayout *privacy = OnboardingText::symbolLine(
-        QStringLiteral("lock.fill"), 11, tamsoText(QStringLiteral("nothing leaves your mac.")),
+        QStringLiteral("lock.fill"), 11, tamsoText(QStringLiteral("nothing leaves this computer.")),
         appFont(QStringLiteral("Outfit-SemiBold"), 13), AppColors::brandPrimary(), this);
     privacy->addStretch(1);
     header->addLayout(privacy);

@@ -40,7 +40,8 @@ MacProjectionScene::MacProjectionScene(const MacTimeReport &report, Action onCon
     , m_title({{appFont(QStringLiteral("Outfit-Bold"), 28), tamsoText(QStringLiteral("your 60-day plan."))}})
     , m_subtitle(TextBlock::plain(tamsoText(QStringLiteral("with tamso.")),
                                   appFont(QStringLiteral("InstrumentSerif-Italic"), 22)))
-    , m_week(TextBlock::plain(tamsoText(QStringLiteral("you keep: %lld hours / week"), hoursKeptPerWeek(report)),
+    , m_week(TextBlock::plain(tamsoCountText(QStringLiteral("you keep: %lld hour / week"),
+                                             QStringLiteral("you keep: %lld hours / week"), hoursKeptPerWeek(report)),
                               appFont(QStringLiteral("Outfit-Bold"), 24)))
     , m_years(TextBlock::plain(tamsoText(QStringLiteral("that's %@ years of your life."), yearsKept(report)),
                                appFont(QStringLiteral("Outfit-Regular"), 15)))

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
@@ -419,6 +420,19 @@ QWidget *MacQuizScene::page(const QString &questionKey, const QString &helperKey
     return page;
 }
 
+void MacQuizScene::addCentred(QWidget *page, QWidget *choices)
+{
+    // Under the centred question: as wide as the page allows up to the block's own limit, with equal
+    // room on either side. Left to the page's layout alone, a narrower block sits at its left edge.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(choices, 1000);
+    row->addStretch(1);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+}
+
 QWidget *MacQuizScene::agePage()
 {
     QWidget *result = page(QStringLiteral("how old are you?"),
@@ -471,7 +485,7 @@ QWidget *MacQuizScene::screenTimePage()
         rowsLayout->addWidget(row);
     }
     // As wide as the page allows up to the row's limit, centred.
-    static_cast<QVBoxLayout *>(result->layout())->addWidget(rows);
+    addCentred(result, rows);
     static_cast<QVBoxLayout *>(result->layout())->addStretch(1);
     return result;
 }
@@ -501,9 +515,8 @@ QWidget *MacQuizScene::whyPage()
     }
     gridLayout->setColumnStretch(0, 1);
     gridLayout->setColumnStretch(1, 1);
-    auto *layout = static_cast<QVBoxLayout *>(result->layout());
-    layout->addWidget(grid);
-    layout->addStretch(1);
+    addCentred(result, grid);
+    static_cast<QVBoxLayout *>(result->layout())->addStretch(1);
     return result;
 }
 
@@ -534,9 +547,8 @@ QWidget *MacQuizScene::appsPage()
     gridLayout->setColumnStretch(1, 1);
     blockLayout->addLayout(gridLayout);
     blockLayout->addWidget(chipFor(ToxicApp::other));
-    auto *layout = static_cast<QVBoxLayout *>(result->layout());
-    layout->addWidget(block);
-    layout->addStretch(1);
+    addCentred(result, block);
+    static_cast<QVBoxLayout *>(result->layout())->addStretch(1);
     return result;
 }
 

@@ -69,6 +69,7 @@ private:
     QWidget *whyPage();
     QWidget *appsPage();
     QWidget *page(const QString &questionKey, const QString &helperKey, int spacing);
+    static void addCentred(QWidget *page, QWidget *choices);
     void refreshSelection();
     // A choice card of a page and whether its answer is chosen.
     void addChoice(QAbstractButton *chip, std::function<bool()> isChosen);

@@ -28,9 +28,10 @@ MacRevealScene::MacRevealScene(const MacTimeReport &report, Action onContinue, Q
     , m_continue(MacIntroPillButton::forKey(QStringLiteral("show me how"), this))
     , m_figure({{appFont(QStringLiteral("InstrumentSerif-Regular"), 84), yearsFigure(report.yearsLost())},
                 {appFont(QStringLiteral("InstrumentSerif-Italic"), 46), tamsoText(QStringLiteral(" years"))}})
-    , m_remaining(TextBlock::plain(
-          tamsoText(QStringLiteral("of nonstop scrolling over your next %lld years."), report.lifeYearsLeft()),
-          appFont(QStringLiteral("Outfit-SemiBold"), 18)))
+    , m_remaining(TextBlock::plain(tamsoCountText(QStringLiteral("of nonstop scrolling over your next %lld year."),
+                                                  QStringLiteral("of nonstop scrolling over your next %lld years."),
+                                                  report.lifeYearsLeft()),
+                                   appFont(QStringLiteral("Outfit-SemiBold"), 18)))
     , m_apps(TextBlock::plain(tamsoText(QStringLiteral("on %@. at current pace."), report.primaryAppsLabel()),
                               appFont(QStringLiteral("Outfit-Regular"), 14)))
     , m_closing({{appFont(QStringLiteral("Outfit-SemiBold"), 20), tamsoText(QStringLiteral("but it doesn't "))},

@@ -158,7 +158,7 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
 QString MacAboutSheet::versionLine()
 {
     // The running version, as the settings page shows it, not a fixed text that goes stale.
-    return tamsoText(QStringLiteral("tamso for Mac %@"), AppInfo::appVersion());
+    return tamsoText(QStringLiteral("tamso for Linux %@"), AppInfo::appVersion());
 }
 
 void MacAboutSheet::auraChanged()

@@ -17,7 +17,7 @@ class MacAboutSheet final : public AuraSheetFrame
 public:
     explicit MacAboutSheet(MacDayStreakManager *streakManager, QWidget *parent = nullptr);
 
-    // "tamso for Mac " and the running version.
+    // "tamso for Linux " and the running version.
     static QString versionLine();
 
     PlainButton *moreInfoButton() const { return m_moreInfo; }

@@ -110,7 +110,7 @@ MacContactSheet::MacContactSheet(QWidget *parent)
 QString MacContactSheet::mailLink(const QString &address)
 {
     return QStringLiteral("mailto:") + address + QStringLiteral("?subject=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("tamso for Mac")));
+        + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("tamso for Linux")));
 }
 
 void MacContactSheet::writeMail()

@@ -17,7 +17,7 @@ public:
 
     explicit MacContactSheet(QWidget *parent = nullptr);
 
-    // "mailto:" + the address + "?subject=tamso%20for%20Mac".
+    // "mailto:" + the address + "?subject=tamso%20for%20Linux".
     static QString mailLink(const QString &address);
 
     bool isCopied() const { return m_copied; }

@@ -269,7 +269,7 @@ QWidget *SettingsView::buildGeneral()
     launchLayout->setContentsMargins(0, 0, 0, 0);
     launchLayout->setSpacing(6);
     launchLayout->addWidget(toggleRow(tamsoText(QStringLiteral("launch at login")),
-                                      tamsoText(QStringLiteral("start tamso when you log in to your mac")),
+                                      tamsoText(QStringLiteral("start tamso when you log in to this computer")),
                                       QStringLiteral("power"), &m_launchSwitch));
     m_launchFailure = new PlainLabel(QString(), face("Outfit-Regular", 11), AppColors::systemYellow(),
                                      Qt::AlignLeft | Qt::AlignVCenter);
@@ -279,11 +279,11 @@ QWidget *SettingsView::buildGeneral()
     launchLayout->addWidget(m_launchFailure);
     layout->addWidget(launch);
 
-    layout->addWidget(toggleRow(tamsoText(QStringLiteral("menu bar icon")),
-                                tamsoText(QStringLiteral("show tamso in the menu bar")),
+    layout->addWidget(toggleRow(tamsoText(QStringLiteral("tray icon")),
+                                tamsoText(QStringLiteral("show tamso in the panel's tray")),
                                 QStringLiteral("menubar.rectangle"), &m_menuIconSwitch));
-    m_minutesRow = toggleRow(tamsoText(QStringLiteral("minutes in menu bar")),
-                             tamsoText(QStringLiteral("live social time today next to the icon")),
+    m_minutesRow = toggleRow(tamsoText(QStringLiteral("minutes in the tray icon")),
+                             tamsoText(QStringLiteral("live social time today drawn into the icon")),
                              QStringLiteral("timer"), &m_minutesSwitch);
     layout->addWidget(m_minutesRow);
 
@@ -399,8 +399,9 @@ QWidget *SettingsView::buildAccount()
     unlinkedLayout->setContentsMargins(0, 0, 0, 0);
     unlinkedLayout->setSpacing(14);
     auto *explanation = new PlainLabel(
-        tamsoText(QStringLiteral("accounts are created in the iPhone app — on Mac you can only link your existing "
-                                 "one. linking syncs your streak, balance, and avatar.")),
+        tamsoText(
+            QStringLiteral("accounts are created in the iPhone app — on this computer you can only link your existing "
+                           "one. linking syncs your streak, balance, and avatar.")),
         face("Outfit-Regular", 12), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
     explanation->setWordWrap(true);
     auto *explanationRow = new QWidget();
@@ -498,7 +499,7 @@ QWidget *SettingsView::buildAbout()
     auto *textsLayout = new QVBoxLayout(texts);
     textsLayout->setContentsMargins(0, 0, 0, 0);
     textsLayout->setSpacing(4);
-    textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("tamso for mac")), face("Outfit-Medium", 14),
+    textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("tamso for linux")), face("Outfit-Medium", 14),
                                           Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     textsLayout->addWidget(new PlainLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4),
                                           Qt::AlignLeft | Qt::AlignVCenter));

@@ -32,5 +32,8 @@ SocialAvatarView::Face MacChallengeAvatarBubble::face(const QImage &image, const
     face.symbol = QStringLiteral("person.fill");
     face.symbolSide = 16;
     face.symbolColor = GlassPainting::white(0.8);
+    // The friend's bubble overlaps the user's: a letter or a symbol stands on a solid disc, or the
+    // picture behind would show through it.
+    face.plate = plateColor;
     return face;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,8 @@ public:
     // How far the picture is enlarged and moved down inside its circle, so a face sits in the middle.
     static constexpr qreal pictureZoom = 1.15;
     static constexpr qreal pictureDrop = 3.64;
+    // The solid disc under a letter or a symbol: the card's dark glass as it looks, made opaque.
+    static inline const QColor plateColor = QColor::fromRgb(52, 57, 74);
 
     MacChallengeAvatarBubble(const QImage &image, const std::optional<QString> &initial, qint64 streak,
                              QWidget *parent = nullptr);

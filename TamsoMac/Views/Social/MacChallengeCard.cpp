@@ -11,11 +11,14 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
+#include "TamsoMac/Core/MacFriendsMirror.h"
+#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/DateText.h"
 #include "TamsoMac/Helpers/Saturating.h"
+#include "TamsoMac/Helpers/TextFormat.h"
 #include "TamsoMac/Views/Social/MacChallengeAvatarBubble.h"
 #include "TamsoMac/Views/Social/SocialPageParts.h"
 #include "TamsoMac/Views/Stats/UsagePillRow.h"
@@ -173,7 +176,8 @@ QWidget *MacChallengeCard::buildAvatars(const QImage &userImage, const std::opti
     const int overflow = m_userBubble->overflow();
     if (m_challenge.kind == MacChallenge::Kind::p2p) {
         // The opponent is drawn over the user, shifted to the right.
-        m_opponentBubble = new MacChallengeAvatarBubble(QImage(), opponentInitial(m_challenge, m_uid), 0, box);
+        m_opponentBubble = new MacChallengeAvatarBubble(opponentImage(m_challenge, m_uid),
+                                                        opponentInitial(m_challenge, m_uid), 0, box);
         m_opponentBubble->setObjectName(QStringLiteral("opponentBubble"));
         m_opponentBubble->move(offset, 0);
         m_opponentBubble->raise();
@@ -191,6 +195,7 @@ QWidget *MacChallengeCard::buildTitles(int titleSize)
     column->addStretch(1);
     auto *title = new PlainLabel(m_texts.title, face("Outfit-SemiBold", titleSize), Qt::white, kLeading);
     title->setObjectName(QStringLiteral("titleLine"));
+    title->setElidedOneLine();
     auto *type = new PlainLabel(m_texts.type, face("Outfit-Regular", 12), white(0.65), kLeading);
     type->setObjectName(QStringLiteral("typeLine"));
     column->addWidget(title);
@@ -379,10 +384,12 @@ QColor MacChallengeCard::resultAccent(const MacChallenge &challenge, const QStri
 
 QString MacChallengeCard::rewardLine(const MacChallenge &challenge)
 {
-    const QString tokens = QLatin1Char(' ') + tamsoText(QStringLiteral("tokens"));
+    const auto tokens = [](qint64 count) {
+        return tamsoCountText(QStringLiteral("%lld token"), QStringLiteral("%lld tokens"), count);
+    };
     if (challenge.kind == MacChallenge::Kind::solo)
-        return tamsoText(QStringLiteral("committed: ")) + QString::number(challenge.stake) + tokens;
-    return tamsoText(QStringLiteral("Challenge reward: ")) + QString::number(pot(challenge)) + tokens;
+        return tamsoText(QStringLiteral("committed: ")) + tokens(challenge.stake);
+    return tamsoText(QStringLiteral("Challenge reward: ")) + tokens(pot(challenge));
 }
 
 qint64 MacChallengeCard::pot(const MacChallenge &challenge)
@@ -407,6 +414,23 @@ MacAvatarFrame MacChallengeCard::moodFrame(std::optional<MacChallenge::Outcome> 
     if (outcome == MacChallenge::Outcome::lost)
         return MacAvatarFrame::deepSad;
     return MacAvatarFrame::mildHappy;
+}
+
+QImage MacChallengeCard::opponentImage(const MacChallenge &challenge, const QString &uid)
+{
+    if (challenge.kind != MacChallenge::Kind::p2p)
+        return {};
+    const std::optional<QString> other
+        = uid == challenge.creatorUid ? challenge.opponentUid : std::optional<QString>(challenge.creatorUid);
+    const std::optional<QList<MacFriendProfile>> &friends = MacFriendsMirror::shared()->friends();
+    if (!other || !friends)
+        return {};
+    // The friend's photo, as the friends page shows it; a letter while it loads or when there is none.
+    for (const MacFriendProfile &profile : *friends) {
+        if (profile.uid == *other)
+            return MacRemoteAvatarCache::shared()->image(profile.photoURL);
+    }
+    return {};
 }
 
 std::optional<QString> MacChallengeCard::opponentInitial(const MacChallenge &challenge, const QString &uid)

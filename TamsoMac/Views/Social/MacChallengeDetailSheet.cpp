@@ -21,6 +21,7 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Helpers/DateText.h"
+#include "TamsoMac/Helpers/TextFormat.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Social/MacChallengeAvatarBubble.h"
 #include "TamsoMac/Views/Social/MacChallengeCard.h"
@@ -209,15 +210,13 @@ QList<MacChallengeDetailSheet::InfoRow> MacChallengeDetailSheet::infoRows(const 
 {
     const qint64 pot = MacChallengeCard::pot(challenge);
     QList<InfoRow> rows {{QStringLiteral("trophy.fill"), tamsoText(QStringLiteral("challenge reward")),
-                          QString::number(pot) + QLatin1Char(' ') + tamsoText(QStringLiteral("tokens"))}};
+                          tamsoCountText(QStringLiteral("%lld token"), QStringLiteral("%lld tokens"), pot)}};
     if (challenge.appDisplayName && !challenge.appDisplayName->isEmpty())
         rows.append({QStringLiteral("app.badge.checkmark"), tamsoText(QStringLiteral("app")),
                      DateText::lowered(*challenge.appDisplayName)});
     if (challenge.durationDays >= 1)
         rows.append({QStringLiteral("hourglass"), tamsoText(QStringLiteral("duration")),
-                     challenge.durationDays == 1 ? tamsoText(QStringLiteral("1 day"))
-                                                 : QString::number(challenge.durationDays) + QLatin1Char(' ')
-                             + tamsoText(QStringLiteral("days"))});
+                     tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), challenge.durationDays)});
     if (challenge.startsAt && challenge.endsAt)
         rows.append({QStringLiteral("calendar"), tamsoText(QStringLiteral("dates")),
                      dayMonth(challenge.startsAt->toLocalTime().date()) + QStringLiteral(" – ")
@@ -302,7 +301,7 @@ QWidget *MacChallengeDetailSheet::buildVersusCard(const QImage &userImage, qint6
         row->setSpacing(6);
         row->addWidget(new SymbolView(QStringLiteral("iphone"), 12, white(0.55)), 0, Qt::AlignVCenter);
         auto *text = new PlainLabel(
-            tamsoText(QStringLiteral("live scores aren't tracked on mac — check tamso on your iphone.")),
+            tamsoText(QStringLiteral("live scores aren't tracked on this computer — check tamso on your iphone.")),
             face("Outfit-Medium", 12), white(0.75));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);

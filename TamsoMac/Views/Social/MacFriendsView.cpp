@@ -274,10 +274,12 @@ QWidget *MacFriendsView::buildRow(const MacFriendProfile &profile)
     names->addStretch(1);
     auto *name = new PlainLabel(profile.label(), ::face("Outfit-SemiBold", 16), Qt::white, kLeading);
     name->setObjectName(QStringLiteral("name"));
+    name->setElidedOneLine();
     names->addWidget(name);
     if (const std::optional<QString> nickname = nicknameLine(profile)) {
         auto *line = new PlainLabel(*nickname, ::face("Outfit-Regular", 12), white(0.7), kLeading);
         line->setObjectName(QStringLiteral("nickname"));
+        line->setElidedOneLine();
         names->addWidget(line);
     }
     names->addStretch(1);

@@ -64,6 +64,9 @@ protected:
         painter.drawPath(continuousRoundedRect(inner, kPedestalCorner - 0.5));
 
         QPainterPath text;
+        // A glyph's outlines may overlap (the flag of Outfit's "1" runs into its stem): filled even-odd,
+        // the overlap would be a hole, and the flag a stray mark above the stem.
+        text.setFillRule(Qt::WindingFill);
         const QFontMetricsF metrics(m_font);
         text.addText(QPointF(area.center().x() - metrics.horizontalAdvance(m_place) / 2,
                              area.center().y() + (metrics.ascent() - metrics.descent()) / 2),
@@ -144,6 +147,8 @@ QWidget *MacLeaderboardPodium::buildColumn(const std::optional<MacRankingEntry> 
 {
     const bool first = column.place == 1;
     auto *box = new QWidget();
+    // The three columns share the width equally, whatever their names ask for.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -174,6 +179,7 @@ QWidget *MacLeaderboardPodium::buildColumn(const std::optional<MacRankingEntry> 
         auto *name
             = new PlainLabel(label(*entry, me), appFont(QStringLiteral("Outfit-SemiBold"), first ? 13 : 11), Qt::white);
         name->setObjectName(QStringLiteral("podiumLabel"));
+        name->setElidedOneLine();
         layout->addWidget(name);
         layout->addSpacing(2);
         PlainLabel *tokens = entry->tokensEarned

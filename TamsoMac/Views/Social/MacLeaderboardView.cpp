@@ -4,10 +4,13 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainButton.h"
@@ -283,6 +286,13 @@ bool MacLeaderboardView::isMe(const MacRankingEntry &entry) const
 
 QImage MacLeaderboardView::profileImage(const MacRankingEntry &entry) const
 {
+    // The user's own picture is the avatar this computer shows everywhere else, as the friends' come
+    // from their addresses; the entry's address is only a stand-in when the store has none.
+    if (isMe(entry)) {
+        const QImage own = MacAvatarStore::shared()->image(MacAvatarFrame::mildHappy);
+        if (!own.isNull())
+            return own;
+    }
     return MacRemoteAvatarCache::shared()->image(entry.profilePhotoURL);
 }
 
@@ -319,6 +329,9 @@ void MacLeaderboardView::refresh()
 {
     for (qsizetype i = 0; i < m_periodButtons.size(); ++i)
         static_cast<PeriodButton *>(m_periodButtons.at(i))->setChosen(allMacRankingPeriods().at(i) == m_period);
+    // Every arriving photo and mirror change builds the list anew; the reader stays where they were.
+    const int scrolledTo = m_listScroll ? m_listScroll->verticalScrollBar()->value() : 0;
+    m_listScroll.clear();
     while (QLayoutItem *item = m_body->takeAt(0)) {
         // Nothing of the old body is on the call stack: its buttons open the sheet, they never refresh.
         delete item->widget();
@@ -391,7 +404,22 @@ void MacLeaderboardView::refresh()
     }
     listLayout->addSpacing(32);
     listLayout->addStretch(1);
-    m_body->addWidget(new QuietScrollArea(list), 1);
+    m_listScroll = new QuietScrollArea(list);
+    m_body->addWidget(m_listScroll, 1);
+    if (scrolledTo > 0) {
+        // The new list has its height only once the layouts have run: follow its range until the old
+        // place fits, unless the reader scrolls first.
+        QScrollBar *bar = m_listScroll->verticalScrollBar();
+        auto follow = std::make_shared<QMetaObject::Connection>();
+        const auto stop = [follow] { QObject::disconnect(*follow); };
+        *follow = connect(bar, &QScrollBar::rangeChanged, bar, [bar, scrolledTo, stop](int, int maximum) {
+            bar->setValue(std::min(scrolledTo, maximum));
+            if (maximum >= scrolledTo)
+                stop();
+        });
+        connect(bar, &QScrollBar::actionTriggered, bar, [stop](int) { stop(); });
+        bar->setValue(std::min(scrolledTo, bar->maximum()));
+    }
 
     const std::optional<int> position = myRankPosition(m_entries, MacAccountManager::shared()->linkedUid());
     if (showsRankBar(position)) {
@@ -438,6 +466,7 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
         const QString name = DateText::lowered(entry.displayName.value_or(tamsoText(QStringLiteral("user"))));
         auto *nameLabel = new PlainLabel(name, face("Outfit-SemiBold", 15), Qt::white, kLeading);
         nameLabel->setObjectName(QStringLiteral("name"));
+        nameLabel->setElidedOneLine();
         nameRow->addWidget(nameLabel);
         if (me) {
             auto *badge = new OutlinedPanel(withOpacity(accent, 0.18), Qt::transparent, 0);
@@ -454,6 +483,7 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
             auto *nickname = new PlainLabel(DateText::lowered(QLatin1Char('@') + *entry.nickname),
                                             face("Outfit-Regular", 11), white(0.5), kLeading);
             nickname->setObjectName(QStringLiteral("nickname"));
+            nickname->setElidedOneLine();
             names->addWidget(nickname);
         }
         names->addStretch(1);

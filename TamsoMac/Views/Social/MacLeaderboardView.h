@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -69,6 +70,8 @@ public:
 
     // What shows now: "loading", "empty" or "list".
     QString contentState() const { return m_contentState; }
+    // The list's scroll area while the list shows.
+    QScrollArea *listScrollArea() const { return m_listScroll; }
     bool showsPodium() const { return m_showsPodium; }
     // The places shown as rows, in order.
     QList<int> rowPlaces() const { return m_rowPlaces; }
@@ -101,6 +104,7 @@ private:
     QPointer<Sheet> m_shareSheet;
     QList<QAbstractButton *> m_periodButtons;
     QVBoxLayout *m_body = nullptr;
+    QPointer<QScrollArea> m_listScroll;
     QString m_contentState;
     bool m_showsPodium = false;
     QList<int> m_rowPlaces;

@@ -42,8 +42,8 @@ namespace {
 // Where a label puts its text in the room it is given, unless a screen says otherwise.
 constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
 
-// The white card behind the QR code: the code with hard module edges, or a dark spinner while there
-// is none.
+// The white card behind the QR code: the code with hard module edges, or a dark spinner while one is
+// on its way.
 class QRCard final : public QWidget
 {
 public:
@@ -56,10 +56,10 @@ public:
         m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
     }
 
-    void setImage(const QImage &image)
+    void setImage(const QImage &image, bool expected)
     {
         m_image = image;
-        m_spinner->setVisible(m_image.isNull());
+        m_spinner->setVisible(m_image.isNull() && expected);
         update();
     }
 
@@ -210,12 +210,27 @@ QImage MacQRPairingView::qrImage(const QString &payload)
 
 MacQRPairingView::Status MacQRPairingView::status(const PairingState &pairing)
 {
+    if (pairing.kind() == Kind::unavailable)
+        return Status::unavailable;
     if (pairing.kind() == Kind::failed)
         return Status::failed;
     // A request the sheet cannot offer is as good as a failed one.
     if (pairing.kind() == Kind::waiting && !isOpenRequest(pairing))
         return Status::failed;
     return Status::waiting;
+}
+
+QString MacQRPairingView::statusText(Status status)
+{
+    switch (status) {
+    case Status::waiting:
+        break;
+    case Status::failed:
+        return QStringLiteral("can't reach the server — retrying…");
+    case Status::unavailable:
+        return QStringLiteral("this copy has no account service configured");
+    }
+    return QStringLiteral("waiting for scan…");
 }
 
 MacQRPairingView::Panel MacQRPairingView::currentPanel() const
@@ -389,18 +404,19 @@ void MacQRPairingView::refresh()
 
     const std::optional<QString> payload = qrPayload(pairing, MacAccountManager::deviceName());
     m_qrImage = payload ? qrImage(*payload) : QImage();
-    static_cast<QRCard *>(m_qrCard)->setImage(m_qrImage);
+    m_status = status(pairing);
+    static_cast<QRCard *>(m_qrCard)->setImage(m_qrImage, m_status != Status::unavailable);
 
     const std::optional<QString> code = fallbackCode(pairing);
     m_codeLabel->setText(code.value_or(codePlaceholder));
     m_codeLabel->setColor(white(code ? 1.0 : placeholderOpacity));
 
-    m_status = status(pairing);
-    const bool failed = m_status == Status::failed;
+    const bool failed = m_status != Status::waiting;
     m_statusDot->setVisible(!failed);
     m_statusSymbol->setVisible(failed);
-    m_statusLabel->setText(
-        tamsoText(failed ? QStringLiteral("can't reach the server — retrying…") : QStringLiteral("waiting for scan…")));
+    m_statusSymbol->setName(m_status == Status::unavailable ? QStringLiteral("exclamationmark.triangle.fill")
+                                                            : QStringLiteral("wifi.exclamationmark"));
+    m_statusLabel->setText(tamsoText(statusText(m_status)));
 }
 
 void MacQRPairingView::dismiss()

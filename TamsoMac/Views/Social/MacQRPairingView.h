@@ -28,7 +28,7 @@ public:
     using PairingState = MacAccountManager::PairingState;
 
     enum class Panel { pairing, syncing, linked };
-    enum class Status { waiting, failed };
+    enum class Status { waiting, failed, unavailable };
 
     static constexpr int qrCardSide = 218;
     static constexpr int qrImageSide = 190;
@@ -55,6 +55,8 @@ public:
     // The QR symbol of a link, one pixel per module; null when it cannot be made.
     static QImage qrImage(const QString &payload);
     static Status status(const PairingState &pairing);
+    // The status line's key for a status.
+    static QString statusText(Status status);
 
     Panel currentPanel() const;
     // What the pairing panel shows now.

@@ -106,8 +106,9 @@ void OtherPillRow::paintEvent(QPaintEvent *)
                      titleMetrics.elidedText(tamsoText(QStringLiteral("other")), Qt::ElideRight, available));
     painter.setFont(countFont);
     painter.setPen(GlassPainting::white(0.6));
-    painter.drawText(
-        QRectF(left, top + titleMetrics.height() + 1, available, countMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        countMetrics.elidedText(tamsoText(QStringLiteral("%lld more apps"), m_count), Qt::ElideRight, available));
+    painter.drawText(QRectF(left, top + titleMetrics.height() + 1, available, countMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     countMetrics.elidedText(
+                         tamsoCountText(QStringLiteral("%lld more app"), QStringLiteral("%lld more apps"), m_count),
+                         Qt::ElideRight, available));
 }

@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "AccountTestFixture.h"
-#include "PollUntil.h"
 #include "SocialFixture.h"
 #include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacFriendsMirror.h"
@@ -14,7 +13,6 @@
 #include "cloud/DocumentSnapshot.h"
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 inline void PrintTo(MacChallenge::Outcome outcome, std::ostream *os)
 {
@@ -295,7 +293,7 @@ protected:
         while (!condition()) {
             if (elapsed.elapsed() > 5000)
                 return false;
-            processEventsFor(5ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         return true;

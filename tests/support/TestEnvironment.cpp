@@ -3,10 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "PollUntil.h"
-
-using namespace std::chrono_literals;
-
 void TamsoTest::SetUp()
 {
     m_sandbox = std::make_unique<TestSandbox>();
@@ -28,7 +24,7 @@ bool TamsoTest::waitFor(const std::function<bool()> &condition, std::chrono::mil
             return true;
         if (elapsed.elapsed() > limit.count())
             return false;
-        processEventsFor(5ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -39,7 +35,7 @@ void TamsoTest::settle(std::chrono::milliseconds duration)
     elapsed.start();
     while (elapsed.elapsed() < duration.count()) {
         scheduler().runPending();
-        processEventsFor(5ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     scheduler().runPending();
 }

@@ -33,6 +33,16 @@ protected:
 
     QProcessEnvironment xwaylandEnvironment() const { return ClientProcess::xwaylandEnvironment(m_xDisplay); }
 
+    // The app's own environment in this compositor's session: its windows go through XWayland, and the
+    // session says it is a Wayland one, as a desktop's login sets it.
+    QProcessEnvironment appEnvironment() const
+    {
+        QProcessEnvironment environment = xwaylandEnvironment();
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLocal8Bit(m_display));
+        return environment;
+    }
+
     std::unique_ptr<ClientProcess> xwaylandClient(const QString &className) const
     {
         return ClientProcess::xwaylandWindow(m_xDisplay, className);

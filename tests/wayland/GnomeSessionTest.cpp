@@ -334,7 +334,7 @@ TEST_F(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
         << "the shell's screenshot did not show the game";
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
     ASSERT_TRUE(shield.start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));

@@ -410,7 +410,7 @@ TEST_F(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
         << "KWin's screenshot service did not show the game";
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
     ASSERT_TRUE(shield.start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));

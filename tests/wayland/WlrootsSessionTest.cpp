@@ -283,7 +283,7 @@ TEST_F(WlrootsSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWith
     };
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms));
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, xwaylandEnvironment());
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
     ASSERT_TRUE(shield.start());
     // The glass card sits in the middle of the output, over the game's picture.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));

@@ -303,10 +303,11 @@ TEST_F(SelfUpdaterTest, NoFeedOrKeyMeansNoUpdater)
     EXPECT_EQ(m_manager->updater(), nullptr);
     EXPECT_TRUE(
         logged(QStringLiteral("TamsoMac: no TAMSO_UPDATE_FEED_URL in bundle — updater disabled (dev binary?)")));
+    // "check for updates" still answers: this copy's updates come from where it was installed.
     m_manager->checkNow();
     advance(std::chrono::milliseconds(0));
     EXPECT_FALSE(m_manager->userInitiated());
-    EXPECT_FALSE(m_manager->toast()->hasPanel());
+    EXPECT_TRUE(toastShows(Kind::managedElsewhere));
 }
 
 TEST_F(SelfUpdaterTest, SignedReleaseInstallsAndRelaunches)

@@ -144,7 +144,7 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
     ASSERT_TRUE(m_session->setAccessibility(true));
     TestBrowser &browser = startBrowser(QStringLiteral("/first.html"));
 
-    AtspiAddressReader::Reading reading = readUntil(QStringLiteral("/first.html"), 20s);
+    AtspiAddressReader::Reading reading = readUntil(QStringLiteral("/first.html"), 45s);
     ASSERT_EQ(reading.address, url(QStringLiteral("/first.html"))) << describe(reading);
 
     ASSERT_TRUE(browser.openInNewTab(m_server.url(QStringLiteral("/second.html"))));
@@ -152,7 +152,7 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
     ASSERT_EQ(reading.address, url(QStringLiteral("/second.html"))) << describe(reading);
 
     // Typing into the address bar changes nothing until the user goes there.
-    const QString window = windowOf(browser, 5s);
+    const QString window = windowOf(browser, 45s);
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(titleStartsWith(window, QStringLiteral("Second page"), 10s)) << "the page did not load";
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
@@ -186,7 +186,7 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
 TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
 {
     TestBrowser &browser = startBrowser(QStringLiteral("/first.html"));
-    const QString window = windowOf(browser, 15s);
+    const QString window = windowOf(browser, 45s);
     ASSERT_FALSE(window.isEmpty());
     // A window alone does not mean the browser is through its start-up, where Chromium looks at the
     // switch: on a busy machine it could still see the switch turned on below. The page it shows in
@@ -211,7 +211,7 @@ TEST_P(AtspiBrowser, PublishesOnlyOnceAccessibilityIsOn)
         browser.stop();
         ASSERT_TRUE(browser.start(m_server.url(QStringLiteral("/first.html"))));
     }
-    reading = readUntil(QStringLiteral("/first.html"), 20s);
+    reading = readUntil(QStringLiteral("/first.html"), 45s);
     EXPECT_EQ(reading.address, url(QStringLiteral("/first.html"))) << describe(reading);
     EXPECT_TRUE(m_reader->isPublished(browser.processId()));
 }

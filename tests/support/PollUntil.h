@@ -19,6 +19,16 @@ inline void processEventsFor(std::chrono::milliseconds limit)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// Runs the event loop for the whole of `duration`, resting between turns.
+inline void runEventsFor(std::chrono::milliseconds duration)
+{
+    const QDeadlineTimer pause(duration);
+    while (!pause.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
 // Asks again every interval (the event loop running in between) until the condition holds or the
 // time is up; for conditions that cost another process some work, such as a read from a browser.
 inline bool pollUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout,
@@ -28,11 +38,7 @@ inline bool pollUntil(const std::function<bool()> &condition, std::chrono::milli
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        const QDeadlineTimer pause(interval);
-        while (!pause.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(10);
-        }
+        runEventsFor(interval);
     }
     return true;
 }
@@ -53,10 +59,6 @@ inline bool pollUntilSettled(const std::function<bool()> &condition, std::chrono
             return true;
         if (deadline.hasExpired())
             return false;
-        const QDeadlineTimer pause(interval);
-        while (!pause.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(10);
-        }
+        runEventsFor(interval);
     }
 }

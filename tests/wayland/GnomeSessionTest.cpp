@@ -284,8 +284,10 @@ TEST_F(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
     ASSERT_TRUE(focus(chat->pid()));
     ASSERT_TRUE(frontIs(chat->pid()));
     // Nobody types in a headless session: idleness grows in real time.
-    ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= 0.5; }, 15s, 50ms));
-    const double earlier = m_services.input->secondsSinceLastInput();
+    // The figure compared is one the shell gave; a loaded shell that misses the monitor's time-out reads 0.
+    double earlier = 0;
+    ASSERT_TRUE(
+        pollUntil([&] { return (earlier = m_services.input->secondsSinceLastInput()) >= 0.5; }, 15s, 50ms));
     ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 15s, 50ms));
 
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(chat->pid()));

@@ -286,8 +286,7 @@ TEST_F(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
     // Nobody types in a headless session: idleness grows in real time.
     // The figure compared is one the shell gave; a loaded shell that misses the monitor's time-out reads 0.
     double earlier = 0;
-    ASSERT_TRUE(
-        pollUntil([&] { return (earlier = m_services.input->secondsSinceLastInput()) >= 0.5; }, 15s, 50ms));
+    ASSERT_TRUE(pollUntil([&] { return (earlier = m_services.input->secondsSinceLastInput()) >= 0.5; }, 15s, 50ms));
     ASSERT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() >= earlier + 0.2; }, 15s, 50ms));
 
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(chat->pid()));

@@ -18,6 +18,8 @@ struct GalleryRun
 GalleryRun runGallery(const QStringList &arguments)
 {
     QProcess process;
+    // The gallery says on its error channel which shot failed and why.
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral(TAMSO_GALLERY), arguments);
     GalleryRun run;
     // Within the test's own time limit, so a hung gallery still ends here with its output.

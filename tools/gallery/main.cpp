@@ -365,8 +365,12 @@ int main(int argc, char **argv)
     std::printf("tamso-gallery: %d pictures at %dx in %s\n", written, scale, qPrintable(options->folder));
 
     if (!options->scale) {
-        const bool finished = twice.waitForFinished(-1);
-        if (!finished || twice.exitStatus() != QProcess::NormalExit || twice.exitCode() != 0) {
+        // The shots above run the event loop, so the 2x process may have ended, and been reaped, already;
+        // waitForFinished() would then answer false for a process that did its work.
+        if (twice.state() != QProcess::NotRunning)
+            twice.waitForFinished(-1);
+        if (twice.state() != QProcess::NotRunning || twice.error() == QProcess::FailedToStart
+            || twice.exitStatus() != QProcess::NormalExit || twice.exitCode() != 0) {
             std::fputs("tamso-gallery: the 2x pictures failed\n", stderr);
             return 1;
         }

@@ -3,7 +3,7 @@
 #include <time.h>
 
 namespace {
-Clock *g_override = nullptr;
+Clock *g_clock = nullptr;
 }
 
 double Clock::nowSeconds() const
@@ -14,12 +14,12 @@ double Clock::nowSeconds() const
 Clock &Clock::current()
 {
     static SystemClock system;
-    return g_override ? *g_override : system;
+    return g_clock ? *g_clock : system;
 }
 
 void Clock::setCurrent(Clock *clock)
 {
-    g_override = clock;
+    g_clock = clock;
 }
 
 QDateTime SystemClock::now() const

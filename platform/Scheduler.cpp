@@ -5,7 +5,7 @@
 #include <utility>
 
 namespace {
-Scheduler *g_override = nullptr;
+Scheduler *g_scheduler = nullptr;
 }
 
 ScheduledTask::ScheduledTask(std::shared_ptr<ScheduledTaskState> state)
@@ -50,12 +50,12 @@ ScheduledTask Scheduler::schedule(std::chrono::milliseconds delay, bool repeatin
 Scheduler &Scheduler::current()
 {
     static QtScheduler qt;
-    return g_override ? *g_override : qt;
+    return g_scheduler ? *g_scheduler : qt;
 }
 
 void Scheduler::setCurrent(Scheduler *scheduler)
 {
-    g_override = scheduler;
+    g_scheduler = scheduler;
 }
 
 ScheduledTaskState::ScheduledTaskState(std::chrono::milliseconds delay, bool repeating, const QObject *context,

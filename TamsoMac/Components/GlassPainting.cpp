@@ -232,6 +232,12 @@ QColor withOpacity(const QColor &color, qreal opacity)
     return result;
 }
 
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(clamp01(alpha)));
+    return color;
+}
+
 QColor mix(const QColor &from, const QColor &to, qreal t)
 {
     const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
@@ -243,7 +249,7 @@ QMarginsF shadowExtent(const Shadow &shadow)
 {
     const qreal reach = 1.5 * shadow.radius + shadow.strokeWidth / 2 + 1;
     return QMarginsF(std::max<qreal>(0, reach - shadow.offset.x()), std::max<qreal>(0, reach - shadow.offset.y()),
-        std::max<qreal>(0, reach + shadow.offset.x()), std::max<qreal>(0, reach + shadow.offset.y()));
+                     std::max<qreal>(0, reach + shadow.offset.x()), std::max<qreal>(0, reach + shadow.offset.y()));
 }
 
 void blurImage(QImage &image, qreal sigma)
@@ -266,14 +272,14 @@ QImage blurredShape(const QPainterPath &shape, const Shadow &shadow, qreal devic
         return {};
     const QMarginsF extent = shadowExtent(shadow);
     const QRectF area = bounds.marginsAdded(extent);
-    const QSize pixels(
-        int(std::ceil(area.width() * devicePixelRatio)), int(std::ceil(area.height() * devicePixelRatio)));
+    const QSize pixels(int(std::ceil(area.width() * devicePixelRatio)),
+                       int(std::ceil(area.height() * devicePixelRatio)));
     // A wide blur loses nothing when worked out at half the resolution and scaled back up, for a
     // quarter of the cost.
     const qreal sigma = shadow.radius / 2 * devicePixelRatio;
     const qreal work = sigma >= 4 ? 0.5 : 1.0;
-    const QSize workPixels(
-        std::max(1, int(std::ceil(pixels.width() * work))), std::max(1, int(std::ceil(pixels.height() * work))));
+    const QSize workPixels(std::max(1, int(std::ceil(pixels.width() * work))),
+                           std::max(1, int(std::ceil(pixels.height() * work))));
     QImage image(workPixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -331,7 +337,7 @@ void drawShadow(QPainter *painter, const QPainterPath &shape, const Shadow &shad
         const QImage image = blurredShape(shape, shadow, ratio, &origin);
         if (image.isNull())
             return;
-        cached = new CachedShadow { image, origin - bounds.topLeft() };
+        cached = new CachedShadow {image, origin - bounds.topLeft()};
         if (!shadowCache().insert(key, cached, int(std::min<qsizetype>(image.sizeInBytes(), INT_MAX))))
             return;
         cached = shadowCache().object(key);
@@ -375,14 +381,14 @@ void paintGlassSimple(QPainter *painter, const QRectF &rect, const GlassSimpleSt
     // 4. Specular highlight.
     painter->setOpacity(clamp01(style.specularOpacity));
     painter->setCompositionMode(QPainter::CompositionMode_Overlay);
-    painter->fillPath(shape, diagonalGradient(rect, { white(0.3), white(0.08), Qt::transparent }));
+    painter->fillPath(shape, diagonalGradient(rect, {white(0.3), white(0.08), Qt::transparent}));
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     // 5. Outer rim, 1 point, kept inside the panel so nothing is cut at the widget's edge.
     painter->setOpacity(clamp01(style.strokeOpacity));
     painter->strokePath(
         continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max<qreal>(0, style.corner - 0.5)),
-        QPen(QBrush(diagonalGradient(rect, { white(0.55), white(0.2), Qt::transparent })), 1.0));
+        QPen(QBrush(diagonalGradient(rect, {white(0.55), white(0.2), Qt::transparent})), 1.0));
 
     // 6. Inner rim.
     painter->setOpacity(0.85);
@@ -390,14 +396,14 @@ void paintGlassSimple(QPainter *painter, const QRectF &rect, const GlassSimpleSt
     const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     painter->strokePath(
         continuousRoundedRect(inner.adjusted(0.25, 0.25, -0.25, -0.25), std::max<qreal>(0, style.corner - 0.75)),
-        QPen(QBrush(diagonalGradient(inner, { white(0.65), white(0.22), Qt::transparent })), 0.5));
+        QPen(QBrush(diagonalGradient(inner, {white(0.65), white(0.22), Qt::transparent})), 0.5));
 
     // 7. Sheen: a vertical gradient blown up 2.5 times and turned 25 degrees about the centre,
     // showing only through the panel's shape.
     painter->setOpacity(0.28);
     painter->setCompositionMode(QPainter::CompositionMode_Screen);
     {
-        QBrush sheen(verticalGradient(rect, { white(0.18), Qt::transparent, white(0.14) }));
+        QBrush sheen(verticalGradient(rect, {white(0.18), Qt::transparent, white(0.14)}));
         QTransform turn;
         turn.translate(rect.center().x(), rect.center().y());
         turn.rotate(25);
@@ -424,17 +430,17 @@ QList<Shadow> shadowsOfGlassSimple(const GlassSimpleStyle &style)
     QList<Shadow> shadows;
     const qreal opacity = clamp01(style.dropShadowOpacity);
     if (opacity > 0) {
-        shadows.append({ black(opacity), 24, QPointF(0, 12), 0, true, QPainter::CompositionMode_SourceOver });
-        shadows.append({ black(opacity * 0.6), 8, QPointF(0, 3), 0, true, QPainter::CompositionMode_SourceOver });
+        shadows.append({black(opacity), 24, QPointF(0, 12), 0, true, QPainter::CompositionMode_SourceOver});
+        shadows.append({black(opacity * 0.6), 8, QPointF(0, 3), 0, true, QPainter::CompositionMode_SourceOver});
     }
     // 9. The rim's glow. It spreads on both sides of the edge, so it is drawn with the shadows, below
     // the panel; the layers above it are translucent and it shows through them as it would above.
-    shadows.append({ white(0.08 * 0.6), 10, QPointF(0, 0), 8, false, QPainter::CompositionMode_Screen });
+    shadows.append({white(0.08 * 0.6), 10, QPointF(0, 0), 8, false, QPainter::CompositionMode_Screen});
     return shadows;
 }
 
 void paintControlBlock(QPainter *painter, const QRectF &rect, qreal cornerRadius, const QString &icon, qreal iconSize,
-    const QColor &accentColor)
+                       const QColor &accentColor)
 {
     if (rect.isEmpty())
         return;
@@ -442,15 +448,14 @@ void paintControlBlock(QPainter *painter, const QRectF &rect, qreal cornerRadius
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     // 1. The tile and its rim.
-    painter->fillPath(shape, diagonalGradient(rect, { white(0.25), white(0.05) }));
+    painter->fillPath(shape, diagonalGradient(rect, {white(0.25), white(0.05)}));
     painter->strokePath(
         continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max<qreal>(0, cornerRadius - 0.5)),
-        QPen(QBrush(diagonalGradient(rect, { white(0.3), white(0.1) })), 1.0));
+        QPen(QBrush(diagonalGradient(rect, {white(0.3), white(0.1)})), 1.0));
     // 2. Accent wash.
     painter->setOpacity(0.6);
     painter->setCompositionMode(QPainter::CompositionMode_Overlay);
-    painter->fillPath(
-        shape, diagonalGradient(rect, { Qt::transparent, withOpacity(accentColor, 0.3), Qt::transparent }));
+    painter->fillPath(shape, diagonalGradient(rect, {Qt::transparent, withOpacity(accentColor, 0.3), Qt::transparent}));
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setOpacity(1.0);
     // 3. The symbol, lit from the top-left, with a small glow of the accent.
@@ -474,8 +479,8 @@ void paintControlBlock(QPainter *painter, const QRectF &rect, qreal cornerRadius
             const qreal padLogical = pad / deviceScale(painter);
             painter->drawImage(iconRect.topLeft() - QPointF(padLogical, padLogical), padded);
         }
-        Symbol::paint(
-            painter, iconRect, icon, QBrush(diagonalGradient(iconRect, { Qt::white, withOpacity(accentColor, 0.8) })));
+        Symbol::paint(painter, iconRect, icon,
+                      QBrush(diagonalGradient(iconRect, {Qt::white, withOpacity(accentColor, 0.8)})));
     }
     painter->restore();
 }
@@ -483,20 +488,20 @@ void paintControlBlock(QPainter *painter, const QRectF &rect, qreal cornerRadius
 QList<Shadow> shadowsOfControlBlock()
 {
     return {
-        { white(0.15), 20, QPointF(0, 0), 0, true, QPainter::CompositionMode_SourceOver },
-        { white(0.25), 10, QPointF(0, 0), 0, true, QPainter::CompositionMode_SourceOver },
+        {white(0.15), 20, QPointF(0, 0), 0, true, QPainter::CompositionMode_SourceOver},
+        {white(0.25), 10, QPointF(0, 0), 0, true, QPainter::CompositionMode_SourceOver},
     };
 }
 
-void paintMainCardBacking(
-    QPainter *painter, const QRectF &rect, qreal cornerRadius, const QColor &tint, qreal tintOpacity)
+void paintMainCardBacking(QPainter *painter, const QRectF &rect, qreal cornerRadius, const QColor &tint,
+                          qreal tintOpacity)
 {
     if (rect.isEmpty())
         return;
     const QPainterPath shape = continuousRoundedRect(rect, cornerRadius);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(shape, diagonalGradient(rect, { white(0.1), white(0.04) }));
+    painter->fillPath(shape, diagonalGradient(rect, {white(0.1), white(0.04)}));
     painter->fillPath(shape, withOpacity(tint, tintOpacity));
     QLinearGradient highlight(QPointF(rect.center().x(), rect.top()), QPointF(rect.center().x(), rect.bottom()));
     highlight.setColorAt(0, white(0.14));
@@ -515,7 +520,7 @@ void paintMainCardBorder(QPainter *painter, const QRectF &rect, qreal cornerRadi
     // A border inside the edge: the stroke's centre line half a point in.
     painter->strokePath(
         continuousRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max<qreal>(0, cornerRadius - 0.5)),
-        QPen(QBrush(diagonalGradient(rect, { white(0.45), white(0.12), white(0.04) })), 1.0));
+        QPen(QBrush(diagonalGradient(rect, {white(0.45), white(0.12), white(0.04)})), 1.0));
     painter->restore();
 }
 
@@ -532,8 +537,8 @@ void paintFaintGlass(QPainter *painter, const QRectF &rect, qreal cornerRadius, 
 QList<Shadow> shadowsOfMainCard()
 {
     return {
-        { black(0.1), 10, QPointF(0, 5), 0, true, QPainter::CompositionMode_SourceOver },
-        { black(0.05), 20, QPointF(0, 10), 0, true, QPainter::CompositionMode_SourceOver },
+        {black(0.1), 10, QPointF(0, 5), 0, true, QPainter::CompositionMode_SourceOver},
+        {black(0.05), 20, QPointF(0, 10), 0, true, QPainter::CompositionMode_SourceOver},
     };
 }
 

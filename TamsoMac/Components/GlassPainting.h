@@ -37,6 +37,8 @@ QLinearGradient horizontalGradient(const QRectF &rect, std::initializer_list<QCo
 QColor white(qreal opacity);
 QColor black(qreal opacity);
 QColor withOpacity(const QColor &color, qreal opacity);
+// The colour with its alpha replaced (clamped to 0...1).
+QColor withAlpha(QColor color, qreal alpha);
 // The colour a fraction t of the way from one colour to another (red, green, blue and alpha each).
 QColor mix(const QColor &from, const QColor &to, qreal t);
 
@@ -87,12 +89,12 @@ QList<Shadow> shadowsOfGlassSimple(const GlassSimpleStyle &style);
 // The tile of a LiquidGlassControlBlock with its accent wash and symbol; its glows are
 // shadowsOfControlBlock.
 void paintControlBlock(QPainter *painter, const QRectF &rect, qreal cornerRadius, const QString &icon, qreal iconSize,
-    const QColor &accentColor);
+                       const QColor &accentColor);
 QList<Shadow> shadowsOfControlBlock();
 
 // The backing of a MainGlassCardMac (three fills), its border drawn over the content, and its shadows.
-void paintMainCardBacking(
-    QPainter *painter, const QRectF &rect, qreal cornerRadius, const QColor &tint, qreal tintOpacity);
+void paintMainCardBacking(QPainter *painter, const QRectF &rect, qreal cornerRadius, const QColor &tint,
+                          qreal tintOpacity);
 void paintMainCardBorder(QPainter *painter, const QRectF &rect, qreal cornerRadius);
 QList<Shadow> shadowsOfMainCard();
 

@@ -1,4 +1,5 @@
 #include "TamsoMac/Components/MacAuraAvatarRing.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -9,13 +10,9 @@
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 
-namespace {
+using GlassPainting::withAlpha;
 
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
+namespace {
 
 void drawBlob(QPainter &painter, const QPointF &center, qreal diameter, const QColor &color, qreal inner, qreal middle)
 {
@@ -23,9 +20,9 @@ void drawBlob(QPainter &painter, const QPointF &center, qreal diameter, const QC
     if (radius <= 0)
         return;
     QRadialGradient gradient(center, radius);
-    gradient.setColorAt(0, withOpacity(color, inner));
-    gradient.setColorAt(0.5, withOpacity(color, middle));
-    gradient.setColorAt(1, withOpacity(color, 0));
+    gradient.setColorAt(0, withAlpha(color, inner));
+    gradient.setColorAt(0.5, withAlpha(color, middle));
+    gradient.setColorAt(1, withAlpha(color, 0));
     painter.setBrush(gradient);
     painter.drawEllipse(center, radius, radius);
 }
@@ -101,7 +98,7 @@ void MacAuraAvatarRing::prepare()
     m_motion = motion(m_streak);
     m_band = bandPath(outerDiameter(), m_ringWidth);
     if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect())) {
-        shadow->setColor(withOpacity(m_color, 0.3));
+        shadow->setColor(withAlpha(m_color, 0.3));
         shadow->setBlurRadius(4);
         shadow->setOffset(0, 0);
     }
@@ -110,7 +107,7 @@ void MacAuraAvatarRing::prepare()
 QSize MacAuraAvatarRing::sizeHint() const
 {
     const int side = qCeil(outerDiameter());
-    return { side, side };
+    return {side, side};
 }
 
 void MacAuraAvatarRing::paintEvent(QPaintEvent *)

@@ -13,8 +13,11 @@
 #include <limits>
 #include <numbers>
 
+#include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Core/MacWelcomeDialogManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
+
+using GlassPainting::mix;
 
 namespace {
 
@@ -24,13 +27,6 @@ constexpr qreal kPadY = 6;
 constexpr std::chrono::milliseconds kFrameInterval {16};
 // When a chip whose look is settled last changed.
 constexpr double kLongAgo = -std::numeric_limits<double>::infinity();
-
-QColor mix(const QColor &from, const QColor &to, qreal amount)
-{
-    const auto blend = [amount](float a, float b) { return a + (b - a) * float(amount); };
-    return QColor::fromRgbF(blend(from.redF(), to.redF()), blend(from.greenF(), to.greenF()),
-                            blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
-}
 
 class MoodChipButton final : public QAbstractButton
 {

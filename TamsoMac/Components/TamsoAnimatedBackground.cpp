@@ -1,4 +1,5 @@
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "TamsoMac/Helpers/AppColors.h"
+
+using GlassPainting::withAlpha;
 
 namespace {
 
@@ -32,9 +35,9 @@ struct BlobSpec
 };
 
 constexpr BlobSpec kSpecs[TamsoAnimatedBackground::blobCount] = {
-    { 0.15, 0.2, 0.1, 0.08, 1.0, 1.618034, 0.0, 0.8, 0.07, 0.95, 0.6 },
-    { 0.85, 0.55, 0.08, 0.1, 0.618034, 1.0, 2.094, 1.571, 0.09, 0.75, 0.5 },
-    { 0.4, 0.95, 0.12, 0.06, 1.27202, 0.786151, 4.189, 3.142, 0.08, 1.05, 0.55 },
+    {0.15, 0.2, 0.1, 0.08, 1.0, 1.618034, 0.0, 0.8, 0.07, 0.95, 0.6},
+    {0.85, 0.55, 0.08, 0.1, 0.618034, 1.0, 2.094, 1.571, 0.09, 0.75, 0.5},
+    {0.4, 0.95, 0.12, 0.06, 1.27202, 0.786151, 4.189, 3.142, 0.08, 1.05, 0.55},
 };
 
 // The sampling grid: at most this many rows (so no fill is handed to worker threads) and columns.
@@ -44,16 +47,10 @@ constexpr int kMaxSampleColumns = 112;
 const QColor kTop = QColor::fromRgb(26, 31, 46);
 const QColor kBottom = QColor::fromRgb(41, 50, 74);
 
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
-    return color;
-}
-
 } // namespace
 
-TamsoAnimatedBackground::TamsoAnimatedBackground(
-    const QList<QColor> &colors, qreal speedMultiplier, bool translucent, QWidget *parent)
+TamsoAnimatedBackground::TamsoAnimatedBackground(const QList<QColor> &colors, qreal speedMultiplier, bool translucent,
+                                                 QWidget *parent)
     : QWidget(parent)
     , m_colors(colors)
     , m_speedMultiplier(speedMultiplier)
@@ -110,8 +107,8 @@ QColor TamsoAnimatedBackground::blobColor(int index, const QList<QColor> &colors
     return colors[index % colors.size()];
 }
 
-TamsoAnimatedBackground::Blob TamsoAnimatedBackground::blob(
-    int index, const QList<QColor> &colors, double t, const QSizeF &canvas)
+TamsoAnimatedBackground::Blob TamsoAnimatedBackground::blob(int index, const QList<QColor> &colors, double t,
+                                                            const QSizeF &canvas)
 {
     const BlobSpec &s = kSpecs[index];
     const double w = canvas.width();
@@ -119,15 +116,15 @@ TamsoAnimatedBackground::Blob TamsoAnimatedBackground::blob(
     Blob b;
     b.color = blobColor(index, colors);
     b.center = QPointF(w * (s.x + s.ampX * std::sin(s.phaseX + t * s.speed * s.freqX)),
-        h * (s.y + s.ampY * std::sin(s.phaseY + t * s.speed * s.freqY)));
+                       h * (s.y + s.ampY * std::sin(s.phaseY + t * s.speed * s.freqY)));
     // The breathing runs on the clock itself, slower than any drift.
     b.diameter = s.size * (1 + 0.12 * std::sin(0.06 * t + s.phaseX)) * std::min(w, h);
     b.opacity = std::max(0.0, s.opacity * (1 + 0.15 * std::sin(0.05 * t + s.phaseY)));
     return b;
 }
 
-void TamsoAnimatedBackground::paint(
-    QPainter *painter, const QRectF &rect, const QList<QColor> &colors, double t, bool translucent)
+void TamsoAnimatedBackground::paint(QPainter *painter, const QRectF &rect, const QList<QColor> &colors, double t,
+                                    bool translucent)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -140,8 +137,8 @@ void TamsoAnimatedBackground::paintLayers(QPainter *painter, const QSizeF &canva
                                           const QList<QColor> &colors, double t, bool translucent)
 {
     QLinearGradient backdrop(0, 0, 0, canvas.height());
-    backdrop.setColorAt(0, withOpacity(kTop, gradientOpacity(translucent)));
-    backdrop.setColorAt(1, withOpacity(kBottom, gradientOpacity(translucent)));
+    backdrop.setColorAt(0, withAlpha(kTop, gradientOpacity(translucent)));
+    backdrop.setColorAt(1, withAlpha(kBottom, gradientOpacity(translucent)));
     painter->fillRect(area, backdrop);
 
     painter->setPen(Qt::NoPen);
@@ -152,12 +149,12 @@ void TamsoAnimatedBackground::paintLayers(QPainter *painter, const QSizeF &canva
             continue;
         QRadialGradient glow(b.center, radius);
         const qreal a = b.opacity * b.color.alphaF();
-        glow.setColorAt(0, withOpacity(b.color, a));
-        glow.setColorAt(0.2, withOpacity(b.color, a * 0.7));
-        glow.setColorAt(0.42, withOpacity(b.color, a * 0.4));
-        glow.setColorAt(0.62, withOpacity(b.color, a * 0.18));
-        glow.setColorAt(0.82, withOpacity(b.color, a * 0.06));
-        glow.setColorAt(1, withOpacity(b.color, 0));
+        glow.setColorAt(0, withAlpha(b.color, a));
+        glow.setColorAt(0.2, withAlpha(b.color, a * 0.7));
+        glow.setColorAt(0.42, withAlpha(b.color, a * 0.4));
+        glow.setColorAt(0.62, withAlpha(b.color, a * 0.18));
+        glow.setColorAt(0.82, withAlpha(b.color, a * 0.06));
+        glow.setColorAt(1, withAlpha(b.color, 0));
         painter->setBrush(glow);
         painter->drawEllipse(b.center, radius, radius);
     }
@@ -168,7 +165,7 @@ void TamsoAnimatedBackground::paintLayers(QPainter *painter, const QSizeF &canva
         QRadialGradient vignette(middle, reach);
         vignette.setColorAt(0, Qt::transparent);
         vignette.setColorAt(0.55, Qt::transparent);
-        vignette.setColorAt(1, withOpacity(Qt::black, vignetteOpacity(translucent)));
+        vignette.setColorAt(1, withAlpha(Qt::black, vignetteOpacity(translucent)));
         // Beyond the radius (the corners of a wide window) the last stop holds.
         vignette.setSpread(QGradient::PadSpread);
         // Multiplying by black on this layer and then laying the layer over what is beneath gives

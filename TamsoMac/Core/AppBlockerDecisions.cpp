@@ -13,14 +13,13 @@
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Models/AppUsageEntry.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
 #include "platform/Workspace.h"
 
 namespace {
-
-const QString kWebPrefix = QStringLiteral("web:");
 
 bool unlockIsLive(const QHash<QString, SoftUnlockEntry> &unlocks, const QString &key, const QDateTime &now)
 {
@@ -68,7 +67,7 @@ bool AppBlocker::isDomainBlocked(const QString &domain) const
     case FocusMode::awareness:
         return false;
     case FocusMode::soft:
-        if (unlockIsLive(m_softUnlocks, kWebPrefix + domain, Clock::current().now()))
+        if (unlockIsLive(m_softUnlocks, kWebKeyPrefix + domain, Clock::current().now()))
             return false;
         return m_softConfig.allBlockedDomains().contains(domain);
     case FocusMode::hard:
@@ -200,7 +199,7 @@ void AppBlocker::handleBlockedDomain(const QString &domain, const QString &brows
         },
         [self, domain] {
             if (self)
-                self->softUnlock(kWebPrefix + domain);
+                self->softUnlock(kWebKeyPrefix + domain);
         },
         [browserBundleId] { BrowserURLReader::shared()->closeActiveTab(browserBundleId); });
 

@@ -12,14 +12,13 @@
 #include "TamsoMac/Helpers/DayKey.h"
 #include "TamsoMac/Helpers/JsonCoding.h"
 #include "TamsoMac/Helpers/Saturating.h"
+#include "TamsoMac/Models/AppUsageEntry.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
 namespace {
-
-const QString kWebPrefix = QStringLiteral("web:");
 
 } // namespace
 
@@ -104,8 +103,8 @@ bool AppBlocker::softUnlock(const QString &bundleId)
         return false;
     config.openCount = Saturating::add(config.openCount, 1);
 
-    const QString name
-        = bundleId.startsWith(kWebPrefix) ? bundleId.mid(kWebPrefix.size()) : appDisplayName(bundleId, std::nullopt);
+    const QString name = bundleId.startsWith(kWebKeyPrefix) ? bundleId.mid(kWebKeyPrefix.size())
+                                                            : appDisplayName(bundleId, std::nullopt);
     const QDateTime now = Clock::current().now();
 
     if (const std::optional<QString> uid = MacAccountManager::shared()->linkedUid()) {
@@ -148,10 +147,10 @@ void AppBlocker::unlockExpired(const QString &key)
         emit softUnlocksChanged();
 
     Workspace &workspace = Platform::workspace();
-    if (key.startsWith(kWebPrefix)) {
+    if (key.startsWith(kWebKeyPrefix)) {
         // The site's shield comes back only when that site is still the one in front.
         if (const std::optional<RunningApplication> front = workspace.frontmostApplication())
-            shieldSiteInFront(*front, key.mid(kWebPrefix.size()));
+            shieldSiteInFront(*front, key.mid(kWebKeyPrefix.size()));
     } else {
         hideBlockedApps({key});
     }

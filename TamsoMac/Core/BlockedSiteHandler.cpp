@@ -9,17 +9,17 @@ public:
     void handleBlockedDomain(const QString &, const QString &) override { }
 };
 
-BlockedSiteHandler *g_override = nullptr;
+BlockedSiteHandler *g_handler = nullptr;
 
 } // namespace
 
 BlockedSiteHandler &BlockedSiteHandler::current()
 {
     static NoBlocking standIn;
-    return g_override ? *g_override : standIn;
+    return g_handler ? *g_handler : standIn;
 }
 
 void BlockedSiteHandler::setCurrent(BlockedSiteHandler *handler)
 {
-    g_override = handler;
+    g_handler = handler;
 }

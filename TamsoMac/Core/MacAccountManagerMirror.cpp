@@ -33,7 +33,7 @@ const std::array<std::pair<MacAvatarFrame, const char *>, 4> kFrameKeys {{
 }};
 
 // About 10,000 years either side of 1970: beyond any real transaction, well inside QDateTime's range.
-constexpr double kLatestSeconds = 3.2e11;
+constexpr double kLatestTransactionSeconds = 3.2e11;
 
 std::optional<MacTokenTransaction> mirroredTransaction(const QVariantMap &element)
 {
@@ -43,8 +43,8 @@ std::optional<MacTokenTransaction> mirroredTransaction(const QVariantMap &elemen
     const auto category = DocumentValue::text(element.value(QStringLiteral("category")));
     const auto typeText = DocumentValue::text(element.value(QStringLiteral("type")));
     const auto type = typeText ? MacTokenTransaction::txTypeFromRawValue(*typeText) : std::nullopt;
-    if (!date || !std::isfinite(*date) || std::abs(*date) > kLatestSeconds || !amount || !description || !category
-        || !type)
+    if (!date || !std::isfinite(*date) || std::abs(*date) > kLatestTransactionSeconds || !amount || !description
+        || !category || !type)
         return std::nullopt;
 
     MacTokenTransaction transaction;

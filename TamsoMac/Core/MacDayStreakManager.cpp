@@ -4,15 +4,15 @@
 
 #include <cmath>
 
+#include "TamsoMac/Core/MacAccountManager.h"
 #include "platform/Clock.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
-#include "TamsoMac/Core/MacAccountManager.h"
 
 namespace {
 
 // About 300,000 years either side of 1970: far beyond any real claim, well inside QDateTime's range.
-constexpr double kLatestSeconds = 1e13;
+constexpr double kLatestClaimSeconds = 1e13;
 
 QDateTime startOfLocalDay(const QDateTime &moment)
 {
@@ -125,7 +125,7 @@ void MacDayStreakManager::load()
             return;
         // A number no date can be (infinite, or millions of years away) is as unreadable as a text.
         const double seconds = item.toDouble();
-        if (!std::isfinite(seconds) || std::abs(seconds) > kLatestSeconds)
+        if (!std::isfinite(seconds) || std::abs(seconds) > kLatestClaimSeconds)
             return;
         dates.append(QDateTime::fromMSecsSinceEpoch(qRound64(seconds * 1000.0), Qt::UTC));
     }

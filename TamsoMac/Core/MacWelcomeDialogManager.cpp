@@ -17,11 +17,6 @@ namespace {
 
 constexpr auto kTemporaryMessageDuration = 5s;
 
-QDate localDate(const QDateTime &moment)
-{
-    return moment.toLocalTime().date();
-}
-
 } // namespace
 
 MacWelcomeDialogManager::MacWelcomeDialogManager()
@@ -74,7 +69,7 @@ bool MacWelcomeDialogManager::restoreStep()
     const QVariant stored = defaults->value(stepKey);
     const std::optional<QDateTime> stepDate = defaults->date(stepDateKey);
     const std::optional<QDateTime> firstUse = defaults->date(firstUseDateKey);
-    if (!stored.isValid() || !stepDate || !firstUse || localDate(*stepDate) != localDate(*firstUse))
+    if (!stored.isValid() || !stepDate || !firstUse || stepDate->toLocalTime().date() != firstUse->toLocalTime().date())
         return false;
     if (stored.typeId() != QMetaType::LongLong)
         return false;
@@ -215,7 +210,7 @@ QString MacWelcomeDialogManager::blockedTapPhrase()
 bool MacWelcomeDialogManager::isFirstLaunchDay()
 {
     const std::optional<QDateTime> firstUse = UserDefaults::standard()->date(firstUseDateKey);
-    return firstUse && localDate(*firstUse) == localDate(Clock::current().now());
+    return firstUse && firstUse->toLocalTime().date() == Clock::current().now().toLocalTime().date();
 }
 
 void MacWelcomeDialogManager::persistStep()

@@ -18,9 +18,6 @@
 
 namespace {
 
-const QString kWebPrefix = QStringLiteral("web:");
-constexpr int kWebPrefixLength = 4;
-
 // A usage file is outside input: a total that is not a finite, non-negative number counts as nothing,
 // so it can never turn a day's figure (and the tokens worked out from it) into nonsense.
 double countableSeconds(double seconds)
@@ -118,7 +115,7 @@ void ScreenTimeTracker::loadTodayData()
     m_heldDay = todayKey();
     for (const AppUsageEntry &entry : m_usageStore.load(m_heldDay)) {
         m_todayEntries.insert(entry.bundleId, entry);
-        if (entry.bundleId.startsWith(kWebPrefix))
+        if (entry.bundleId.startsWith(kWebKeyPrefix))
             m_todayWebEntries.insert(entry.bundleId, entry);
         if (isTracked(entry.bundleId))
             m_totalSocialSecondsToday += countableSeconds(entry.totalSeconds);
@@ -266,7 +263,7 @@ void ScreenTimeTracker::flushBrowserDomain()
     const double seconds = secondsBetween(m_lastBrowserDomainSwitchMonotonic, monotonicNow);
     if (seconds < 1.0)
         return;
-    const QString key = kWebPrefix + *m_currentBrowserDomain;
+    const QString key = kWebKeyPrefix + *m_currentBrowserDomain;
     addTime(key, *m_currentBrowserDomain, seconds, isTracked(key));
     m_lastBrowserDomainSwitch = Clock::current().now();
     m_lastBrowserDomainSwitchMonotonic = monotonicNow;
@@ -323,7 +320,7 @@ void ScreenTimeTracker::addTime(const QString &key, const QString &appName, doub
         entry->totalSeconds += seconds;
     else
         entry = m_todayEntries.insert(key, AppUsageEntry {key, appName, seconds, todayKey()});
-    if (key.startsWith(kWebPrefix)) {
+    if (key.startsWith(kWebKeyPrefix)) {
         m_todayWebEntries.insert(key, *entry);
         emit todayWebEntriesChanged();
     }
@@ -339,8 +336,8 @@ void ScreenTimeTracker::addTime(const QString &key, const QString &appName, doub
 bool ScreenTimeTracker::isTracked(const QString &key) const
 {
     const SocialSelection *selection = SocialSelection::shared();
-    if (key.startsWith(kWebPrefix))
-        return selection->domains().contains(key.mid(kWebPrefixLength));
+    if (key.startsWith(kWebKeyPrefix))
+        return selection->domains().contains(key.mid(kWebKeyPrefix.size()));
     return selection->bundleIds().contains(key);
 }
 

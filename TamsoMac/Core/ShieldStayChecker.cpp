@@ -8,17 +8,17 @@ public:
     void checkStayCondition() override { }
 };
 
-ShieldStayChecker *g_override = nullptr;
+ShieldStayChecker *g_checker = nullptr;
 
 } // namespace
 
 ShieldStayChecker &ShieldStayChecker::current()
 {
     static NoShield standIn;
-    return g_override ? *g_override : standIn;
+    return g_checker ? *g_checker : standIn;
 }
 
 void ShieldStayChecker::setCurrent(ShieldStayChecker *checker)
 {
-    g_override = checker;
+    g_checker = checker;
 }

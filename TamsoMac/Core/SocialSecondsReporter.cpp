@@ -4,17 +4,17 @@
 
 namespace {
 
-SocialSecondsReporter *g_override = nullptr;
+SocialSecondsReporter *g_reporter = nullptr;
 
 } // namespace
 
 SocialSecondsReporter &SocialSecondsReporter::current()
 {
     // The usage reporter is made by the first social second credited.
-    return g_override ? *g_override : *MacUsageReporter::shared();
+    return g_reporter ? *g_reporter : *MacUsageReporter::shared();
 }
 
 void SocialSecondsReporter::setCurrent(SocialSecondsReporter *reporter)
 {
-    g_override = reporter;
+    g_reporter = reporter;
 }

@@ -20,13 +20,13 @@ struct Face
 };
 
 constexpr Face kFaces[] = {
-    { QLatin1String("Outfit-Regular"), QLatin1String("Outfit"), QFont::Normal, false },
-    { QLatin1String("Outfit-Medium"), QLatin1String("Outfit"), QFont::Medium, false },
-    { QLatin1String("Outfit-SemiBold"), QLatin1String("Outfit"), QFont::DemiBold, false },
-    { QLatin1String("Outfit-Bold"), QLatin1String("Outfit"), QFont::Bold, false },
-    { QLatin1String("InstrumentSerif-Regular"), QLatin1String("Instrument Serif"), QFont::Normal, false },
-    { QLatin1String("InstrumentSerif-Italic"), QLatin1String("Instrument Serif"), QFont::Normal, true },
-    { QLatin1String("JetBrainsMono-Bold"), QLatin1String("JetBrains Mono"), QFont::Bold, false },
+    {QLatin1String("Outfit-Regular"), QLatin1String("Outfit"), QFont::Normal, false},
+    {QLatin1String("Outfit-Medium"), QLatin1String("Outfit"), QFont::Medium, false},
+    {QLatin1String("Outfit-SemiBold"), QLatin1String("Outfit"), QFont::DemiBold, false},
+    {QLatin1String("Outfit-Bold"), QLatin1String("Outfit"), QFont::Bold, false},
+    {QLatin1String("InstrumentSerif-Regular"), QLatin1String("Instrument Serif"), QFont::Normal, false},
+    {QLatin1String("InstrumentSerif-Italic"), QLatin1String("Instrument Serif"), QFont::Normal, true},
+    {QLatin1String("JetBrainsMono-Bold"), QLatin1String("JetBrains Mono"), QFont::Bold, false},
 };
 
 } // namespace
@@ -66,7 +66,7 @@ QList<int> registerFonts(const Bundle &bundle)
     }
     if (!errors.isEmpty())
         Log::system(QStringLiteral("TamsoMac: font registration errors: [") + errors.join(QStringLiteral(", "))
-            + QLatin1Char(']'));
+                    + QLatin1Char(']'));
     return ids;
 }
 
@@ -84,4 +84,9 @@ QFont appFont(const QString &postScriptName, qreal size)
     // Sizes are in points of the original design, which are logical pixels here.
     font.setPixelSize(qMax(1, qRound(size)));
     return font;
+}
+
+QFont appFont(const char *postScriptName, qreal size)
+{
+    return appFont(QString::fromLatin1(postScriptName), size);
 }

@@ -15,3 +15,4 @@ QList<int> registerFonts(const Bundle &bundle);
 // A registered face by its PostScript name ("Outfit-SemiBold") at a size in logical pixels; an unknown
 // name gives the default font at that size.
 QFont appFont(const QString &postScriptName, qreal size);
+QFont appFont(const char *postScriptName, qreal size);

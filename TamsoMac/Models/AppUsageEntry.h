@@ -5,6 +5,9 @@
 
 #include <optional>
 
+// The start of a usage or unlock key that names a website ("web:" and the domain) rather than an app.
+inline const QString kWebKeyPrefix = QStringLiteral("web:");
+
 // The time of one application or one website on one local day.
 struct AppUsageEntry
 {

@@ -10,8 +10,6 @@ namespace {
 
 // Key events came with the interface's fourth version.
 constexpr quint32 KeyboardVersion = 4;
-constexpr quint32 Released = 0;
-constexpr quint32 Pressed = 1;
 
 } // namespace
 
@@ -55,5 +53,6 @@ bool KdeFakeInputKeystrokes::ensureDevice()
 
 void KdeFakeInputKeystrokes::key(quint32 code, bool pressed)
 {
-    org_kde_kwin_fake_input_keyboard_key(m_fakeInput, code, pressed ? Pressed : Released);
+    org_kde_kwin_fake_input_keyboard_key(m_fakeInput, code,
+                                         pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
 }

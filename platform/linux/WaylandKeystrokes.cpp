@@ -15,8 +15,6 @@
 namespace {
 
 constexpr quint32 KeymapFormatXkbV1 = 1; // wl_keyboard.keymap_format.xkb_v1
-constexpr quint32 Released = 0;
-constexpr quint32 Pressed = 1;
 
 // A plain US keymap, so W and Control are where the key codes say whatever the user's layout.
 struct Keymap
@@ -101,7 +99,8 @@ bool WaylandKeystrokes::ensureDevice()
 void WaylandKeystrokes::key(quint32 code, bool pressed)
 {
     const auto time = quint32(Clock::current().monotonic().count());
-    zwp_virtual_keyboard_v1_key(m_keyboard, time, code, pressed ? Pressed : Released);
+    zwp_virtual_keyboard_v1_key(m_keyboard, time, code,
+                                pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     // A virtual keyboard states its modifiers itself.
     if (code == KEY_LEFTCTRL)
         zwp_virtual_keyboard_v1_modifiers(m_keyboard, pressed ? m_controlMask : 0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "TamsoMac/Views/Dashboard/DashboardClaimRow.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -10,12 +11,9 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 
-namespace {
+using GlassPainting::white;
 
-QColor white(double alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
-}
+namespace {
 
 // The full-width claim button: the label and the amount side by side on the brand colour.
 class ClaimButton final : public QAbstractButton

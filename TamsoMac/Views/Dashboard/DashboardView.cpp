@@ -1,4 +1,5 @@
 #include "TamsoMac/Views/Dashboard/DashboardView.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -50,6 +51,8 @@
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
 #include "platform/Clock.h"
 
+using GlassPainting::white;
+
 namespace {
 
 // Takes a widget off the screen and out of its layout now; it is deleted once control is back in
@@ -71,11 +74,6 @@ constexpr int kSide = 20;
 constexpr int kPagerTop = 145;
 const QSize kBalanceSheetSize(520, 720);
 const QSize kAuraSheetSize(520, 720);
-
-QColor white(double alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
-}
 
 int stepNumber(const MacWelcomeDialogManager *tutorial)
 {

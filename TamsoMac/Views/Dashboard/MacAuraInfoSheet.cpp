@@ -33,14 +33,9 @@ namespace {
 // The margin of the sheet's sections; the cards' shadows spread into it.
 constexpr int kSideMargin = 24;
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 QFont trackedFont(const char *name, qreal size)
 {
-    QFont f = face(name, size);
+    QFont f = appFont(name, size);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     return f;
 }
@@ -103,7 +98,7 @@ public:
     BonusChip(qint64 bonus, qreal fontSize, qreal iconSize, QWidget *parent = nullptr)
         : QWidget(parent)
         , m_text(tamsoText(QStringLiteral("+%lld tokens/day"), bonus))
-        , m_font(face("Outfit-SemiBold", fontSize))
+        , m_font(appFont("Outfit-SemiBold", fontSize))
         , m_iconSize(iconSize)
     {
         setObjectName(QStringLiteral("bonusChip"));
@@ -506,13 +501,13 @@ QWidget *MacAuraInfoSheet::buildStreakHeader()
     QHBoxLayout *top = row(8);
     top->addStretch(1);
     addFire(top, 50);
-    auto *number = new TabularLabel(face("Outfit-Bold", 56), Qt::white);
+    auto *number = new TabularLabel(appFont("Outfit-Bold", 56), Qt::white);
     number->setObjectName(QStringLiteral("streakNumber"));
     number->setText(QString::number(m_streak));
     top->addWidget(number, 0, Qt::AlignVCenter);
     top->addStretch(1);
     layout->addLayout(top);
-    auto *caption = new PlainLabel(tamsoText(QStringLiteral("days streak")), face("Outfit-Medium", 15), white(0.55));
+    auto *caption = new PlainLabel(tamsoText(QStringLiteral("days streak")), appFont("Outfit-Medium", 15), white(0.55));
     layout->addWidget(caption);
     return header;
 }
@@ -531,7 +526,7 @@ QWidget *MacAuraInfoSheet::buildCurrentCard(const AuraLevel &current)
     addFire(header, 14);
     auto *days
         = label(tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), current.dayRequirement()),
-                face("Outfit-Medium", 12), white(0.5));
+                appFont("Outfit-Medium", 12), white(0.5));
     days->setObjectName(QStringLiteral("currentDays"));
     header->addWidget(days);
     layout->addLayout(header);
@@ -542,7 +537,7 @@ QWidget *MacAuraInfoSheet::buildCurrentCard(const AuraLevel &current)
     main->addWidget(new MacAuraGlowBox(current, 96, true), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);
-    auto *name = label(lowered(current), face("InstrumentSerif-Regular", 30), Qt::white);
+    auto *name = label(lowered(current), appFont("InstrumentSerif-Regular", 30), Qt::white);
     name->setObjectName(QStringLiteral("currentName"));
     texts->addWidget(name);
     texts->addWidget(new BonusChip(AuraLevel::getDailyBonusForAura(current.dayRequirement()), 13, 11), 0,
@@ -566,7 +561,7 @@ QWidget *MacAuraInfoSheet::buildNextCard(const std::optional<AuraLevel> &current
     header->addStretch(1);
     addFire(header, 14);
     auto *counter = label(QString::number(m_streak) + QStringLiteral(" / ") + QString::number(next.dayRequirement()),
-                          face("Outfit-Medium", 12), white(0.5));
+                          appFont("Outfit-Medium", 12), white(0.5));
     counter->setObjectName(QStringLiteral("nextCounter"));
     header->addWidget(counter);
     layout->addLayout(header);
@@ -577,7 +572,7 @@ QWidget *MacAuraInfoSheet::buildNextCard(const std::optional<AuraLevel> &current
     middle->addWidget(tile, 0, Qt::AlignBottom);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
-    auto *name = label(lowered(next), face("InstrumentSerif-Regular", 22), Qt::white);
+    auto *name = label(lowered(next), appFont("InstrumentSerif-Regular", 22), Qt::white);
     name->setObjectName(QStringLiteral("nextName"));
     texts->addWidget(name);
     texts->addWidget(new BonusChip(AuraLevel::getDailyBonusForAura(next.dayRequirement()), 12, 10), 0, Qt::AlignLeft);
@@ -586,7 +581,7 @@ QWidget *MacAuraInfoSheet::buildNextCard(const std::optional<AuraLevel> &current
     middle->addStretch(1);
     auto *toUnlock = new ShrinkingLabel(
         tamsoCountText(QStringLiteral("%lld day to unlock"), QStringLiteral("%lld days to unlock"), daysLeft),
-        face("Outfit-Medium", 13), white(0.5));
+        appFont("Outfit-Medium", 13), white(0.5));
     toUnlock->setObjectName(QStringLiteral("daysToUnlock"));
     toUnlock->setAccessibleName(toUnlock->text());
     middle->addWidget(toUnlock, 0, Qt::AlignBottom);
@@ -616,14 +611,14 @@ QWidget *MacAuraInfoSheet::buildPathSection()
     QHBoxLayout *header = row(8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(label(tamsoText(QStringLiteral("aura path")), face("Outfit-Bold", 20), Qt::white));
-    titles->addWidget(
-        label(tamsoText(QStringLiteral("each stage unlocks more control.")), face("Outfit-Regular", 12), white(0.45)));
+    titles->addWidget(label(tamsoText(QStringLiteral("aura path")), appFont("Outfit-Bold", 20), Qt::white));
+    titles->addWidget(label(tamsoText(QStringLiteral("each stage unlocks more control.")),
+                            appFont("Outfit-Regular", 12), white(0.45)));
     header->addLayout(titles);
     header->addStretch(1);
     auto *counter = new CapsuleLabel(QString::number(unlockedCount(m_streak)) + QStringLiteral(" / ")
                                          + QString::number(AuraLevel::allLevels().size()),
-                                     face("Outfit-SemiBold", 14), white(0.6));
+                                     appFont("Outfit-SemiBold", 14), white(0.6));
     counter->setObjectName(QStringLiteral("pathCounter"));
     counter->setAccessibleName(counter->text());
     header->addWidget(counter, 0, Qt::AlignVCenter);
@@ -649,8 +644,8 @@ QWidget *MacAuraInfoSheet::buildPathSection()
         cellLayout->addWidget(tile, 0, Qt::AlignHCenter);
         cellLayout->addSpacing(3);
         cellLayout->addWidget(
-            new PlainLabel(lowered(level), face("Outfit-SemiBold", 14), unlocked ? QColor(Qt::white) : white(0.5)));
-        QFont daysFont = face("Outfit-Medium", 10);
+            new PlainLabel(lowered(level), appFont("Outfit-SemiBold", 14), unlocked ? QColor(Qt::white) : white(0.5)));
+        QFont daysFont = appFont("Outfit-Medium", 10);
         daysFont.setUnderline(unlocked);
         auto *days = new PlainLabel(
             tamsoCountText(QStringLiteral("%lld day"), QStringLiteral("%lld days"), level.dayRequirement()), daysFont,
@@ -658,8 +653,8 @@ QWidget *MacAuraInfoSheet::buildPathSection()
         days->setObjectName(QStringLiteral("cellDays"));
         cellLayout->addWidget(days);
         const bool lump = level.dayRequirement() == 500 || level.dayRequirement() == 1000;
-        auto *reward = new PlainLabel(rewardText(level), lump ? face("Outfit-Regular", 9) : face("Outfit-SemiBold", 9),
-                                      white(dim));
+        auto *reward = new PlainLabel(rewardText(level),
+                                      lump ? appFont("Outfit-Regular", 9) : appFont("Outfit-SemiBold", 9), white(dim));
         reward->setObjectName(QStringLiteral("cellReward"));
         cellLayout->addWidget(reward);
         grid->addWidget(cell, i / columns, i % columns);

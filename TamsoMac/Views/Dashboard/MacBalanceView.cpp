@@ -1,4 +1,5 @@
 #include "TamsoMac/Views/Dashboard/MacBalanceView.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -28,12 +29,9 @@
 #include "TamsoMac/Views/Dashboard/MacTransactionRow.h"
 #include "platform/Clock.h"
 
-namespace {
+using GlassPainting::white;
 
-QColor white(double alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
-}
+namespace {
 
 // The big number and "tokens" beside it, on a shared baseline. When the number changes, each digit
 // that differs rolls to its new value: the old one leaves upwards and fades as the new one comes up

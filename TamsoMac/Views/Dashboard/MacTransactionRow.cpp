@@ -1,4 +1,5 @@
 #include "TamsoMac/Views/Dashboard/MacTransactionRow.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -11,13 +12,9 @@
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 
-namespace {
+using GlassPainting::withAlpha;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
+namespace {
 
 // The type's symbol on a faint disc of its colour.
 class TypeIcon final : public QWidget

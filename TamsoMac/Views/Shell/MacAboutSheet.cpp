@@ -15,11 +15,6 @@
 
 namespace {
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 PlainLabel *paragraph(const QString &text, const QFont &face, const QColor &color)
 {
     auto *label = new PlainLabel(text, face, color, Qt::AlignLeft | Qt::AlignVCenter);
@@ -34,7 +29,7 @@ QWidget *section(const QString &heading, QWidget *body)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(
-        new PlainLabel(heading, face("Outfit-SemiBold", 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
+        new PlainLabel(heading, appFont("Outfit-SemiBold", 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     layout->addWidget(body);
     return widget;
 }
@@ -43,7 +38,7 @@ QWidget *textSection(const char *heading, const char *text)
 {
     return section(
         tamsoText(QString::fromUtf8(heading)),
-        paragraph(tamsoText(QString::fromUtf8(text)), face("Outfit-Regular", 15), GlassPainting::white(0.6)));
+        paragraph(tamsoText(QString::fromUtf8(text)), appFont("Outfit-Regular", 15), GlassPainting::white(0.6)));
 }
 
 } // namespace
@@ -57,7 +52,7 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
     layout->setContentsMargins(28, 20, 28, 24);
     layout->setSpacing(24);
 
-    auto *title = new PlainLabel(tamsoText(QStringLiteral("about tamso")), face("InstrumentSerif-Regular", 28),
+    auto *title = new PlainLabel(tamsoText(QStringLiteral("about tamso")), appFont("InstrumentSerif-Regular", 28),
                                  Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -109,7 +104,7 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
         frameLayout->addWidget(symbol, 0, Qt::AlignHCenter);
         frameLayout->addStretch(1);
         rowLayout->addWidget(frame);
-        rowLayout->addWidget(paragraph(tamsoText(QString::fromUtf8(feature.text)), face("Outfit-Regular", 14),
+        rowLayout->addWidget(paragraph(tamsoText(QString::fromUtf8(feature.text)), appFont("Outfit-Regular", 14),
                                        GlassPainting::white(0.6)),
                              1);
         listLayout->addWidget(row);
@@ -127,7 +122,7 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
         "stronger real-life connections, and create more time for activities that truly matter. your streaks become "
         "a visual reminder of your commitment to living more intentionally."));
 
-    auto *label = new PlainLabel(tamsoText(QStringLiteral("more info")), face("Outfit-Bold", 15), Qt::white,
+    auto *label = new PlainLabel(tamsoText(QStringLiteral("more info")), appFont("Outfit-Bold", 15), Qt::white,
                                  Qt::AlignLeft | Qt::AlignVCenter);
     label->setAlignment(Qt::AlignCenter);
     m_moreInfo = new PlainButton(label);
@@ -145,7 +140,7 @@ MacAboutSheet::MacAboutSheet(MacDayStreakManager *, QWidget *parent)
     connect(m_moreInfo, &QAbstractButton::clicked, this, [] { AppInfo::openAddress(AppInfo::websiteAddress()); });
     layout->addWidget(m_moreInfo);
 
-    auto *version = new PlainLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4),
+    auto *version = new PlainLabel(versionLine(), appFont("Outfit-Regular", 12), GlassPainting::white(0.4),
                                    Qt::AlignLeft | Qt::AlignVCenter);
     version->setWordWrap(true);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

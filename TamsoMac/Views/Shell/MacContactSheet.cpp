@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kButtonWidth = 280;
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 void fillRoundedRect(QPainter *painter, const QRectF &box, const QColor &color)
 {
     painter->fillPath(GlassPainting::continuousRoundedRect(box, 14), color);
@@ -46,19 +41,19 @@ MacContactSheet::MacContactSheet(QWidget *parent)
     column->addStretch(1);
     column->addWidget(new SymbolView(QStringLiteral("envelope.fill"), 40, AppColors::brandPrimary()), 0,
                       Qt::AlignHCenter);
-    column->addWidget(new PlainLabel(tamsoText(QStringLiteral("contact us")), face("InstrumentSerif-Regular", 30),
+    column->addWidget(new PlainLabel(tamsoText(QStringLiteral("contact us")), appFont("InstrumentSerif-Regular", 30),
                                      Qt::white, Qt::AlignLeft | Qt::AlignVCenter),
                       0, Qt::AlignHCenter);
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(6);
-    auto *lead = new PlainLabel(tamsoText(QStringLiteral("we read every message")), face("Outfit-SemiBold", 15),
+    auto *lead = new PlainLabel(tamsoText(QStringLiteral("we read every message")), appFont("Outfit-SemiBold", 15),
                                 GlassPainting::white(0.85), Qt::AlignLeft | Qt::AlignVCenter);
     lead->setWordWrap(true);
     lead->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto *body
         = new PlainLabel(tamsoText(QStringLiteral("questions, feedback, or just say hi — we're here.")),
-                         face("Outfit-Regular", 13), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
+                         appFont("Outfit-Regular", 13), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     texts->addWidget(lead);
@@ -71,7 +66,7 @@ MacContactSheet::MacContactSheet(QWidget *parent)
     mailRow->setSpacing(8);
     mailRow->addStretch(1);
     mailRow->addWidget(new SymbolView(QStringLiteral("paperplane.fill"), 13, Qt::white));
-    auto *mailText = new PlainLabel(tamsoText(QStringLiteral("write to %@"), address), face("Outfit-Bold", 14),
+    auto *mailText = new PlainLabel(tamsoText(QStringLiteral("write to %@"), address), appFont("Outfit-Bold", 14),
                                     Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     mailRow->addWidget(mailText);
     mailRow->addStretch(1);
@@ -83,7 +78,8 @@ MacContactSheet::MacContactSheet(QWidget *parent)
     });
     m_mailButton->setMaximumWidth(kButtonWidth);
 
-    m_copyLabel = new PlainLabel(QString(), face("Outfit-SemiBold", 13), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    m_copyLabel
+        = new PlainLabel(QString(), appFont("Outfit-SemiBold", 13), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     m_copyLabel->setAlignment(Qt::AlignCenter);
     m_copyButton = new PlainButton(m_copyLabel);
     m_copyButton->setContentMargins(QMargins(12, 10, 12, 10));

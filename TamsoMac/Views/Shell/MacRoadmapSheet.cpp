@@ -16,11 +16,6 @@
 
 namespace {
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 PlainLabel *wrapped(const QString &text, const QFont &face, const QColor &color)
 {
     auto *label = new PlainLabel(text, face, color, Qt::AlignLeft | Qt::AlignVCenter);
@@ -38,8 +33,8 @@ MacRoadmapSheet::MacRoadmapSheet(QWidget *parent)
     m_body = new QVBoxLayout(column);
     m_body->setContentsMargins(28, 20, 28, 28);
     m_body->setSpacing(14);
-    auto *title = new PlainLabel(tamsoText(QStringLiteral("roadmap")), face("InstrumentSerif-Regular", 28), Qt::white,
-                                 Qt::AlignLeft | Qt::AlignVCenter);
+    auto *title = new PlainLabel(tamsoText(QStringLiteral("roadmap")), appFont("InstrumentSerif-Regular", 28),
+                                 Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     title->setAlignment(Qt::AlignHCenter);
     m_body->addWidget(title);
     m_body->addStretch(1);
@@ -127,10 +122,10 @@ void MacRoadmapSheet::rebuild()
                           Qt::AlignHCenter);
         auto *message
             = wrapped(tamsoText(QStringLiteral("couldn't load the roadmap — check your connection and try again.")),
-                      face("Outfit-Medium", 13), GlassPainting::white(0.6));
+                      appFont("Outfit-Medium", 13), GlassPainting::white(0.6));
         message->setAlignment(Qt::AlignHCenter);
         failed->addWidget(message);
-        auto *retry = new PlainButton(new PlainLabel(tamsoText(QStringLiteral("retry")), face("Outfit-SemiBold", 13),
+        auto *retry = new PlainButton(new PlainLabel(tamsoText(QStringLiteral("retry")), appFont("Outfit-SemiBold", 13),
                                                      tint, Qt::AlignLeft | Qt::AlignVCenter));
         retry->setAccessibleName(tamsoText(QStringLiteral("retry")));
         connect(retry, &QAbstractButton::clicked, this, &MacRoadmapSheet::load);
@@ -151,19 +146,20 @@ void MacRoadmapSheet::rebuild()
             heading->setSpacing(8);
             heading->addWidget(new SymbolView(QStringLiteral("sparkles"), 14, tint));
             heading->addWidget(new PlainLabel(tamsoText(QStringLiteral("what's new")).toUpper(),
-                                              face("Outfit-SemiBold", 13), GlassPainting::white(0.55),
+                                              appFont("Outfit-SemiBold", 13), GlassPainting::white(0.55),
                                               Qt::AlignLeft | Qt::AlignVCenter));
             heading->addStretch(1);
             cardLayout->addLayout(heading);
-            cardLayout->addWidget(wrapped(m_whatsNew->title, face("Outfit-Bold", 17), Qt::white));
+            cardLayout->addWidget(wrapped(m_whatsNew->title, appFont("Outfit-Bold", 17), Qt::white));
             if (!m_whatsNew->body.isEmpty())
-                cardLayout->addWidget(wrapped(m_whatsNew->body, face("Outfit-Regular", 14), GlassPainting::white(0.6)));
+                cardLayout->addWidget(
+                    wrapped(m_whatsNew->body, appFont("Outfit-Regular", 14), GlassPainting::white(0.6)));
             layout->addWidget(card);
         }
         if (!m_pollItems.isEmpty()) {
             layout->addSpacing(6);
             layout->addWidget(new PlainLabel(tamsoText(QStringLiteral("vote on what's next")),
-                                             face("Outfit-Medium", 15), GlassPainting::white(0.55),
+                                             appFont("Outfit-Medium", 15), GlassPainting::white(0.55),
                                              Qt::AlignLeft | Qt::AlignVCenter));
             for (const RoadmapDocument::PollItem &item : std::as_const(m_pollItems)) {
                 auto *row = new RoundedPanel(20, GlassPainting::white(0.06), Qt::transparent);
@@ -173,9 +169,10 @@ void MacRoadmapSheet::rebuild()
                 rowLayout->setSpacing(12);
                 auto *texts = new QVBoxLayout();
                 texts->setSpacing(2);
-                texts->addWidget(wrapped(item.title, face("Outfit-Medium", 15), Qt::white));
+                texts->addWidget(wrapped(item.title, appFont("Outfit-Medium", 15), Qt::white));
                 if (!item.description.isEmpty())
-                    texts->addWidget(wrapped(item.description, face("Outfit-Regular", 13), GlassPainting::white(0.55)));
+                    texts->addWidget(
+                        wrapped(item.description, appFont("Outfit-Regular", 13), GlassPainting::white(0.55)));
                 rowLayout->addLayout(texts, 1);
 
                 auto *pill = new RoundedPanel(18, GlassPainting::withOpacity(tint, 0.14), Qt::transparent);
@@ -184,7 +181,7 @@ void MacRoadmapSheet::rebuild()
                 pillLayout->setContentsMargins(14, 0, 14, 0);
                 pillLayout->setSpacing(6);
                 pillLayout->addWidget(new SymbolView(QStringLiteral("hand.thumbsup"), 14, tint));
-                auto *count = new PlainLabel(tamsoText(QStringLiteral("%lld"), item.votes), face("Outfit-Bold", 15),
+                auto *count = new PlainLabel(tamsoText(QStringLiteral("%lld"), item.votes), appFont("Outfit-Bold", 15),
                                              tint, Qt::AlignLeft | Qt::AlignVCenter);
                 pillLayout->addWidget(count);
                 rowLayout->addWidget(pill, 0, Qt::AlignVCenter);
@@ -197,7 +194,7 @@ void MacRoadmapSheet::rebuild()
         noteLayout->setSpacing(10);
         noteLayout->addWidget(new SymbolView(QStringLiteral("iphone"), 18, GlassPainting::white(0.7)));
         noteLayout->addWidget(wrapped(tamsoText(QStringLiteral("link your iPhone account to vote and suggest ideas.")),
-                                      face("Outfit-Medium", 13), GlassPainting::white(0.6)),
+                                      appFont("Outfit-Medium", 13), GlassPainting::white(0.6)),
                               1);
         layout->addSpacing(6);
         layout->addWidget(note);

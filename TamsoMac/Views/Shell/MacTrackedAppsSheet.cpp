@@ -33,11 +33,6 @@
 
 namespace {
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 bool containsText(const QString &haystack, const QString &needle)
 {
     return haystack.contains(needle, Qt::CaseInsensitive);
@@ -147,7 +142,8 @@ PlainButton *listRow(QWidget *leading, const QString &text, const QColor &textCo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(leading);
-    layout->addWidget(new PlainLabel(text, face("Outfit-Medium", 14), textColor, Qt::AlignLeft | Qt::AlignVCenter), 1);
+    layout->addWidget(new PlainLabel(text, appFont("Outfit-Medium", 14), textColor, Qt::AlignLeft | Qt::AlignVCenter),
+                      1);
     if (trailing)
         layout->addWidget(trailing);
     auto *button = new PlainButton(content);
@@ -163,7 +159,7 @@ PlainButton *listRow(QWidget *leading, const QString &text, const QColor &textCo
 
 PlainLabel *sectionLabel(const QString &text)
 {
-    auto *label = new PlainLabel(text, face("Outfit-SemiBold", 12), GlassPainting::white(0.45),
+    auto *label = new PlainLabel(text, appFont("Outfit-SemiBold", 12), GlassPainting::white(0.45),
                                  Qt::AlignLeft | Qt::AlignVCenter);
     label->setContentsMargins(10, 8, 10, 8);
     return label;
@@ -200,10 +196,10 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     auto *titles = new QVBoxLayout();
     titles->setSpacing(6);
     titles->addWidget(
-        new MixedTextLabel({TextRun {face("InstrumentSerif-Regular", 26), tamsoText(QStringLiteral("tracked "))},
-                            TextRun {face("InstrumentSerif-Italic", 26), tamsoText(QStringLiteral("apps & sites"))}},
+        new MixedTextLabel({TextRun {appFont("InstrumentSerif-Regular", 26), tamsoText(QStringLiteral("tracked "))},
+                            TextRun {appFont("InstrumentSerif-Italic", 26), tamsoText(QStringLiteral("apps & sites"))}},
                            Qt::white));
-    m_countLine = new PlainLabel(QString(), face("Outfit-Medium", 13), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    m_countLine = new PlainLabel(QString(), appFont("Outfit-Medium", 13), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     titles->addWidget(m_countLine);
     header->addLayout(titles);
     header->addStretch(1);
@@ -219,7 +215,7 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     hint->addWidget(new SymbolView(QStringLiteral("safari"), 12, GlassPainting::white(0.55)));
     hint->addWidget(new PlainLabel(
         tamsoText(QStringLiteral("websites are tracked in any browser — no need to pick the browser itself")),
-        face("Outfit-Medium", 11), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter));
+        appFont("Outfit-Medium", 11), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter));
     hint->addStretch(1);
     editor->addLayout(hint);
 
@@ -237,7 +233,7 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
     m_search = new QLineEdit();
     m_search->setObjectName(QStringLiteral("TrackedAppsSearch"));
     m_search->setFrame(false);
-    m_search->setFont(face("Outfit-Regular", 14));
+    m_search->setFont(appFont("Outfit-Regular", 14));
     m_search->setPlaceholderText(tamsoText(QStringLiteral("search apps or type a website")));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
     QPalette palette = m_search->palette();
@@ -272,19 +268,19 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
                              0, Qt::AlignHCenter);
     auto *warningText = new PlainLabel(
         tamsoText(QStringLiteral("changing your tracked apps today sets tamso time tokens to 0 for today.")),
-        face("Outfit-Medium", 15), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+        appFont("Outfit-Medium", 15), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     warningText->setWordWrap(true);
     warningText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warningColumn->addWidget(warningText);
     auto *safeText
         = new PlainLabel(tamsoText(QStringLiteral("your streak and balance are safe — only today's earnings reset.")),
-                         face("Outfit-Regular", 13), GlassPainting::white(0.6), Qt::AlignLeft | Qt::AlignVCenter);
+                         appFont("Outfit-Regular", 13), GlassPainting::white(0.6), Qt::AlignLeft | Qt::AlignVCenter);
     safeText->setWordWrap(true);
     safeText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warningColumn->addWidget(safeText);
     auto *warningButtons = new QVBoxLayout();
     warningButtons->setSpacing(8);
-    auto *continueLabel = new PlainLabel(tamsoText(QStringLiteral("continue")), face("Outfit-Bold", 15), Qt::white,
+    auto *continueLabel = new PlainLabel(tamsoText(QStringLiteral("continue")), appFont("Outfit-Bold", 15), Qt::white,
                                          Qt::AlignLeft | Qt::AlignVCenter);
     continueLabel->setAlignment(Qt::AlignCenter);
     auto *continueButton = new PlainButton(continueLabel);
@@ -295,7 +291,7 @@ MacTrackedAppsSheet::MacTrackedAppsSheet(QWidget *parent)
                           pressed ? AppColors::brandPrimary().darker(115) : AppColors::brandPrimary());
     });
     m_continue = continueButton;
-    auto *cancelLabel = new PlainLabel(tamsoText(QStringLiteral("cancel")), face("Outfit-SemiBold", 14),
+    auto *cancelLabel = new PlainLabel(tamsoText(QStringLiteral("cancel")), appFont("Outfit-SemiBold", 14),
                                        GlassPainting::white(0.6), Qt::AlignLeft | Qt::AlignVCenter);
     cancelLabel->setAlignment(Qt::AlignCenter);
     auto *cancelButton = new PlainButton(cancelLabel);

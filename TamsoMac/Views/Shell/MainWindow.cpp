@@ -1,4 +1,5 @@
 #include "TamsoMac/Views/Shell/MainWindow.h"
+#include "TamsoMac/Components/GlassPainting.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,8 @@
 #include "TamsoMac/Views/Social/MacQRPairingView.h"
 #include "TamsoMac/Views/Stats/ChartsView.h"
 
+using GlassPainting::mix;
+
 namespace {
 
 bool isSocial(SidebarItem item)
@@ -43,14 +46,6 @@ bool isSocial(SidebarItem item)
 bool isLinked()
 {
     return MacAccountManager::shared()->linkedUid().has_value();
-}
-
-QColor mix(const QColor &from, const QColor &to, qreal t)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
 } // namespace

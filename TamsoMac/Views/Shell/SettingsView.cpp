@@ -42,11 +42,6 @@ const QSize SettingsView::aboutSheetSize(560, 640);
 
 namespace {
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 // The icon of a row: a symbol in the brand colour, centred in a column 24 points wide.
 QWidget *rowIcon(const QString &symbol, int side, const QColor &color, Qt::Alignment alignment = Qt::AlignVCenter)
 {
@@ -67,9 +62,9 @@ QWidget *titleColumn(const QString &title, const QString &subtitle, PlainLabel *
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new PlainLabel(title, face("Outfit-Medium", 14), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
+    layout->addWidget(new PlainLabel(title, appFont("Outfit-Medium", 14), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     if (!subtitle.isEmpty() || subtitleLabel) {
-        auto *label = new PlainLabel(subtitle, face("Outfit-Regular", 11), GlassPainting::white(0.4),
+        auto *label = new PlainLabel(subtitle, appFont("Outfit-Regular", 11), GlassPainting::white(0.4),
                                      Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(label);
         if (subtitleLabel)
@@ -95,8 +90,8 @@ QWidget *cardRow(QWidget *icon, QWidget *texts, QWidget *trailing, int spacing =
 // "unlink" and "check for updates": small grey capsules.
 PlainButton *capsuleButton(const QString &text)
 {
-    auto *button = new PlainButton(
-        new PlainLabel(text, face("Outfit-SemiBold", 12), GlassPainting::white(0.7), Qt::AlignLeft | Qt::AlignVCenter));
+    auto *button = new PlainButton(new PlainLabel(text, appFont("Outfit-SemiBold", 12), GlassPainting::white(0.7),
+                                                  Qt::AlignLeft | Qt::AlignVCenter));
     button->setContentMargins(QMargins(14, 7, 14, 7));
     button->setBackground([](QPainter *painter, const QRectF &box, bool pressed) {
         painter->fillPath(GlassPainting::capsule(box), GlassPainting::white(pressed ? 0.14 : 0.08));
@@ -112,7 +107,8 @@ QWidget *settingsSection(const QString &title, QWidget *content)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new PlainLabel(title, face("Outfit-SemiBold", 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
+    layout->addWidget(
+        new PlainLabel(title, appFont("Outfit-SemiBold", 16), Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     layout->addWidget(new GlassSimple(16, Qt::white, 0.1, 0.85, 0.28, 0.1, 1.0, content));
     return section;
 }
@@ -271,7 +267,7 @@ QWidget *SettingsView::buildGeneral()
     launchLayout->addWidget(toggleRow(tamsoText(QStringLiteral("launch at login")),
                                       tamsoText(QStringLiteral("start tamso when you log in to this computer")),
                                       QStringLiteral("power"), &m_launchSwitch));
-    m_launchFailure = new PlainLabel(QString(), face("Outfit-Regular", 11), AppColors::systemYellow(),
+    m_launchFailure = new PlainLabel(QString(), appFont("Outfit-Regular", 11), AppColors::systemYellow(),
                                      Qt::AlignLeft | Qt::AlignVCenter);
     m_launchFailure->setWordWrap(true);
     m_launchFailure->setContentsMargins(32, 0, 0, 0);
@@ -290,7 +286,7 @@ QWidget *SettingsView::buildGeneral()
     m_idlePicker = new QComboBox();
     m_idlePicker->setObjectName(QStringLiteral("IdlePicker"));
     m_idlePicker->setFixedWidth(100);
-    m_idlePicker->setFont(face("Outfit-Medium", 13));
+    m_idlePicker->setFont(appFont("Outfit-Medium", 13));
     m_idlePicker->setStyleSheet(kPickerStyle);
     m_idlePicker->setAccessibleName(tamsoText(QStringLiteral("idle threshold")));
     for (int minutes : idleChoices)
@@ -369,7 +365,7 @@ QWidget *SettingsView::buildAccount()
     auto *hintText
         = new PlainLabel(tamsoText(QStringLiteral("your link expired — the account it pointed to no longer "
                                                   "exists. scan the QR again to re-link.")),
-                         face("Outfit-Regular", 12), GlassPainting::white(0.7), Qt::AlignLeft | Qt::AlignVCenter);
+                         appFont("Outfit-Regular", 12), GlassPainting::white(0.7), Qt::AlignLeft | Qt::AlignVCenter);
     hintText->setWordWrap(true);
     hintLayout->addWidget(hintText, 1, Qt::AlignTop);
     m_revokedHint = hint;
@@ -381,11 +377,11 @@ QWidget *SettingsView::buildAccount()
     linkedTextsLayout->setContentsMargins(0, 0, 0, 0);
     linkedTextsLayout->setSpacing(2);
     linkedTextsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("account linked")),
-                                                face("Outfit-SemiBold", 13), Qt::white,
+                                                appFont("Outfit-SemiBold", 13), Qt::white,
                                                 Qt::AlignLeft | Qt::AlignVCenter));
     linkedTextsLayout->addWidget(
         new PlainLabel(tamsoText(QStringLiteral("streak, balance and avatar sync from your iphone.")),
-                       face("Outfit-Regular", 11), GlassPainting::white(0.45), Qt::AlignLeft | Qt::AlignVCenter));
+                       appFont("Outfit-Regular", 11), GlassPainting::white(0.45), Qt::AlignLeft | Qt::AlignVCenter));
     auto *unlink = capsuleButton(tamsoText(QStringLiteral("unlink")));
     m_unlinkButton = unlink;
     m_linkedRow = cardRow(rowIcon(QStringLiteral("checkmark.circle.fill"), 20, AppColors::brandPrimary()), linkedTexts,
@@ -402,7 +398,7 @@ QWidget *SettingsView::buildAccount()
         tamsoText(
             QStringLiteral("accounts are created in the iPhone app — on this computer you can only link your existing "
                            "one. linking syncs your streak, balance, and avatar.")),
-        face("Outfit-Regular", 12), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
+        appFont("Outfit-Regular", 12), GlassPainting::white(0.55), Qt::AlignLeft | Qt::AlignVCenter);
     explanation->setWordWrap(true);
     auto *explanationRow = new QWidget();
     auto *explanationLayout = new QHBoxLayout(explanationRow);
@@ -418,7 +414,7 @@ QWidget *SettingsView::buildAccount()
     linkContentLayout->setContentsMargins(0, 0, 0, 0);
     linkContentLayout->setSpacing(7);
     linkContentLayout->addWidget(new SymbolView(QStringLiteral("qrcode"), 12, Qt::white));
-    linkContentLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("link account")), face("Outfit-Bold", 13),
+    linkContentLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("link account")), appFont("Outfit-Bold", 13),
                                                 Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
     auto *link = new PlainButton(linkContent);
     link->setContentMargins(QMargins(16, 9, 16, 9));
@@ -450,10 +446,10 @@ QWidget *SettingsView::buildAccount()
         textsLayout->setSpacing(3);
         textsLayout->addStretch(1);
         textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("don't have the iPhone app?")),
-                                              face("Outfit-SemiBold", 13), Qt::white,
+                                              appFont("Outfit-SemiBold", 13), Qt::white,
                                               Qt::AlignLeft | Qt::AlignVCenter));
         textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("scan to download tamso from the App Store.")),
-                                              face("Outfit-Regular", 11), GlassPainting::white(0.45),
+                                              appFont("Outfit-Regular", 11), GlassPainting::white(0.45),
                                               Qt::AlignLeft | Qt::AlignVCenter));
         textsLayout->addStretch(1);
         panelLayout->addWidget(texts, 1);
@@ -499,9 +495,9 @@ QWidget *SettingsView::buildAbout()
     auto *textsLayout = new QVBoxLayout(texts);
     textsLayout->setContentsMargins(0, 0, 0, 0);
     textsLayout->setSpacing(4);
-    textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("tamso for linux")), face("Outfit-Medium", 14),
+    textsLayout->addWidget(new PlainLabel(tamsoText(QStringLiteral("tamso for linux")), appFont("Outfit-Medium", 14),
                                           Qt::white, Qt::AlignLeft | Qt::AlignVCenter));
-    textsLayout->addWidget(new PlainLabel(versionLine(), face("Outfit-Regular", 12), GlassPainting::white(0.4),
+    textsLayout->addWidget(new PlainLabel(versionLine(), appFont("Outfit-Regular", 12), GlassPainting::white(0.4),
                                           Qt::AlignLeft | Qt::AlignVCenter));
     auto *check = capsuleButton(tamsoText(QStringLiteral("check for updates")));
     m_checkButton = check;

@@ -22,7 +22,7 @@ constexpr qreal kLockSide = 14;
 constexpr qreal kStarSide = 11;
 constexpr qreal kCorner = 14;
 
-QFont labelFont()
+QFont buttonLabelFont()
 {
     return appFont(QStringLiteral("Outfit-SemiBold"), 15);
 }
@@ -52,11 +52,11 @@ ShieldUnlockButton::ShieldUnlockButton(const QString &label, const QString &pric
 
 QSize ShieldUnlockButton::sizeHint() const
 {
-    const QFontMetricsF label(labelFont());
+    const QFontMetricsF label(buttonLabelFont());
     const QFontMetricsF price(priceFont());
     const qreal width = kPaddingX + kLockSide + kSpacing + label.horizontalAdvance(text()) + kSpacing
         + price.horizontalAdvance(m_price) + kSpacing + kStarSide + kPaddingX;
-    const qreal height = kPaddingY + std::max({ label.height(), price.height(), kLockSide }) + kPaddingY;
+    const qreal height = kPaddingY + std::max({label.height(), price.height(), kLockSide}) + kPaddingY;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
@@ -84,23 +84,23 @@ void ShieldUnlockButton::paintEvent(QPaintEvent *)
     const QRectF area(rect());
     const QPainterPath shape = GlassPainting::continuousRoundedRect(area, kCorner);
     if (isEnabled())
-        painter.fillPath(shape, GlassPainting::horizontalGradient(area, { m_aura, withOpacity(m_aura, 0.7) }));
+        painter.fillPath(shape, GlassPainting::horizontalGradient(area, {m_aura, withOpacity(m_aura, 0.7)}));
     else
         painter.fillPath(shape, withOpacity(AppColors::systemGray(), 0.3));
     if (isDown())
         painter.fillPath(shape, GlassPainting::black(0.12));
 
-    const QFontMetricsF labelMetrics(labelFont());
+    const QFontMetricsF labelMetrics(buttonLabelFont());
     const QFontMetricsF priceMetrics(priceFont());
     const qreal contentWidth = kLockSide + kSpacing + labelMetrics.horizontalAdvance(text()) + kSpacing
         + priceMetrics.horizontalAdvance(m_price) + kSpacing + kStarSide;
     qreal x = area.center().x() - contentWidth / 2;
     const qreal midY = area.center().y();
 
-    Symbol::paint(
-        &painter, QRectF(x, midY - kLockSide / 2, kLockSide, kLockSide), QStringLiteral("lock.open.fill"), Qt::white);
+    Symbol::paint(&painter, QRectF(x, midY - kLockSide / 2, kLockSide, kLockSide), QStringLiteral("lock.open.fill"),
+                  Qt::white);
     x += kLockSide + kSpacing;
-    painter.setFont(labelFont());
+    painter.setFont(buttonLabelFont());
     painter.setPen(Qt::white);
     const qreal labelWidth = labelMetrics.horizontalAdvance(text());
     painter.drawText(QRectF(x, area.top(), labelWidth + 1, area.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
@@ -111,5 +111,5 @@ void ShieldUnlockButton::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(x, area.top(), priceWidth + 1, area.height()), Qt::AlignVCenter | Qt::AlignLeft, m_price);
     x += priceWidth + kSpacing;
     Symbol::paint(&painter, QRectF(x, midY - kStarSide / 2, kStarSide, kStarSide), QStringLiteral("star.fill"),
-        AppColors::systemYellow());
+                  AppColors::systemYellow());
 }

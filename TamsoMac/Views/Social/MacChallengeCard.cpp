@@ -36,11 +36,6 @@ bool isLive(const QString &status)
     return status == QLatin1String("pending") || status == QLatin1String("active");
 }
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 // The result of a finished challenge: on a capsule of the accent when highlighted, else the text
 // alone a size larger.
 class StatusBadge final : public QWidget
@@ -50,7 +45,7 @@ public:
         : m_label(label)
         , m_color(color)
         , m_highlighted(highlighted)
-        , m_font(face("InstrumentSerif-Regular", highlighted ? 15 : 16))
+        , m_font(appFont("InstrumentSerif-Regular", highlighted ? 15 : 16))
     {
         setAttribute(Qt::WA_TranslucentBackground);
         setAccessibleName(label);
@@ -142,9 +137,9 @@ MacChallengeCard::MacChallengeCard(const MacChallenge &challenge, const QString 
         auto *stake = new QVBoxLayout();
         stake->setSpacing(1);
         auto *amount
-            = new PlainLabel(QString::number(m_texts.stakeAmount), face("Outfit-Bold", 15), Qt::white, kTrailing);
+            = new PlainLabel(QString::number(m_texts.stakeAmount), appFont("Outfit-Bold", 15), Qt::white, kTrailing);
         amount->setObjectName(QStringLiteral("stakeAmount"));
-        auto *caption = new PlainLabel(m_texts.stakeCaption, face("Outfit-Regular", 11), white(0.65), kTrailing);
+        auto *caption = new PlainLabel(m_texts.stakeCaption, appFont("Outfit-Regular", 11), white(0.65), kTrailing);
         caption->setObjectName(QStringLiteral("stakeCaption"));
         stake->addStretch(1);
         stake->addWidget(amount);
@@ -193,10 +188,10 @@ QWidget *MacChallengeCard::buildTitles(int titleSize)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addStretch(1);
-    auto *title = new PlainLabel(m_texts.title, face("Outfit-SemiBold", titleSize), Qt::white, kLeading);
+    auto *title = new PlainLabel(m_texts.title, appFont("Outfit-SemiBold", titleSize), Qt::white, kLeading);
     title->setObjectName(QStringLiteral("titleLine"));
     title->setElidedOneLine();
-    auto *type = new PlainLabel(m_texts.type, face("Outfit-Regular", 12), white(0.65), kLeading);
+    auto *type = new PlainLabel(m_texts.type, appFont("Outfit-Regular", 12), white(0.65), kLeading);
     type->setObjectName(QStringLiteral("typeLine"));
     column->addWidget(title);
     column->addWidget(type);
@@ -209,7 +204,7 @@ void MacChallengeCard::buildActive()
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     if (m_texts.pending) {
         auto *pending
-            = new PlainLabel(*m_texts.pending, face("Outfit-Medium", 11), AppColors::systemOrange(), kLeading);
+            = new PlainLabel(*m_texts.pending, appFont("Outfit-Medium", 11), AppColors::systemOrange(), kLeading);
         pending->setObjectName(QStringLiteral("pendingText"));
         layout->addWidget(pending);
         return;
@@ -220,7 +215,7 @@ void MacChallengeCard::buildActive()
     bar->setObjectName(QStringLiteral("progressBar"));
     row->addWidget(bar, 1, Qt::AlignVCenter);
     if (m_texts.time) {
-        auto *time = new PlainLabel(*m_texts.time, face("Outfit-Medium", 11),
+        auto *time = new PlainLabel(*m_texts.time, appFont("Outfit-Medium", 11),
                                     m_texts.timeIsDue ? Qt::white : white(0.7), kTrailing);
         time->setObjectName(QStringLiteral("timeText"));
         time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -234,9 +229,9 @@ void MacChallengeCard::buildHistory()
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     auto *row = new QHBoxLayout();
     row->setSpacing(0);
-    auto *reward = new PlainLabel(m_texts.reward, face("Outfit-Regular", 11), white(0.45), kLeading);
+    auto *reward = new PlainLabel(m_texts.reward, appFont("Outfit-Regular", 11), white(0.45), kLeading);
     reward->setObjectName(QStringLiteral("rewardLine"));
-    auto *date = new PlainLabel(m_texts.date, face("Outfit-Regular", 11), white(0.45), kTrailing);
+    auto *date = new PlainLabel(m_texts.date, appFont("Outfit-Regular", 11), white(0.45), kTrailing);
     date->setObjectName(QStringLiteral("dateLine"));
     row->addWidget(reward);
     row->addStretch(1);

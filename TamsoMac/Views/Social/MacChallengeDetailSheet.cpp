@@ -36,11 +36,6 @@ namespace {
 constexpr int kLabelHeight = 18;
 constexpr int kResultHeight = 26;
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 // "winner" on a capsule of the accent; an invisible one of the same size keeps the loser's column
 // level with the winner's.
 class WinnerBadge final : public QWidget
@@ -48,7 +43,7 @@ class WinnerBadge final : public QWidget
 public:
     WinnerBadge(const QColor &accent, bool visible)
         : m_text(tamsoText(QStringLiteral("winner")))
-        , m_font(face("Outfit-Bold", 10))
+        , m_font(appFont("Outfit-Bold", 10))
         , m_accent(accent)
         , m_visible(visible)
     {
@@ -240,20 +235,20 @@ QWidget *MacChallengeDetailSheet::buildHeadline()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QFont firstFont = face("Outfit-Regular", 32);
+    QFont firstFont = appFont("Outfit-Regular", 32);
     QFont secondFont;
     QColor secondColor = Qt::white;
     switch (lines.style) {
     case Headline::Style::won:
     case Headline::Style::lost:
-        secondFont = face("InstrumentSerif-Regular", 36);
+        secondFont = appFont("InstrumentSerif-Regular", 36);
         break;
     case Headline::Style::draw:
-        secondFont = face("Outfit-Bold", 34);
+        secondFont = appFont("Outfit-Bold", 34);
         break;
     case Headline::Style::undecided:
-        firstFont = face("InstrumentSerif-Regular", 30);
-        secondFont = face("Outfit-Medium", 12);
+        firstFont = appFont("InstrumentSerif-Regular", 30);
+        secondFont = appFont("Outfit-Medium", 12);
         secondColor = AppColors::systemOrange();
         break;
     }
@@ -284,7 +279,7 @@ QWidget *MacChallengeDetailSheet::buildVersusCard(const QImage &userImage, qint6
     user->setObjectName(QStringLiteral("userColumn"));
     players->addWidget(user, 1, Qt::AlignTop);
     if (const std::optional<Player> rival = friendPlayer(m_challenge, m_uid)) {
-        auto *versus = new PlainLabel(QStringLiteral("vs"), face("Outfit-Bold", 14), white(0.55));
+        auto *versus = new PlainLabel(QStringLiteral("vs"), appFont("Outfit-Bold", 14), white(0.55));
         versus->setFixedWidth(40);
         players->addWidget(versus);
         QWidget *friendColumn = buildPlayerColumn(*rival, QImage());
@@ -302,7 +297,7 @@ QWidget *MacChallengeDetailSheet::buildVersusCard(const QImage &userImage, qint6
         row->addWidget(new SymbolView(QStringLiteral("iphone"), 12, white(0.55)), 0, Qt::AlignVCenter);
         auto *text = new PlainLabel(
             tamsoText(QStringLiteral("live scores aren't tracked on this computer — check tamso on your iphone.")),
-            face("Outfit-Medium", 12), white(0.75));
+            appFont("Outfit-Medium", 12), white(0.75));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         row->addWidget(text, 1);
@@ -329,7 +324,7 @@ QWidget *MacChallengeDetailSheet::buildPlayerColumn(const Player &player, const 
     bubble->setObjectName(QStringLiteral("bubble"));
     column->addWidget(bubble, 0, Qt::AlignHCenter);
 
-    const QFont labelFont = face("Outfit-SemiBold", 13);
+    const QFont labelFont = appFont("Outfit-SemiBold", 13);
     // One line, cut at the tail; the column is about half of the card.
     const QString label = QFontMetricsF(labelFont).elidedText(player.label, Qt::ElideRight, 170);
     auto *name = new PlainLabel(label, labelFont, Qt::white);
@@ -337,13 +332,13 @@ QWidget *MacChallengeDetailSheet::buildPlayerColumn(const Player &player, const 
     name->setFixedHeight(kLabelHeight);
     column->addWidget(name);
 
-    auto *result = new PlainLabel(player.result.value_or(QStringLiteral("—")), face("Outfit-Bold", 20),
+    auto *result = new PlainLabel(player.result.value_or(QStringLiteral("—")), appFont("Outfit-Bold", 20),
                                   player.resultIsBright ? QColor(Qt::white) : white(0.55));
     result->setObjectName(QStringLiteral("playerResult"));
     result->setFixedHeight(kResultHeight);
     column->addWidget(result);
     if (const std::optional<QString> metric = metricLabel(m_challenge)) {
-        auto *caption = new PlainLabel(*metric, face("Outfit-Medium", 10), white(0.55));
+        auto *caption = new PlainLabel(*metric, appFont("Outfit-Medium", 10), white(0.55));
         caption->setObjectName(QStringLiteral("metricLabel"));
         column->addWidget(caption);
     }
@@ -362,9 +357,10 @@ QWidget *MacChallengeDetailSheet::buildInfoCard()
         row->setSpacing(10);
         row->addWidget(new SymbolView(info.icon, 14, white(0.75)), 0, Qt::AlignVCenter);
         row->addWidget(
-            new PlainLabel(info.label, face("Outfit-Medium", 13), white(0.55), Qt::AlignLeft | Qt::AlignVCenter));
+            new PlainLabel(info.label, appFont("Outfit-Medium", 13), white(0.55), Qt::AlignLeft | Qt::AlignVCenter));
         row->addStretch(1);
-        auto *value = new PlainLabel(info.value, face("Outfit-Bold", 14), Qt::white, Qt::AlignRight | Qt::AlignVCenter);
+        auto *value
+            = new PlainLabel(info.value, appFont("Outfit-Bold", 14), Qt::white, Qt::AlignRight | Qt::AlignVCenter);
         value->setObjectName(QStringLiteral("infoValue"));
         row->addWidget(value);
         column->addLayout(row);

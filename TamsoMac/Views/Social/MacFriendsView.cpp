@@ -32,11 +32,6 @@ namespace {
 
 constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 void clear(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -50,7 +45,7 @@ void clear(QLayout *layout)
 MacFriendsView::MacFriendsView(QWidget *parent)
     : QWidget(parent)
     , m_inviteButton(new PlainButton(new SymbolView(QStringLiteral("square.and.arrow.up"), 18, Qt::white)))
-    , m_countLabel(new PlainLabel(QString(), face("Outfit-SemiBold", 13), white(0.45)))
+    , m_countLabel(new PlainLabel(QString(), appFont("Outfit-SemiBold", 13), white(0.45)))
     , m_bannerLayout(nullptr)
     , m_content(new QWidget())
     , m_contentLayout(new QVBoxLayout(m_content))
@@ -86,7 +81,7 @@ MacFriendsView::MacFriendsView(QWidget *parent)
     subtitleRow->setSpacing(6);
     subtitleRow->addStretch(1);
     subtitleRow->addWidget(new PlainLabel(tamsoText(QStringLiteral("add friends and keep each other accountable.")),
-                                          face("Outfit-Regular", 13), white(0.55)));
+                                          appFont("Outfit-Regular", 13), white(0.55)));
     m_countLabel->setObjectName(QStringLiteral("friendCount"));
     subtitleRow->addWidget(m_countLabel);
     subtitleRow->addStretch(1);
@@ -196,11 +191,11 @@ void MacFriendsView::refresh()
                        Qt::AlignVCenter);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto *text = new PlainLabel(bannerText(count), face("Outfit-SemiBold", 14), Qt::white, kLeading);
+        auto *text = new PlainLabel(bannerText(count), appFont("Outfit-SemiBold", 14), Qt::white, kLeading);
         text->setObjectName(QStringLiteral("bannerText"));
         texts->addWidget(text);
         texts->addWidget(new PlainLabel(tamsoText(QStringLiteral("accept them in tamso on your iphone.")),
-                                        face("Outfit-Regular", 12), white(0.6), kLeading));
+                                        appFont("Outfit-Regular", 12), white(0.6), kLeading));
         row->addLayout(texts, 1);
         row->addWidget(new SymbolView(QStringLiteral("iphone"), 15, white(0.4)), 0, Qt::AlignVCenter);
         m_bannerLayout->addWidget(banner);
@@ -260,7 +255,7 @@ QWidget *MacFriendsView::buildRow(const MacFriendProfile &profile)
     SocialAvatarView::Face face;
     face.image = MacRemoteAvatarCache::shared()->image(profile.photoURL);
     face.initial = initialLetter(profile).value_or(QString());
-    face.initialFont = ::face("Outfit-Bold", 18);
+    face.initialFont = appFont("Outfit-Bold", 18);
     face.initialColor = white(0.85);
     face.symbol = QStringLiteral("person.fill");
     face.symbolSide = 20;
@@ -272,12 +267,12 @@ QWidget *MacFriendsView::buildRow(const MacFriendProfile &profile)
     auto *names = new QVBoxLayout();
     names->setSpacing(2);
     names->addStretch(1);
-    auto *name = new PlainLabel(profile.label(), ::face("Outfit-SemiBold", 16), Qt::white, kLeading);
+    auto *name = new PlainLabel(profile.label(), appFont("Outfit-SemiBold", 16), Qt::white, kLeading);
     name->setObjectName(QStringLiteral("name"));
     name->setElidedOneLine();
     names->addWidget(name);
     if (const std::optional<QString> nickname = nicknameLine(profile)) {
-        auto *line = new PlainLabel(*nickname, ::face("Outfit-Regular", 12), white(0.7), kLeading);
+        auto *line = new PlainLabel(*nickname, appFont("Outfit-Regular", 12), white(0.7), kLeading);
         line->setObjectName(QStringLiteral("nickname"));
         line->setElidedOneLine();
         names->addWidget(line);

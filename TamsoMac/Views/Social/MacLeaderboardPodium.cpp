@@ -21,11 +21,6 @@ namespace {
 
 constexpr qreal kPedestalCorner = 14;
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 // The glass block a column stands on, tinted in its medal colour, with the place on it.
 class Pedestal final : public QWidget
 {
@@ -33,7 +28,7 @@ public:
     Pedestal(int place, int height, const QColor &medal)
         : m_place(QString::number(place))
         , m_medal(medal)
-        , m_font(face("Outfit-Bold", place == 1 ? 24 : 20))
+        , m_font(appFont("Outfit-Bold", place == 1 ? 24 : 20))
     {
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedHeight(height);

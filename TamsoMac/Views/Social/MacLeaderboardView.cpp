@@ -40,17 +40,12 @@ namespace {
 constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kTrailing = Qt::AlignRight | Qt::AlignVCenter;
 
-QFont face(const char *name, qreal size)
-{
-    return appFont(QString::fromLatin1(name), size);
-}
-
 // A period of the picker: its name over a short bar that marks the chosen one.
 class PeriodButton final : public QAbstractButton
 {
 public:
     explicit PeriodButton(const QString &title)
-        : m_font(face("Outfit-Medium", 14))
+        : m_font(appFont("Outfit-Medium", 14))
     {
         setText(title);
         setAccessibleName(title);
@@ -303,10 +298,10 @@ QWidget *MacLeaderboardView::buildHeader()
     row->setContentsMargins(20, 40, 20, 0);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(4);
-    titles->addWidget(new PlainLabel(tamsoText(QStringLiteral("leaderboard")), face("InstrumentSerif-Regular", 26),
+    titles->addWidget(new PlainLabel(tamsoText(QStringLiteral("leaderboard")), appFont("InstrumentSerif-Regular", 26),
                                      Qt::white, kLeading));
     titles->addWidget(new PlainLabel(tamsoText(QStringLiteral("more tokens earned = higher rank")),
-                                     face("Outfit-Regular", 13), white(0.55), kLeading));
+                                     appFont("Outfit-Regular", 13), white(0.55), kLeading));
     row->addLayout(titles);
     row->addStretch(1);
     auto *picker = new QHBoxLayout();
@@ -353,7 +348,7 @@ void MacLeaderboardView::refresh()
     if (m_entries.isEmpty()) {
         m_contentState = QStringLiteral("empty");
         m_body->addStretch(1);
-        auto *message = new PlainLabel(emptyMessage(m_period), face("Outfit-Regular", 15), white(0.55));
+        auto *message = new PlainLabel(emptyMessage(m_period), appFont("Outfit-Regular", 15), white(0.55));
         message->setObjectName(QStringLiteral("emptyMessage"));
         message->setCentredParagraph();
         m_body->addWidget(padded(message, QMargins(32, 0, 32, 0)));
@@ -448,14 +443,14 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
     auto *placeLabel
-        = new PlainLabel(QString::number(place), face("Outfit-Bold", 16), bar ? accent : QColor(Qt::white));
+        = new PlainLabel(QString::number(place), appFont("Outfit-Bold", 16), bar ? accent : QColor(Qt::white));
     placeLabel->setFixedWidth(24);
     row->addWidget(placeLabel);
     row->addWidget(buildAvatar(entry));
 
     if (bar) {
         row->addWidget(
-            new PlainLabel(tamsoText(QStringLiteral("you")), face("Outfit-SemiBold", 15), Qt::white, kLeading), 1);
+            new PlainLabel(tamsoText(QStringLiteral("you")), appFont("Outfit-SemiBold", 15), Qt::white, kLeading), 1);
     } else {
         auto *names = new QVBoxLayout();
         names->setSpacing(2);
@@ -464,7 +459,7 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
         nameRow->setSpacing(4);
         // The rows name people as their profile does; only the podium prefers the nickname.
         const QString name = DateText::lowered(entry.displayName.value_or(tamsoText(QStringLiteral("user"))));
-        auto *nameLabel = new PlainLabel(name, face("Outfit-SemiBold", 15), Qt::white, kLeading);
+        auto *nameLabel = new PlainLabel(name, appFont("Outfit-SemiBold", 15), Qt::white, kLeading);
         nameLabel->setObjectName(QStringLiteral("name"));
         nameLabel->setElidedOneLine();
         nameRow->addWidget(nameLabel);
@@ -473,7 +468,7 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
             auto *badgeLayout = new QHBoxLayout(badge);
             badgeLayout->setContentsMargins(6, 2, 6, 2);
             badgeLayout->addWidget(
-                new PlainLabel(tamsoText(QStringLiteral("you")), face("Outfit-Bold", 10), Qt::white));
+                new PlainLabel(tamsoText(QStringLiteral("you")), appFont("Outfit-Bold", 10), Qt::white));
             badge->setObjectName(QStringLiteral("youBadge"));
             nameRow->addWidget(badge);
         }
@@ -481,7 +476,7 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
         names->addLayout(nameRow);
         if (entry.nickname && !entry.nickname->isEmpty()) {
             auto *nickname = new PlainLabel(DateText::lowered(QLatin1Char('@') + *entry.nickname),
-                                            face("Outfit-Regular", 11), white(0.5), kLeading);
+                                            appFont("Outfit-Regular", 11), white(0.5), kLeading);
             nickname->setObjectName(QStringLiteral("nickname"));
             nickname->setElidedOneLine();
             names->addWidget(nickname);
@@ -491,9 +486,9 @@ QWidget *MacLeaderboardView::buildRow(int place, const MacRankingEntry &entry, b
     }
 
     PlainLabel *tokens = entry.tokensEarned
-        ? new PlainLabel(formatTokens(*entry.tokensEarned), face(bar ? "Outfit-Bold" : "Outfit-SemiBold", 14), accent,
-                         kTrailing)
-        : new PlainLabel(QStringLiteral("—"), face("Outfit-Regular", 13), white(0.3), kTrailing);
+        ? new PlainLabel(formatTokens(*entry.tokensEarned), appFont(bar ? "Outfit-Bold" : "Outfit-SemiBold", 14),
+                         accent, kTrailing)
+        : new PlainLabel(QStringLiteral("—"), appFont("Outfit-Regular", 13), white(0.3), kTrailing);
     tokens->setObjectName(QStringLiteral("tokens"));
     row->addWidget(tokens);
     return panel;
@@ -509,10 +504,10 @@ QWidget *MacLeaderboardView::buildInvite()
     row->addWidget(new SymbolView(QStringLiteral("person.2.badge.plus"), 20, accent), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(
-        new PlainLabel(tamsoText(QStringLiteral("invite friends")), face("Outfit-SemiBold", 14), Qt::white, kLeading));
-    texts->addWidget(new PlainLabel(tamsoText(QStringLiteral("invite friends to compete")), face("Outfit-Regular", 12),
-                                    white(0.6), kLeading));
+    texts->addWidget(new PlainLabel(tamsoText(QStringLiteral("invite friends")), appFont("Outfit-SemiBold", 14),
+                                    Qt::white, kLeading));
+    texts->addWidget(new PlainLabel(tamsoText(QStringLiteral("invite friends to compete")),
+                                    appFont("Outfit-Regular", 12), white(0.6), kLeading));
     row->addLayout(texts, 1);
     row->addWidget(new SymbolView(QStringLiteral("square.and.arrow.up"), 15, white(0.5)), 0, Qt::AlignVCenter);
 

@@ -44,11 +44,6 @@ QFont tooltipTimeFont()
     return appFont(QStringLiteral("Outfit-Bold"), 14);
 }
 
-qreal clamp01(qreal value)
-{
-    return std::clamp(value, 0.0, 1.0);
-}
-
 // Device pixels per logical point where the painter draws now, its own scaling included.
 qreal deviceScale(const QPainter &painter)
 {
@@ -377,8 +372,8 @@ void AuraBarChart::paintBars(QPainter &painter) const
         const QRectF bar = barRect(i);
         if (bar.isEmpty())
             continue;
-        const qreal chosen = clamp01(m_bars[i].chosen.value(now));
-        const qreal opacity = 1 - 0.55 * clamp01(m_bars[i].dimmed.value(now));
+        const qreal chosen = std::clamp(m_bars[i].chosen.value(now), 0.0, 1.0);
+        const qreal opacity = 1 - 0.55 * std::clamp(m_bars[i].dimmed.value(now), 0.0, 1.0);
         const qreal scale = 1 + 0.05 * m_bars[i].chosen.value(now);
         const qreal glowOpacity = 0.25 + 0.35 * chosen;
         // Half-point steps keep the shadow cache small while the glow grows.

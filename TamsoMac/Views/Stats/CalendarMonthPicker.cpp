@@ -23,11 +23,6 @@ constexpr qreal kYearRow = 44;
 constexpr qreal kGap = 20;
 constexpr qreal kBottom = 20;
 
-QDateTime now()
-{
-    return Clock::current().now();
-}
-
 } // namespace
 
 bool CalendarMonthPicker::canGoToNextYear(const QDateTime &date, const QDateTime &present)
@@ -85,13 +80,13 @@ bool CalendarMonthPicker::isSelected(int monthIndex) const
 
 bool CalendarMonthPicker::isDisabled(int monthIndex) const
 {
-    return isMonthDisabled(displayedYear(), monthIndex + 1, now());
+    return isMonthDisabled(displayedYear(), monthIndex + 1, Clock::current().now());
 }
 
 void CalendarMonthPicker::setDate(const QDateTime &date)
 {
     m_date = date;
-    m_next->setEnabled(canGoToNextYear(m_date, now()));
+    m_next->setEnabled(canGoToNextYear(m_date, Clock::current().now()));
     syncEmphasis(isVisible());
     update();
     emit dateChanged(date);
@@ -118,7 +113,7 @@ void CalendarMonthPicker::previousYear()
 
 void CalendarMonthPicker::nextYear()
 {
-    if (!canGoToNextYear(m_date, now()))
+    if (!canGoToNextYear(m_date, Clock::current().now()))
         return;
     if (const std::optional<QDateTime> date = LocalCalendar::addingYears(m_date, 1))
         setDate(*date);

@@ -22,11 +22,6 @@
 
 namespace {
 
-QDateTime now()
-{
-    return Clock::current().now();
-}
-
 // The glass panel behind the calendar.
 class GlassPanel final : public QWidget
 {
@@ -124,7 +119,7 @@ MacCalendarPickerSheet::MacCalendarPickerSheet(const QDateTime &anchor, ChartsVi
                                                QWidget *parent)
     : Sheet(QSize(width, 480), parent)
     , m_timeframe(timeframe)
-    , m_tempDate(initialDate(anchor, timeframe, now()))
+    , m_tempDate(initialDate(anchor, timeframe, Clock::current().now()))
     , m_title(
           new PlainLabel(QString(), appFont(QStringLiteral("Outfit-SemiBold"), 16), Qt::white, Qt::AlignHCenter, this))
     , m_cancel(new SheetButton(tamsoText(QStringLiteral("cancel")), false, this))
@@ -197,7 +192,7 @@ void MacCalendarPickerSheet::fitHeight()
 
 void MacCalendarPickerSheet::done()
 {
-    emit anchorChosen(chosenAnchor(m_tempDate, now()));
+    emit anchorChosen(chosenAnchor(m_tempDate, Clock::current().now()));
     dismiss();
 }
 

@@ -1,4 +1,5 @@
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
+#include "TamsoMac/Models/AppUsageEntry.h"
 
 #include <QVBoxLayout>
 
@@ -23,8 +24,6 @@
 #include "platform/Clock.h"
 
 namespace {
-
-const QString kWebPrefix = QStringLiteral("web:");
 
 } // namespace
 
@@ -80,8 +79,8 @@ QString UsageDetailView::formatDuration(double seconds)
 
 bool UsageDetailView::isTracked(const QString &key, const QSet<QString> &bundleIds, const QSet<QString> &domains)
 {
-    if (key.startsWith(kWebPrefix))
-        return domains.contains(key.mid(kWebPrefix.size()));
+    if (key.startsWith(kWebKeyPrefix))
+        return domains.contains(key.mid(kWebKeyPrefix.size()));
     return bundleIds.contains(key);
 }
 
@@ -108,8 +107,8 @@ QList<AppUsageEntry> UsageDetailView::filtered(const QList<AppUsageEntry> &entri
 
 QString UsageDetailView::rowName(const AppUsageEntry &entry)
 {
-    if (entry.bundleId.startsWith(kWebPrefix))
-        return entry.bundleId.mid(kWebPrefix.size());
+    if (entry.bundleId.startsWith(kWebKeyPrefix))
+        return entry.bundleId.mid(kWebKeyPrefix.size());
     return entry.appName.isEmpty() ? entry.bundleId : entry.appName;
 }
 

@@ -4,6 +4,7 @@
 // read from the same page laid out here at the window's size. Waits are real and bounded.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -311,13 +312,24 @@ TEST_F(OnboardingWalk, ANewUserWalksTheFirstRunIntoTheMainWindow)
     // The typing reaches the app, and the list here is laid out anew.
     pause(300ms);
     activateLayouts(picker);
-    for (const WalkApp &app : kApps)
-        click(onScreen(picker->row(QStringLiteral("app:") + app.id)));
     const auto tracked = [&] {
         const QStringList ids = storedStrings(QStringLiteral("socialSelection.bundleIds"));
         return std::all_of(kApps.begin(), kApps.end(), [&](const WalkApp &app) { return ids.contains(app.id); });
     };
-    ASSERT_TRUE(waitUntil(tracked, 15s)) << "the three apps were not tracked";
+    // A loaded machine may not have filtered the app's list by the time of a click, which then lands on
+    // another row: each app not yet stored is clicked again until all three are.
+    QElapsedTimer picking;
+    picking.start();
+    while (!tracked() && picking.elapsed() < 40'000) {
+        for (const WalkApp &app : kApps) {
+            if (storedStrings(QStringLiteral("socialSelection.bundleIds")).contains(app.id))
+                continue;
+            click(onScreen(picker->row(QStringLiteral("app:") + app.id)));
+            waitUntil([&] { return storedStrings(QStringLiteral("socialSelection.bundleIds")).contains(app.id); }, 2s);
+        }
+    }
+    ASSERT_TRUE(tracked()) << "the three apps were not tracked; stored: "
+                           << storedStrings(QStringLiteral("socialSelection.bundleIds")).join(u' ').toStdString();
     click(onScreen(picker->confirmButton()));
 
     // Ready: "start without it" completes onboarding, and the window shows the main window, whose

@@ -42,7 +42,9 @@ ToolRun run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(240'000))
+    // Packing runs a tool per packed file; on a loaded two-core machine that took over four minutes. The
+    // test's own limit (600 s) stays above this one, so a hung tool still ends here with its name.
+    if (!process.waitForFinished(540'000))
         return {-1, QStringLiteral("no end within the time: ") + program};
     const QString output = QString::fromUtf8(process.readAll());
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};

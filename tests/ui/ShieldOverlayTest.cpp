@@ -407,6 +407,50 @@ TEST_F(ShieldOverlayTest, ThePulseOverTheStillPictureLooksAsTheCardDrawnWhole)
     EXPECT_LE(largestDifference(fromPicture, whole), 1);
 }
 
+TEST_F(ShieldOverlayTest, TheNextShieldTakesTheKeptWindowWithItsOwnCardAndButtons)
+{
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    const auto raise = [&](const QString &app, int *dismissed) {
+        manager->showShield(
+            app, QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false, [] { return true; }, {},
+            [dismissed] { ++*dismissed; });
+        scheduler().runPending();
+        auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+        return window ? window->view() : nullptr;
+    };
+    int firstDismissed = 0;
+    int secondDismissed = 0;
+    const QPointer<ShieldOverlayView> first = raise(QStringLiteral("Telegram"), &firstDismissed);
+    ASSERT_NE(first, nullptr);
+    QWindow *const window = first->windowHandle();
+    manager->dismissShield();
+    advance(ShieldWindowManager::fadeOutDuration + 1ms);
+    ASSERT_EQ(manager->shieldWindow(), nullptr);
+
+    ShieldOverlayView *second = raise(QStringLiteral("Discord"), &secondDismissed);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, first.data()) << "a new window was made for the next shield";
+    EXPECT_EQ(second->windowHandle(), window);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_DOUBLE_EQ(second->windowOpacity(), 0.0) << "the kept window must fade in again";
+    EXPECT_EQ(labelText(*second, "shieldTitle"), QStringLiteral("Discord is blocked"));
+    EXPECT_EQ(second->findChildren<QLabel *>(QStringLiteral("shieldTitle")).size(), 1);
+    ASSERT_NE(second->footerButton(), nullptr);
+    QTest::mouseClick(second->footerButton(), Qt::LeftButton);
+    EXPECT_EQ(secondDismissed, 1);
+    EXPECT_EQ(firstDismissed, 0) << "the button ran the last shield's action";
+    advance(ShieldWindowManager::fadeOutDuration + 1ms);
+
+    // A window no shield has wanted for a while goes.
+    auto *keeper = manager->findChild<ShieldWindowKeeper *>();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_TRUE(keeper->isKeeping());
+    advance(ShieldWindowKeeper::keptFor);
+    EXPECT_FALSE(keeper->isKeeping());
+    EXPECT_TRUE(first.isNull());
+}
+
 TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
 {
     ShieldWindowManager *manager = ShieldWindowManager::shared();

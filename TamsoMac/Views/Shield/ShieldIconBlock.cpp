@@ -53,11 +53,6 @@ private:
     QPointer<ShieldIconBlock> m_block;
 };
 
-ShieldIconBlock::~ShieldIconBlock()
-{
-    dropStill();
-}
-
 ShieldIconBlock::ShieldIconBlock(const ShieldCardModel &model, QWidget *parent)
     : QWidget(parent)
     , m_icon(model.content().appIcon)
@@ -78,6 +73,11 @@ ShieldIconBlock::ShieldIconBlock(const ShieldCardModel &model, QWidget *parent)
             update();
     });
     m_pulseFrames->setRunning(true);
+}
+
+ShieldIconBlock::~ShieldIconBlock()
+{
+    dropStill();
 }
 
 QSize ShieldIconBlock::sizeHint() const

@@ -8,6 +8,7 @@
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/Symbol.h"
+#include "TamsoMac/Views/Shield/ShieldIconBlock.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "TestEnvironment.h"
@@ -59,18 +60,37 @@ TEST_F(ShieldOverlayTest, TheUnlockIsOfferedOnlyWhenItCanBeBought)
         QString opens;
     };
     const Case cases[] = {
-        { "a balance above the price buys", softContent(500, 200, false), true, QStringLiteral("balance: 500"), {},
-            {} },
-        { "a balance below the price refuses", softContent(150, 200, false), false, QStringLiteral("balance: 150"),
-            QStringLiteral("not enough tokens"), {} },
-        { "a balance exactly at the price buys", softContent(200, 200, false, 1), true, QStringLiteral("balance: 200"),
-            {}, QStringLiteral("opened ×1") },
-        { "a syncing balance waits without a refusal", softContent(150, 200, true), false,
-            QStringLiteral("syncing your balance…"), {}, {} },
-        { "a price of 0 refuses", softContent(500, 0, false), false, QStringLiteral("balance: 500"),
-            QStringLiteral("not enough tokens"), {} },
-        { "a large balance is grouped", softContent(12345, 200, false, 3), true,
-            QStringLiteral("balance: ") + nbsp("12 345"), {}, QStringLiteral("opened ×3") },
+        {"a balance above the price buys", softContent(500, 200, false), true, QStringLiteral("balance: 500"), {}, {}},
+        {"a balance below the price refuses",
+         softContent(150, 200, false),
+         false,
+         QStringLiteral("balance: 150"),
+         QStringLiteral("not enough tokens"),
+         {}},
+        {"a balance exactly at the price buys",
+         softContent(200, 200, false, 1),
+         true,
+         QStringLiteral("balance: 200"),
+         {},
+         QStringLiteral("opened ×1")},
+        {"a syncing balance waits without a refusal",
+         softContent(150, 200, true),
+         false,
+         QStringLiteral("syncing your balance…"),
+         {},
+         {}},
+        {"a price of 0 refuses",
+         softContent(500, 0, false),
+         false,
+         QStringLiteral("balance: 500"),
+         QStringLiteral("not enough tokens"),
+         {}},
+        {"a large balance is grouped",
+         softContent(12345, 200, false, 3),
+         true,
+         QStringLiteral("balance: ") + nbsp("12 345"),
+         {},
+         QStringLiteral("opened ×3")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,14 +124,14 @@ TEST_F(ShieldOverlayTest, FooterByCase)
         QString text;
     };
     const Case cases[] = {
-        { "a soft site shield closes the tab on request", FocusMode::soft, true, ShieldCardModel::Footer::closeTab,
-            QStringLiteral("close tab") },
-        { "a hard site shield closes the tab by itself", FocusMode::hard, true,
-            ShieldCardModel::Footer::closingAutomatically, QStringLiteral("closing automatically...") },
-        { "a soft app shield quits the app", FocusMode::soft, false, ShieldCardModel::Footer::quitApp,
-            QStringLiteral("quit app") },
-        { "a hard app shield quits the app", FocusMode::hard, false, ShieldCardModel::Footer::quitApp,
-            QStringLiteral("quit app") },
+        {"a soft site shield closes the tab on request", FocusMode::soft, true, ShieldCardModel::Footer::closeTab,
+         QStringLiteral("close tab")},
+        {"a hard site shield closes the tab by itself", FocusMode::hard, true,
+         ShieldCardModel::Footer::closingAutomatically, QStringLiteral("closing automatically...")},
+        {"a soft app shield quits the app", FocusMode::soft, false, ShieldCardModel::Footer::quitApp,
+         QStringLiteral("quit app")},
+        {"a hard app shield quits the app", FocusMode::hard, false, ShieldCardModel::Footer::quitApp,
+         QStringLiteral("quit app")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,12 +169,22 @@ TEST_F(ShieldOverlayTest, ModeDecidesTheTimerTheUnlockAndTheTagline)
         QString badge;
     };
     const Case cases[] = {
-        { "hard mode shows the time left", FocusMode::hard, QStringLiteral("1h 12m"), true, false,
-            QStringLiteral("stay focused. no exceptions."), QStringLiteral("lock.fill") },
-        { "soft mode offers the unlock", FocusMode::soft, {}, false, true,
-            QStringLiteral("stay focused. you chose this."), QStringLiteral("shield.lefthalf.filled") },
-        { "awareness shows neither", FocusMode::awareness, {}, false, false,
-            QStringLiteral("stay focused. you chose this."), QStringLiteral("shield.lefthalf.filled") },
+        {"hard mode shows the time left", FocusMode::hard, QStringLiteral("1h 12m"), true, false,
+         QStringLiteral("stay focused. no exceptions."), QStringLiteral("lock.fill")},
+        {"soft mode offers the unlock",
+         FocusMode::soft,
+         {},
+         false,
+         true,
+         QStringLiteral("stay focused. you chose this."),
+         QStringLiteral("shield.lefthalf.filled")},
+        {"awareness shows neither",
+         FocusMode::awareness,
+         {},
+         false,
+         false,
+         QStringLiteral("stay focused. you chose this."),
+         QStringLiteral("shield.lefthalf.filled")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +300,155 @@ TEST_F(ShieldOverlayTest, TheBackdropIsMadeOncePerScreenAndKeptForTheNextShield)
     ShieldOverlayView darker(hard, {}, {});
     darker.resize(640, 480);
     EXPECT_GT(qAlpha(darker.backdrop().pixel(0, 0)), qAlpha(made.pixel(0, 0)));
+}
+
+namespace {
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject
+{
+public:
+    void watch(QWidget *widget, const char *name)
+    {
+        widget->installEventFilter(this);
+        m_names.insert(widget, QString::fromLatin1(name));
+    }
+    int paints(const char *name) const { return m_paints.value(QString::fromLatin1(name)); }
+    void reset() { m_paints.clear(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_names.contains(watched))
+            ++m_paints[m_names.value(watched)];
+        return false;
+    }
+
+private:
+    QHash<QObject *, QString> m_names;
+    QHash<QString, int> m_paints;
+};
+
+// The view as its own window, on screen, with its entrance over.
+bool showStanding(ShieldOverlayView &view, const std::function<void(std::chrono::milliseconds)> &advance)
+{
+    view.resize(1000, 900);
+    view.show();
+    QCoreApplication::processEvents();
+    advance(700ms);
+    QCoreApplication::processEvents();
+    return view.hasSettled() && view.iconBlock()->keepsStill();
+}
+
+QImage around(const QImage &image, const QWidget *widget, const QWidget *in)
+{
+    const QPoint at = widget->mapTo(in, QPoint(0, 0));
+    const qreal ratio = image.devicePixelRatio();
+    return image.copy(QRect(at * ratio, widget->size() * ratio)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+TEST_F(ShieldOverlayTest, APulseFrameRepaintsTheRingAndNothingBeneathIt)
+{
+    ShieldContent content = softContent(500, 200, false);
+    content.appIcon = Symbol::icon(QStringLiteral("globe"), Qt::white);
+    ShieldOverlayView view(content, {}, {});
+    ASSERT_TRUE(showStanding(view, [this](std::chrono::milliseconds delta) { advance(delta); }))
+        << "the card never stood still";
+    QWidget *layer = view.iconBlock()->pulseLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->geometry(), QRect(view.iconBlock()->mapTo(&view, QPoint(0, 0)), view.iconBlock()->size()));
+
+    PaintCounter counter;
+    counter.watch(&view, "the backdrop");
+    counter.watch(view.card(), "the card's glass");
+    counter.watch(view.card()->content(), "the card's body");
+    counter.watch(view.iconBlock(), "the icon block");
+    counter.watch(layer, "the pulse");
+    for (int frame = 0; frame < 4; ++frame) {
+        advance(ShieldIconBlock::pulseFrameInterval);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(counter.paints("the pulse"), 1);
+    for (const char *still : {"the backdrop", "the card's glass", "the card's body", "the icon block"})
+        EXPECT_EQ(counter.paints(still), 0) << still << " was painted again for the pulse";
+}
+
+TEST_F(ShieldOverlayTest, ThePulseOverTheStillPictureLooksAsTheCardDrawnWhole)
+{
+    ShieldContent content = softContent(500, 200, false);
+    content.appIcon = Symbol::icon(QStringLiteral("globe"), Qt::white);
+    ShieldOverlayView view(content, {}, {});
+    ASSERT_TRUE(showStanding(view, [this](std::chrono::milliseconds delta) { advance(delta); }));
+    ASSERT_GT(view.iconBlock()->pulse(), 0.2) << "the ring should be well visible at this moment";
+    const QImage fromPicture = around(view.grab().toImage(), view.iconBlock(), &view);
+
+    // The same moment with the block drawn whole over the card: the picture must sit exactly where
+    // the card is, with the ring at the same size.
+    view.iconBlock()->setScale(0.99);
+    view.iconBlock()->setScale(1.0);
+    ASSERT_FALSE(view.iconBlock()->keepsStill());
+    const QImage whole = around(view.grab().toImage(), view.iconBlock(), &view);
+    EXPECT_LE(largestDifference(fromPicture, whole), 1);
+}
+
+TEST_F(ShieldOverlayTest, TheNextShieldTakesTheKeptWindowWithItsOwnCardAndButtons)
+{
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    const auto raise = [&](const QString &app, int *dismissed) {
+        manager->showShield(
+            app, QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false, false, [] { return true; }, {},
+            [dismissed] { ++*dismissed; });
+        scheduler().runPending();
+        auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+        return window ? window->view() : nullptr;
+    };
+    int firstDismissed = 0;
+    int secondDismissed = 0;
+    const QPointer<ShieldOverlayView> first = raise(QStringLiteral("Telegram"), &firstDismissed);
+    ASSERT_NE(first, nullptr);
+    QWindow *const window = first->windowHandle();
+    manager->dismissShield();
+    advance(ShieldWindowManager::fadeOutDuration + 1ms);
+    ASSERT_EQ(manager->shieldWindow(), nullptr);
+
+    ShieldOverlayView *second = raise(QStringLiteral("Discord"), &secondDismissed);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, first.data()) << "a new window was made for the next shield";
+    EXPECT_EQ(second->windowHandle(), window);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_DOUBLE_EQ(second->windowOpacity(), 0.0) << "the kept window must fade in again";
+    EXPECT_EQ(labelText(*second, "shieldTitle"), QStringLiteral("Discord is blocked"));
+    EXPECT_EQ(second->findChildren<QLabel *>(QStringLiteral("shieldTitle")).size(), 1);
+    ASSERT_NE(second->footerButton(), nullptr);
+    QTest::mouseClick(second->footerButton(), Qt::LeftButton);
+    EXPECT_EQ(secondDismissed, 1);
+    EXPECT_EQ(firstDismissed, 0) << "the button ran the last shield's action";
+    advance(ShieldWindowManager::fadeOutDuration + 1ms);
+
+    // A window no shield has wanted for a while goes.
+    auto *keeper = manager->findChild<ShieldWindowKeeper *>();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_TRUE(keeper->isKeeping());
+    advance(ShieldWindowKeeper::keptFor);
+    EXPECT_FALSE(keeper->isKeeping());
+    EXPECT_TRUE(first.isNull());
 }
 
 TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)

@@ -30,6 +30,7 @@
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
+#include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "VirtualAnimationDriver.h"
 
 namespace {
@@ -237,8 +238,9 @@ int runLive(const Shot &shot, int seconds, VirtualAnimationDriver &animations)
     return 0;
 }
 
-// From the blocked app's activation to the shield on screen: the view made, its first frame
-// prepared and the window shown and exposed, as the shield's window does it, over and over.
+// From the blocked app's activation to the shield on screen: the shield's window made (or taken back
+// from the last shield, as the app does) with its card, shown and exposed with its first frame
+// painted, over and over.
 int runShieldLatency(int trials, VirtualAnimationDriver &animations)
 {
     GalleryFixture fixture(animations);
@@ -258,24 +260,21 @@ int runShieldLatency(int trials, VirtualAnimationDriver &animations)
     if (!content)
         return 1;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ShieldWindowKeeper keeper;
     QList<double> times;
     QList<double> cpu;
     for (int i = 0; i < trials; ++i) {
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = processCpuSeconds();
-        auto view = std::make_unique<ShieldOverlayView>(*content, ShieldOverlayView::Action(), ShieldOverlayView::Action());
-        view->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
-        view->setAttribute(Qt::WA_ShowWithoutActivating);
-        view->setAttribute(Qt::WA_TranslucentBackground);
-        view->setGeometry(screen);
-        view->prepare();
-        view->show();
+        auto window = std::make_unique<ShieldOverlayWindow>(*content, screen, ShieldWindowManager::Action(),
+                                                            ShieldWindowManager::Action(), &keeper);
+        const ShieldOverlayView *view = window->view();
         while (!view->windowHandle() || !view->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         times.append(double(timer.nsecsElapsed()) / 1e6);
         cpu.append(1000.0 * (processCpuSeconds() - cpuBefore));
-        view.reset();
+        window.reset();
         RealTimeDriver::wait(std::chrono::milliseconds(100));
     }
     std::sort(times.begin(), times.end());

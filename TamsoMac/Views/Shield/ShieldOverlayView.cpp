@@ -8,12 +8,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "TamsoMac/Components/FrameTicker.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/GlassSimple.h"
 #include "TamsoMac/Components/PlainLabel.h"
@@ -35,7 +35,8 @@ namespace {
 constexpr int kCardWidth = 460;
 // The entrance: the column rises this far into place.
 constexpr qreal kRise = 30;
-constexpr int kAppearMs = 600;
+constexpr double kAppearSeconds = 0.6;
+constexpr std::chrono::milliseconds kAppearFrameInterval {16};
 
 // One line of text with a soft glow of a colour around its letters.
 class GlowLabel final : public QWidget
@@ -60,7 +61,7 @@ public:
     {
         const QFontMetricsF metrics(m_font);
         return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * reach(),
-            int(std::ceil(metrics.height())) + 2 * reach());
+                     int(std::ceil(metrics.height())) + 2 * reach());
     }
 
 protected:
@@ -69,12 +70,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QFontMetricsF metrics(m_font);
-        const QPointF baseline(
-            (width() - metrics.horizontalAdvance(m_text)) / 2, (height() - metrics.height()) / 2 + metrics.ascent());
+        const QPointF baseline((width() - metrics.horizontalAdvance(m_text)) / 2,
+                               (height() - metrics.height()) / 2 + metrics.ascent());
         QPainterPath letters;
         letters.addText(baseline, m_font, m_text);
         GlassPainting::drawShadow(
-            &painter, letters, { m_glow, m_glowRadius, QPointF(0, 0), 0, false, QPainter::CompositionMode_SourceOver });
+            &painter, letters, {m_glow, m_glowRadius, QPointF(0, 0), 0, false, QPainter::CompositionMode_SourceOver});
         painter.setFont(m_font);
         painter.setPen(m_color);
         painter.drawText(baseline, m_text);
@@ -137,7 +138,7 @@ class CapsuleButton final : public QAbstractButton
 {
 public:
     CapsuleButton(const QString &text, const QString &symbol, const QFont &font, const QColor &foreground,
-        const QColor &fill, QMarginsF padding, qreal symbolSide, qreal spacing)
+                  const QColor &fill, QMarginsF padding, qreal symbolSide, qreal spacing)
         : m_symbol(symbol)
         , m_font(font)
         , m_foreground(foreground)
@@ -174,7 +175,7 @@ protected:
         qreal x = area.center().x() - (symbol + textWidth) / 2;
         if (!m_symbol.isEmpty()) {
             Symbol::paint(&painter, QRectF(x, area.center().y() - m_symbolSide / 2, m_symbolSide, m_symbolSide),
-                m_symbol, m_foreground);
+                          m_symbol, m_foreground);
             x += symbol;
         }
         painter.setFont(m_font);
@@ -248,14 +249,43 @@ QMargins shadowRoom(const GlassPainting::GlassSimpleStyle &style)
 ShieldOverlayView::ShieldOverlayView(const ShieldContent &content, Action onUnlock, Action onDismiss, QWidget *parent)
     : QWidget(parent)
     , m_model(content)
-    , m_onUnlock(std::move(onUnlock))
-    , m_onDismiss(std::move(onDismiss))
+    , m_appearFrames(std::make_unique<FrameTicker>(this, kAppearFrameInterval))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_outerLayout = new QVBoxLayout(this);
     m_outerLayout->setContentsMargins(0, 0, 0, 0);
-    m_outerLayout->addStretch(1);
+    m_appearFrames->setTick([this] { appearFrame(); });
+    setContent(content, std::move(onUnlock), std::move(onDismiss));
+}
 
+ShieldOverlayView::~ShieldOverlayView() = default;
+
+void ShieldOverlayView::setContent(const ShieldContent &content, Action onUnlock, Action onDismiss)
+{
+    if (m_column) {
+        // The last shield's card leaves the view at once; it is deleted on the next turn, as this may
+        // run from one of its own events.
+        m_outerLayout->removeWidget(m_column);
+        m_column->hide();
+        m_column->setParent(nullptr);
+        m_column->deleteLater();
+        m_column = nullptr;
+    }
+    while (QLayoutItem *item = m_outerLayout->takeAt(0))
+        delete item;
+    m_model = ShieldCardModel(content);
+    m_onUnlock = std::move(onUnlock);
+    m_onDismiss = std::move(onDismiss);
+    m_card = nullptr;
+    m_iconBlock = nullptr;
+    m_unlockButton = nullptr;
+    m_footerButton = nullptr;
+    m_appearFrames->setRunning(false);
+    m_appearing = false;
+    m_hasAppeared = false;
+
+    m_outerLayout->setContentsMargins(0, 0, 0, 0);
+    m_outerLayout->addStretch(1);
     m_column = new QWidget(this);
     m_column->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(m_column);
@@ -267,21 +297,13 @@ ShieldOverlayView::ShieldOverlayView(const ShieldContent &content, Action onUnlo
     column->addWidget(buildFooter(), 0, Qt::AlignHCenter);
     m_outerLayout->addWidget(m_column, 0, Qt::AlignHCenter);
     m_outerLayout->addStretch(1);
-
-    m_appear = new QVariantAnimation(this);
-    m_appear->setStartValue(0.0);
-    m_appear->setEndValue(1.0);
-    m_appear->setDuration(kAppearMs);
-    // A lightly damped spring: a small overshoot, then rest.
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.8);
-    m_appear->setEasingCurve(spring);
-    connect(m_appear, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant &value) { setAppearProgress(value.toReal()); });
-    connect(m_appear, &QVariantAnimation::finished, this, [this] { setAppearProgress(1.0); });
+    if (isVisible()) {
+        // Shown at once: no entrance for a card that replaces one on screen.
+        m_hasAppeared = true;
+        setAppearProgress(1.0);
+        m_iconBlock->settle();
+    }
 }
-
-ShieldOverlayView::~ShieldOverlayView() = default;
 
 QWidget *ShieldOverlayView::buildCard()
 {
@@ -309,7 +331,7 @@ QWidget *ShieldOverlayView::buildCard()
 
     // The glow spreads beyond the letters; the gaps around the wordmark give its reach back.
     auto *wordmark = new GlowLabel(ShieldCardModel::wordmark(), appFont(QStringLiteral("InstrumentSerif-Regular"), 32),
-        Qt::white, withOpacity(aura, 0.4), 8);
+                                   Qt::white, withOpacity(aura, 0.4), 8);
     wordmark->setObjectName(QStringLiteral("shieldWordmark"));
     wordmark->setFixedSize(wordmark->sizeHint());
     const int glowReach = wordmark->reach();
@@ -323,7 +345,7 @@ QWidget *ShieldOverlayView::buildCard()
     const QColor modeColor = m_model.modeColor();
     auto *mode
         = new CapsuleButton(m_model.modeLabel(), m_model.modeSymbol(), appFont(QStringLiteral("Outfit-SemiBold"), 12),
-            modeColor, withOpacity(modeColor, 0.15), QMarginsF(12, 6, 12, 6), 12, 6);
+                            modeColor, withOpacity(modeColor, 0.15), QMarginsF(12, 6, 12, 6), 12, 6);
     mode->setObjectName(QStringLiteral("shieldMode"));
     mode->setAttribute(Qt::WA_TransparentForMouseEvents);
     add(mode, 24);
@@ -338,7 +360,7 @@ QWidget *ShieldOverlayView::buildCard()
             if (const std::optional<HardBlockSession> &session = AppBlocker::shared()->hardSession())
                 text->setText(session->remainingFormatted());
         });
-        auto *panelRow = row({ new SymbolView(QStringLiteral("timer"), 24, aura), text }, 8, QMargins(24, 12, 24, 12));
+        auto *panelRow = row({new SymbolView(QStringLiteral("timer"), 24, aura), text}, 8, QMargins(24, 12, 24, 12));
         auto *panel = new GlassSimple(16, aura, 0.1, 0.85, 0.28, 0.08, 1.0, panelRow);
         panel->setObjectName(QStringLiteral("shieldRemainingPanel"));
         panel->setDrawsOwnShadows(false);
@@ -385,8 +407,7 @@ QWidget *ShieldOverlayView::buildUnlockSection()
     auto *balance = new PlainLabel(m_model.balanceLabel(), small, white(0.4));
     balance->setObjectName(QStringLiteral("shieldBalance"));
     layout->addWidget(
-        row({ new SymbolView(QStringLiteral("star.fill"), 10, withOpacity(AppColors::systemYellow(), 0.7)), balance },
-            4),
+        row({new SymbolView(QStringLiteral("star.fill"), 10, withOpacity(AppColors::systemYellow(), 0.7)), balance}, 4),
         0, Qt::AlignHCenter);
 
     if (const auto opens = m_model.opensLabel()) {
@@ -410,7 +431,7 @@ QWidget *ShieldOverlayView::buildFooter()
         return label;
     }
     auto *button = new CapsuleButton(m_model.footerLabel(), {}, appFont(QStringLiteral("Outfit-Medium"), 13),
-        white(0.4), white(0.05), QMarginsF(20, 8, 20, 8), 0, 0);
+                                     white(0.4), white(0.05), QMarginsF(20, 8, 20, 8), 0, 0);
     button->setObjectName(QStringLiteral("shieldFooter"));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QAbstractButton::clicked, this, [this] {
@@ -427,11 +448,6 @@ void ShieldOverlayView::prepare()
     if (layout())
         layout()->activate();
     backdrop();
-    const qreal ratio = devicePixelRatioF();
-    QImage scratch(m_column->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(ratio);
-    scratch.fill(Qt::transparent);
-    m_column->render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
 const QImage &ShieldOverlayView::backdrop()
@@ -516,11 +532,16 @@ QImage ShieldOverlayView::makeBackdrop(const QSize &size, qreal ratio, const QCo
 void ShieldOverlayView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The shield's own window is cleared before each frame: the backdrop goes in as it is, which
+    // copies rather than blends a screenful of pixels. Over another widget it is laid on top.
+    if (isWindow())
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), backdrop());
 }
 
 void ShieldOverlayView::showEvent(QShowEvent *)
 {
+    m_appearFrames->setShown(true);
     if (m_hasAppeared)
         return;
     m_hasAppeared = true;
@@ -529,15 +550,44 @@ void ShieldOverlayView::showEvent(QShowEvent *)
     // an opacity effect over the card would hide the effects that draw its glass; the window's fade
     // carries the entrance.
     setAppearProgress(0.0);
-    m_appear->start();
+    m_appearStart = FrameTicker::monotonicSeconds();
+    m_appearing = true;
+    m_appearFrames->setRunning(true);
 }
 
 void ShieldOverlayView::hideEvent(QHideEvent *)
 {
-    if (m_appear->state() == QAbstractAnimation::Running) {
-        m_appear->stop();
+    m_appearFrames->setShown(false);
+    if (m_appearing) {
+        m_appearFrames->setRunning(false);
+        m_appearing = false;
         setAppearProgress(1.0);
+        m_iconBlock->settle();
     }
+}
+
+void ShieldOverlayView::resizeEvent(QResizeEvent *)
+{
+    // A screen that changed its size moves the card: the icon's picture of what is beneath it is
+    // taken again where it lands.
+    if (hasSettled())
+        m_iconBlock->settle();
+}
+
+void ShieldOverlayView::appearFrame()
+{
+    const double progress = std::clamp((FrameTicker::monotonicSeconds() - m_appearStart) / kAppearSeconds, 0.0, 1.0);
+    if (progress < 1.0) {
+        // A lightly damped spring: a small overshoot, then rest.
+        QEasingCurve spring(QEasingCurve::OutBack);
+        spring.setOvershoot(0.8);
+        setAppearProgress(spring.valueForProgress(progress));
+        return;
+    }
+    m_appearFrames->setRunning(false);
+    m_appearing = false;
+    setAppearProgress(1.0);
+    m_iconBlock->settle();
 }
 
 void ShieldOverlayView::setAppearProgress(qreal progress)

@@ -8,17 +8,49 @@
 #include "platform/Platform.h"
 #include "platform/ShieldDisplay.h"
 
+ShieldWindowKeeper::ShieldWindowKeeper(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ShieldWindowKeeper::~ShieldWindowKeeper()
+{
+    m_letGo.cancel();
+}
+
+std::unique_ptr<ShieldOverlayView> ShieldWindowKeeper::take()
+{
+    m_letGo.cancel();
+    return std::move(m_view);
+}
+
+void ShieldWindowKeeper::keep(std::unique_ptr<ShieldOverlayView> view)
+{
+    m_view = std::move(view);
+    m_letGo.cancel();
+    // Its pixels are a screenful of memory: a window that no shield wants for long goes.
+    m_letGo = Scheduler::current().after(keptFor, this, [this] { m_view.reset(); });
+}
+
 ShieldOverlayWindow::ShieldOverlayWindow(const ShieldContent &content, const QRect &frame,
-                                         ShieldWindowManager::Action onUnlock, ShieldWindowManager::Action onDismiss)
-    : m_view(std::make_unique<ShieldOverlayView>(content, std::move(onUnlock), std::move(onDismiss)))
-    , m_fade(new WindowFade(m_view.get(), this))
+                                         ShieldWindowManager::Action onUnlock, ShieldWindowManager::Action onDismiss,
+                                         ShieldWindowKeeper *keeper)
+    : m_keeper(keeper)
 {
     ShieldDisplay &display = Platform::shieldDisplay();
-    m_view->setWindowFlags(display.windowFlags());
-    m_view->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_view->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    m_view->setAttribute(Qt::WA_TranslucentBackground);
-    m_view->setWindowTitle(QStringLiteral("tamso"));
+    if (keeper)
+        m_view = keeper->take();
+    if (m_view) {
+        m_view->setContent(content, std::move(onUnlock), std::move(onDismiss));
+    } else {
+        m_view = std::make_unique<ShieldOverlayView>(content, std::move(onUnlock), std::move(onDismiss));
+        m_view->setWindowFlags(display.windowFlags());
+        m_view->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_view->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        m_view->setAttribute(Qt::WA_TranslucentBackground);
+        m_view->setWindowTitle(QStringLiteral("tamso"));
+    }
+    m_fade = new WindowFade(m_view.get(), this);
     m_view->setGeometry(frame);
     m_view->setWindowOpacity(0.0);
     m_view->prepare();
@@ -34,13 +66,21 @@ ShieldOverlayWindow::~ShieldOverlayWindow()
     m_fade = nullptr;
     m_keepOnTop.reset();
     m_view->hide();
+    if (m_keeper)
+        m_keeper->keep(std::move(m_view));
 }
 
 void ShieldOverlayWindow::install(ShieldWindowManager *manager)
 {
-    manager->setWindowFactory([](const ShieldContent &content, const QRect &frame, ShieldWindowManager::Action onUnlock,
-                                 ShieldWindowManager::Action onDismiss) {
-        return std::make_unique<ShieldOverlayWindow>(content, frame, std::move(onUnlock), std::move(onDismiss));
+    // One keeper per manager, however often the windows are installed; it goes with the manager.
+    ShieldWindowKeeper *keeper = manager->findChild<ShieldWindowKeeper *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new ShieldWindowKeeper(manager);
+    manager->setWindowFactory([keeper = QPointer<ShieldWindowKeeper>(keeper)](
+                                  const ShieldContent &content, const QRect &frame,
+                                  ShieldWindowManager::Action onUnlock, ShieldWindowManager::Action onDismiss) {
+        return std::make_unique<ShieldOverlayWindow>(content, frame, std::move(onUnlock), std::move(onDismiss),
+                                                     keeper.data());
     });
 }
 

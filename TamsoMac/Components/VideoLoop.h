@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class QObject;
+class QMediaPlayer;
 
 // A video playing muted and without end, each decoded frame handed over as a picture. Qt Multimedia,
 // with its libraries and decoders, is mapped only into a process that plays one: the player lives in
@@ -22,8 +22,8 @@ public:
     VideoLoop &operator=(const VideoLoop &) = delete;
     virtual ~VideoLoop() = default;
 
-    // The QMediaPlayer that plays.
-    virtual QObject *player() const = 0;
+    // The player (its type is all the app's side knows of it).
+    virtual QMediaPlayer *player() const = 0;
     virtual void pause() = 0;
 
     // Starts `file` on the chosen media backend; none when there is no usable backend or the media

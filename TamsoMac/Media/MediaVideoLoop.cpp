@@ -59,7 +59,7 @@ MediaVideoLoop::~MediaVideoLoop()
     m_player.reset();
 }
 
-QObject *MediaVideoLoop::player() const
+QMediaPlayer *MediaVideoLoop::player() const
 {
     return m_player.get();
 }

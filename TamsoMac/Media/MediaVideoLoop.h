@@ -15,7 +15,7 @@ public:
     MediaVideoLoop(const QString &backend, const QString &file, FrameHandler onFrame);
     ~MediaVideoLoop() override;
 
-    QObject *player() const override;
+    QMediaPlayer *player() const override;
     void pause() override;
 
 private:

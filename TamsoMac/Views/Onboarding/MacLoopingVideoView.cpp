@@ -1,6 +1,5 @@
 #include "TamsoMac/Views/Onboarding/MacLoopingVideoView.h"
 
-#include <QMediaPlayer>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,8 +33,7 @@ MacLoopingVideoView::~MacLoopingVideoView()
 
 QMediaPlayer *MacLoopingVideoView::player() const
 {
-    // A cast by the header's type alone: Qt Multimedia is linked into the media module, not here.
-    return m_loop ? static_cast<QMediaPlayer *>(m_loop->player()) : nullptr;
+    return m_loop ? m_loop->player() : nullptr;
 }
 
 void MacLoopingVideoView::setOpacity(qreal opacity)

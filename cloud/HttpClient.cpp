@@ -133,7 +133,10 @@ void HttpClient::send(const HttpRequest &request, CloudCall call, const QObject 
                 // of the connection (closed midway, TLS) leaves the body cut short.
                 if (status.isValid()
                     && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)) {
-                    done(HttpResponse {status.toInt(), reply->readAll()});
+                    QUrl location;
+                    if (reply->hasRawHeader("Location"))
+                        location = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+                    done(HttpResponse {status.toInt(), reply->readAll(), location});
                     return;
                 }
                 // The reply's own error text carries the address (and with it the API key): keep it out.

@@ -31,6 +31,9 @@ struct HttpResponse
 {
     int status = 0;
     QByteArray body;
+    // Where a redirect sends the client (its Location, resolved against the address asked); redirects
+    // are never followed here.
+    QUrl location;
 };
 
 // The body of an answer with status 200; the transport's error as it is, and badServerResponse (with

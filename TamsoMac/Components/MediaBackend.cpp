@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMediaPlayer>
 #include <QPluginLoader>
 
 namespace {
@@ -67,22 +66,6 @@ std::optional<QString> MediaBackend::chosen()
     if (!g_chosen)
         g_chosen = decide();
     return *g_chosen;
-}
-
-QMediaPlayer *MediaBackend::createPlayer(QObject *parent)
-{
-    const std::optional<QString> backend = chosen();
-    if (!backend)
-        return nullptr;
-    const bool wasSet = qEnvironmentVariableIsSet(kVariable);
-    const QByteArray before = qgetenv(kVariable);
-    qputenv(kVariable, backend->toUtf8());
-    auto *player = new QMediaPlayer(parent);
-    if (wasSet)
-        qputenv(kVariable, before);
-    else
-        qunsetenv(kVariable);
-    return player;
 }
 
 void MediaBackend::setPluginFoldersForTesting(const std::optional<QStringList> &folders)

@@ -1,5 +1,7 @@
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -72,7 +74,10 @@ MacTokenSyncQueue::MacTokenSyncQueue()
             forgetMirrored();
         }
     });
-    connect(&Platform::workspace(), &Workspace::didWake, this, &MacTokenSyncQueue::processSoon);
+    connect(&Platform::workspace(), &Workspace::didWake, this, [this] {
+        stopBackingOff();
+        processSoon();
+    });
     processSoon();
 }
 
@@ -80,6 +85,7 @@ MacTokenSyncQueue::~MacTokenSyncQueue()
 {
     m_call.cancel();
     m_timer.cancel();
+    m_retry.cancel();
 }
 
 MacTokenSyncQueue *MacTokenSyncQueue::shared()
@@ -209,12 +215,19 @@ void MacTokenSyncQueue::persist()
 void MacTokenSyncQueue::processSoon()
 {
     Scheduler::current().post(this, [this] {
-        if (m_processing || m_ops.isEmpty())
-            return;
-        m_processing = true;
-        m_deferBudget = m_ops.size();
-        runPass();
+        // A server that is away is not asked again before its retry is due, whatever asks.
+        if (!m_retry.isActive())
+            startPass();
     });
+}
+
+void MacTokenSyncQueue::startPass()
+{
+    if (m_processing || m_ops.isEmpty())
+        return;
+    m_processing = true;
+    m_deferBudget = m_ops.size();
+    runPass();
 }
 
 void MacTokenSyncQueue::runPass()
@@ -243,6 +256,19 @@ void MacTokenSyncQueue::endPass()
     m_processing = false;
 }
 
+void MacTokenSyncQueue::backOff()
+{
+    m_retryDelay = m_retryDelay.count() == 0 ? kPassInterval : std::min(m_retryDelay * 2, kMaxRetryDelay);
+    m_retry.cancel();
+    m_retry = Scheduler::current().after(m_retryDelay, this, [this] { startPass(); });
+}
+
+void MacTokenSyncQueue::stopBackingOff()
+{
+    m_retryDelay = std::chrono::seconds(0);
+    m_retry.cancel();
+}
+
 bool MacTokenSyncQueue::apply(const Op &settled, Settlement settlement)
 {
     switch (settlement) {
@@ -255,6 +281,10 @@ bool MacTokenSyncQueue::apply(const Op &settled, Settlement settlement)
         return true;
     case Settlement::stop:
         endPass();
+        return false;
+    case Settlement::unreachable:
+        endPass();
+        backOff();
         return false;
     case Settlement::defer:
         if (m_deferBudget <= 0 || m_ops.size() < 2) {
@@ -289,7 +319,10 @@ void MacTokenSyncQueue::callOp(const Op &op, SettleCallback done)
 {
     m_call = MacAccountManager::callAuthedFunction(
         functionName(op.kind), payload(op), this, [this, op, done](const CloudResult<QJsonObject> &result) {
-            done(result ? settleAnswer(op, result.value()) : settleFailure(op, result.error()));
+            const Settlement settlement = result ? settleAnswer(op, result.value()) : settleFailure(op, result.error());
+            if (settlement != Settlement::unreachable)
+                stopBackingOff();
+            done(settlement);
         });
 }
 
@@ -347,7 +380,7 @@ Settlement MacTokenSyncQueue::settleAnswer(const Op &op, const QJsonObject &resu
         return Settlement::done;
     }
     if (reason == kServerError)
-        return Settlement::stop;
+        return Settlement::unreachable;
 
     AppBlocker *blocker = AppBlocker::shared();
     switch (op.kind) {
@@ -366,7 +399,7 @@ Settlement MacTokenSyncQueue::settleAnswer(const Op &op, const QJsonObject &resu
         // Only a refusal that names its reason counts toward the limit; an answer without one may be
         // a server that is only half there.
         if (reason.isEmpty())
-            return Settlement::stop;
+            return Settlement::unreachable;
         return refusedForGood(op, reason, reason);
     case Op::Kind::hardClaim:
         if (reason == QLatin1String("not_expired_yet"))
@@ -398,9 +431,9 @@ Settlement MacTokenSyncQueue::settleFailure(const Op &, const CloudError &)
 {
     // No answer that names a refusal: the server was not reachable as it should be (no network, a
     // time-out, a busy server, a function not deployed for a while, a proxy's page). The operation
-    // stays at the head and is tried again at the next pass; dropping it could leave the server with
+    // stays at the head and is tried again, later each time; dropping it could leave the server with
     // a stake the ledger says was refunded.
-    return Settlement::stop;
+    return Settlement::unreachable;
 }
 
 Settlement MacTokenSyncQueue::refusedForGood(const Op &op, const QString &reason, const QString &cause)

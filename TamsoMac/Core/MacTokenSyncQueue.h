@@ -20,8 +20,10 @@ class CloudError;
 // a restart, a night asleep or a lost network loses nothing. Until an operation is settled its spend
 // or stake counts against the balance the screens show.
 //
-// A pass runs at creation, on each new operation, every 30 seconds and on waking. Everything happens
-// on the main thread: the network call is the only wait, and nobody waits for it.
+// A pass runs at creation, on each new operation, every 30 seconds and on waking. While the server
+// cannot be reached, passes wait longer after each failed try instead (30 seconds, doubling up to five
+// minutes), until an answer arrives or the machine wakes. Everything happens on the main thread: the
+// network call is the only wait, and nobody waits for it.
 class MacTokenSyncQueue final : public QObject
 {
     Q_OBJECT
@@ -60,10 +62,14 @@ public:
         stop,
         // It moves behind the others, within the pass's budget.
         defer,
+        // The server was not reachable: it stays at the head, and the next pass waits longer.
+        unreachable,
     };
 
     static inline const QString storageKey = QStringLiteral("TamsoMac_TokenSyncQueue");
     static constexpr std::chrono::seconds kPassInterval {30};
+    // The longest wait between tries while the server cannot be reached.
+    static constexpr std::chrono::seconds kMaxRetryDelay {300};
     // A spend refused for its balance is told to the user only while the unlock is still fresh.
     static constexpr qint64 kRejectionNoticeSeconds = 300;
     // Refusals that no retry changes (an unknown reason for a start, a request the server cannot
@@ -87,7 +93,8 @@ public:
     void enqueue(Op op);
     // What the queued spends and hard starts of this account still take; 0 for no account.
     qint64 pendingDebitTotal(const std::optional<QString> &uid) const;
-    // Asks for a pass on a later turn; nothing happens while one runs or nothing is queued.
+    // Asks for a pass on a later turn; nothing happens while one runs, nothing is queued or the
+    // server was not reachable and its retry is not due yet.
     void processSoon();
 
     // Head first.
@@ -118,8 +125,13 @@ private:
 
     // The pass: settles the head until an operation must wait for the network, then goes on when the
     // answer comes.
+    void startPass();
     void runPass();
     void endPass();
+    // After a try that did not reach the server: no pass before the next, longer retry delay.
+    void backOff();
+    // An answer came, or the machine woke (perhaps on another network): passes run as usual again.
+    void stopBackingOff();
     // False when the pass waits for an answer that will continue it.
     bool apply(const Op &settled, Settlement settlement);
     // A settlement known without the network, or none when the server has to be asked.
@@ -140,4 +152,7 @@ private:
     qsizetype m_deferBudget = 0;
     CloudCall m_call;
     ScheduledTask m_timer;
+    // Zero while the server answers; otherwise the wait before the pending retry.
+    std::chrono::seconds m_retryDelay {0};
+    ScheduledTask m_retry;
 };

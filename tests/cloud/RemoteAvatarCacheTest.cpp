@@ -2,6 +2,7 @@
 
 #include "AccountTestFixture.h"
 #include "TamsoMac/Core/MacRemoteAvatarCache.h"
+#include "cloud/RemoteImage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,79 @@ TEST_F(RemoteAvatarCacheTest, KeepsTheMostRecentlyShownPictures)
     EXPECT_FALSE(cache().image(address(0)).isNull());
     EXPECT_TRUE(cache().image(address(1)).isNull()) << "evicted, and downloaded again on request";
     ASSERT_TRUE(waitFor([&] { return downloads() == MacRemoteAvatarCache::kCapacity + 2; }));
+}
+
+TEST_F(RemoteAvatarCacheTest, APhotoShowsThroughUpToThreeRedirects)
+{
+    using Answer = TestBackend::Answer;
+    backend.setFile(u"photo.png"_s, png(Qt::magenta));
+    // hop1 → hop2 → hop3 → photo.png: three redirects, of the kinds servers use.
+    backend.scriptAlways(u"file:hop1"_s, Answer::redirect(301, backend.fileUrl(u"hop2"_s)));
+    backend.scriptAlways(u"file:hop2"_s, Answer::redirect(307, u"/files/hop3"_s));
+    backend.scriptAlways(u"file:hop3"_s, Answer::redirect(302, backend.fileUrl(u"photo.png"_s)));
+    const QString address = backend.fileUrl(u"hop1"_s);
+    EXPECT_TRUE(cache().image(address).isNull());
+    ASSERT_TRUE(waitFor([&] { return !cache().image(address).isNull(); }));
+    EXPECT_EQ(cache().image(address).pixelColor(0, 0), QColor(Qt::magenta));
+    EXPECT_EQ(downloads(), 4);
+    for (const TestBackend::LoggedRequest &request : backend.requests(u"file"_s))
+        EXPECT_FALSE(request.hasHeader("authorization")) << "no credentials go along";
+
+    struct Case
+    {
+        const char *name;
+        QString first;
+        CloudError::Kind error;
+        // Requests the server sees.
+        int requests;
+    };
+    backend.scriptAlways(u"file:hop0"_s, Answer::redirect(308, backend.fileUrl(u"hop1"_s)));
+    backend.scriptAlways(u"file:to-http"_s, Answer::redirect(302, u"http://photos.example.org/photo.png"_s));
+    backend.scriptAlways(u"file:to-file"_s, Answer::redirect(302, u"file:///etc/passwd"_s));
+    backend.scriptAlways(u"file:no-location"_s, Answer::raw(302, {}));
+    const Case cases[] = {
+        {"a fourth redirect is refused, not followed", backend.fileUrl(u"hop0"_s), CloudError::Kind::badServerResponse,
+         4},
+        {"a redirect to plain http is refused", backend.fileUrl(u"to-http"_s), CloudError::Kind::insecureURL, 1},
+        {"a redirect to a local file is refused", backend.fileUrl(u"to-file"_s), CloudError::Kind::insecureURL, 1},
+        {"a redirect that names no address fails", backend.fileUrl(u"no-location"_s),
+         CloudError::Kind::badServerResponse, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearLog();
+        std::optional<CloudResult<RemoteImage::Download>> result;
+        RemoteImage::fetch(QUrl(c.first), &context, [&](CloudResult<RemoteImage::Download> r) { result = r; });
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        ASSERT_FALSE(result->ok());
+        EXPECT_EQ(result->error().kind(), c.error);
+        settle();
+        EXPECT_EQ(downloads(), c.requests);
+    }
+
+    // Only https leaves this machine after a redirect; plain http only ever goes to this machine's own
+    // test server, and then only when the first address was plain http to it as well.
+    struct Rule
+    {
+        const char *name;
+        const char *from;
+        const char *to;
+        bool follows;
+    };
+    const Rule rules[] = {
+        {"https to https", "https://a.example/p", "https://b.example/p", true},
+        {"https to http", "https://a.example/p", "http://b.example/p", false},
+        {"https to http on this machine", "https://a.example/p", "http://127.0.0.1:8080/p", false},
+        {"local http to local http", "http://127.0.0.1:8080/p", "http://127.0.0.1:8080/q", true},
+        {"local http to remote http", "http://127.0.0.1:8080/p", "http://b.example/p", false},
+        {"https to another scheme", "https://a.example/p", "ftp://b.example/p", false},
+    };
+    for (const Rule &rule : rules) {
+        SCOPED_TRACE(rule.name);
+        EXPECT_EQ(
+            RemoteImage::mayFollowRedirect(QUrl(QString::fromLatin1(rule.from)), QUrl(QString::fromLatin1(rule.to))),
+            rule.follows);
+    }
 }
 
 TEST_F(RemoteAvatarCacheTest, LargePicturesAreBoundByTheirBytes)

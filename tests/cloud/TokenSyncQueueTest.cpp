@@ -87,6 +87,16 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !outbox().isProcessing() && waitForQuiet(); }));
     }
 
+    // Virtual time moved on one pass interval at a time, each pass's calls answered before the next:
+    // one long jump would run a call's own time-out before its answer arrives.
+    void passInSteps(std::chrono::seconds total)
+    {
+        for (std::chrono::seconds done {0}; done < total; done += MacTokenSyncQueue::kPassInterval) {
+            pass(MacTokenSyncQueue::kPassInterval);
+            drain();
+        }
+    }
+
     // The outbox's functions called so far, in order, with the id each was about.
     QStringList calls() const
     {
@@ -503,10 +513,8 @@ TEST_F(TokenSyncQueueTest, AnAnswerWithoutARefusalReasonIsNotReachableAndNeverDr
         const Op queued = op(c.kind, c.kind == Kind::hardStart ? 100 : 0);
         outbox().enqueue(queued);
         drain();
-        for (qint64 round = 0; round < MacTokenSyncQueue::kMaxRefusals + 2; ++round) {
-            pass(MacTokenSyncQueue::kPassInterval);
-            drain();
-        }
+        // Long enough for more tries than the refusal limit, however far apart they come.
+        passInSteps(40min);
         ASSERT_EQ(outbox().ops().size(), 1) << "kept for when the server can be reached";
         EXPECT_EQ(outbox().ops().first().refusals, 0);
         EXPECT_GT(calls().count(functionOf(c.kind) + u' ' + queued.id), int(MacTokenSyncQueue::kMaxRefusals));
@@ -514,10 +522,71 @@ TEST_F(TokenSyncQueueTest, AnAnswerWithoutARefusalReasonIsNotReachableAndNeverDr
         // Reachable again: it goes through.
         backend.clearScripts();
         backend.scriptAlways(functionOf(c.kind), kAccepted);
-        pass(MacTokenSyncQueue::kPassInterval);
-        drain();
+        passInSteps(MacTokenSyncQueue::kMaxRetryDelay);
         EXPECT_TRUE(outbox().ops().isEmpty());
     }
+}
+
+TEST_F(TokenSyncQueueTest, RetriesOfAServerNotReachableWaitLongerEachTime)
+{
+    link(kUid);
+    backend.scriptAlways(functionOf(Kind::spend), Answer::json(503, {}));
+    const Op spend = op(Kind::spend, 100);
+    const QString call = functionOf(Kind::spend) + u' ' + spend.id;
+    outbox().enqueue(spend);
+    drain();
+    ASSERT_EQ(calls().count(call), 1);
+
+    // Each wait is a call that comes only once it has passed in full.
+    const auto expectRetryAfter = [&](std::chrono::seconds wait, const char *when) {
+        SCOPED_TRACE(when);
+        const qsizetype before = calls().count(call);
+        pass(wait - 1s);
+        drain();
+        EXPECT_EQ(calls().count(call), before) << "tried again too soon";
+        pass(1s);
+        drain();
+        EXPECT_EQ(calls().count(call), before + 1) << "not tried again when due";
+    };
+    expectRetryAfter(30s, "the first retry, at the pass interval");
+    expectRetryAfter(60s, "doubled");
+    expectRetryAfter(120s, "doubled again");
+    expectRetryAfter(240s, "and again");
+    expectRetryAfter(MacTokenSyncQueue::kMaxRetryDelay, "up to the cap");
+    expectRetryAfter(MacTokenSyncQueue::kMaxRetryDelay, "and there it stays");
+
+    // A new operation waits behind the one at the head for the same retry.
+    const Op second = op(Kind::spend, 50);
+    outbox().enqueue(second);
+    drain();
+    EXPECT_EQ(calls().count(call), 7);
+    ASSERT_EQ(outbox().ops().size(), 2) << "nothing is dropped";
+    EXPECT_EQ(outbox().ops().first().refusals, 0) << "nor counted as a refusal";
+
+    // Waking starts over: a try at once, then the pass interval again.
+    platform().workspace.wake();
+    drain();
+    EXPECT_EQ(calls().count(call), 8);
+    expectRetryAfter(30s, "after waking");
+    expectRetryAfter(60s, "doubled after waking");
+
+    // An answer starts over too: the head goes through, and the next time the server is away the
+    // first retry comes after the pass interval.
+    backend.clearScripts();
+    backend.scriptOnce(functionOf(Kind::spend), kAccepted);
+    backend.scriptAlways(functionOf(Kind::spend), Answer::json(503, {}));
+    pass(120s);
+    drain();
+    ASSERT_EQ(outbox().ops().size(), 1);
+    const QString secondCall = functionOf(Kind::spend) + u' ' + second.id;
+    ASSERT_EQ(calls().count(secondCall), 1) << "the spend behind went on in the same pass";
+    const qsizetype before = calls().count(secondCall);
+    pass(29s);
+    drain();
+    EXPECT_EQ(calls().count(secondCall), before);
+    pass(1s);
+    drain();
+    EXPECT_EQ(calls().count(secondCall), before + 1);
 }
 
 TEST_F(TokenSyncQueueTest, ASettledSpendCountsUntilTheMirrorHasReadTheBalanceAfterIt)

@@ -132,6 +132,8 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
 
         const QString executable = prefix + QStringLiteral("/bin/tamso");
         EXPECT_TRUE(QFileInfo(executable).isExecutable());
+        // The introduction's video player, where the executable looks for it.
+        EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/lib/tamso/tamso-media.so")).isFile());
         EXPECT_TRUE(QFileInfo::exists(prefix + u'/' + kBundle + QStringLiteral("/Images/app_logo.png")));
 
         const QString entryPath = prefix + QStringLiteral("/share/applications/") + kAppId + QStringLiteral(".desktop");
@@ -176,6 +178,21 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
         EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/tamso/package-managed")));
         EXPECT_FALSE(InstallOrigin::isManagedByPackageManager(executable));
     }
+}
+
+TEST(Install, QtMultimediaIsLeftToTheMediaModule)
+{
+    // The tray app never plays a video: the executable must not pull Qt Multimedia in at start.
+    const QString readelf = tool("readelf");
+    if (readelf.isEmpty())
+        GTEST_SKIP() << "readelf is missing";
+    const ToolRun app = run(readelf, {QStringLiteral("--dynamic"), kBinaryDir + QStringLiteral("/tamso")});
+    ASSERT_EQ(app.exitCode, 0) << app.output.toStdString();
+    ASSERT_TRUE(app.output.contains(QLatin1String("libQt6Widgets"))) << app.output.toStdString();
+    EXPECT_FALSE(app.output.contains(QLatin1String("Multimedia"))) << app.output.toStdString();
+    const ToolRun module = run(readelf, {QStringLiteral("--dynamic"), kBinaryDir + QStringLiteral("/tamso-media.so")});
+    ASSERT_EQ(module.exitCode, 0) << module.output.toStdString();
+    EXPECT_TRUE(module.output.contains(QLatin1String("libQt6Multimedia"))) << module.output.toStdString();
 }
 
 TEST(Install, MetadataNamesTheGalleryScreenshotOnlyAtAnHttpsAddress)
@@ -264,6 +281,7 @@ TEST(Install, DebianPackageCarriesTheAppAndDependsOnItsLibraries)
     ASSERT_EQ(contents.exitCode, 0) << contents.output.toStdString();
     QStringList expected
         = {QStringLiteral("./usr/bin/tamso"),
+           QStringLiteral("./usr/lib/tamso/tamso-media.so"),
            QStringLiteral("./usr/") + kBundle + QStringLiteral("/Images/app_logo.png"),
            QStringLiteral("./usr/") + kBundle + QStringLiteral("/Strings/"),
            QStringLiteral("./usr/share/applications/") + kAppId + QStringLiteral(".desktop"),
@@ -276,10 +294,11 @@ TEST(Install, DebianPackageCarriesTheAppAndDependsOnItsLibraries)
     for (const QString &path : expected)
         EXPECT_TRUE(contents.output.contains(u' ' + path + u'\n')) << path.toStdString();
 
-    // The dependencies come from the libraries the executable links.
+    // The dependencies come from the libraries the executable and the media module link.
     const ToolRun depends = run(dpkgDeb, {QStringLiteral("-f"), package, QStringLiteral("Depends")});
     ASSERT_EQ(depends.exitCode, 0) << depends.output.toStdString();
-    for (const char *library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6keychain1", "libxcb1"})
+    for (const char *library :
+         {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6keychain1", "libxcb1", "libqt6multimedia6"})
         EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
             << library << " in " << depends.output.toStdString();
 

@@ -139,6 +139,52 @@ TEST_F(ChartsViewDataTest, DaysAfterTodayAreFutureAndNeverRead)
     EXPECT_DOUBLE_EQ(view()->stats()[1].socialSeconds, 90);
 }
 
+TEST_F(ChartsViewDataTest, BrowsingAYearReadsEachDaysFileOnce)
+{
+    setNow(local(2027, 1, 20));
+    QList<QDateTime> days;
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        writeDay(day, {{kTelegram, 60}});
+        days.append(local(day.year(), day.month(), day.day()));
+    }
+    QList<QDateTime> months;
+    for (int month = 1; month <= 12; ++month)
+        months.append(local(2026, month, 10));
+    QList<QDateTime> weeks;
+    for (qsizetype i = 0; i < days.size(); i += 7)
+        weeks.append(days[i]);
+    weeks.append(days.last());
+    struct Case
+    {
+        const char *name;
+        Timeframe timeframe;
+        QList<QDateTime> steps;
+    };
+    const Case cases[] = {
+        {"month by month", Timeframe::month, months},
+        {"month by month, opened on a month of that year", Timeframe::month,
+         QList<QDateTime> {local(2026, 11, 15)} + months},
+        {"month by month, there and back", Timeframe::month, months + QList<QDateTime>(months.rbegin(), months.rend())},
+        {"week by week", Timeframe::week, weeks},
+        {"day by day", Timeframe::day, days},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_view.reset();
+        view()->setTimeframe(c.timeframe);
+        for (const QDateTime &step : c.steps)
+            view()->setAnchor(step);
+        EXPECT_EQ(view()->fileReads(), 365);
+    }
+
+    // Once the page is no longer shown it lets go of what it read: the day shown is read again.
+    view()->show();
+    const qint64 shown = view()->fileReads();
+    view()->hide();
+    view()->show();
+    EXPECT_EQ(view()->fileReads(), shown + 1);
+}
+
 TEST_F(ChartsViewDataTest, TheBreakdownMergesPerKeyAndFollowsTheSelection)
 {
     setNow(local(2026, 3, 20));

@@ -13,6 +13,7 @@
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Models/AuraLevel.h"
 #include "TamsoMac/Views/Stats/AuraBarChart.h"
+#include "TamsoMac/Views/Stats/CalendarWeekdayHeader.h"
 #include "TamsoMac/Views/Stats/ChartsHeader.h"
 #include "TamsoMac/Views/Stats/MacAppBreakdownSheet.h"
 #include "TamsoMac/Views/Stats/MacCalendarPickerSheet.h"
@@ -152,6 +153,38 @@ TEST_F(StatsScreensTest, TheCalendarMovesThePeriodOnlyOnDone)
     EXPECT_DOUBLE_EQ(page()->stats()[0].socialSeconds, 900);
     EXPECT_EQ(page()->timeRow()->timeText(), u"15m"_s);
     EXPECT_FALSE(page()->periodContainsToday());
+}
+
+TEST_F(StatsScreensTest, TheCalendarSheetFitsEachMonthsRows)
+{
+    // March 2026 takes six weeks on a Monday-first grid, February five.
+    setNow(local(2026, 3, 11, 10));
+    page();
+    clickHeader(page()->header()->calendarRect());
+    auto *sheet = qobject_cast<MacCalendarPickerSheet *>(currentSheet());
+    ASSERT_TRUE(sheet);
+    MonthGridCalendar *calendar = sheet->calendar();
+    settle(50ms);
+    const int sixRows = sheet->height();
+
+    const auto expectFitted = [&](const char *when, int rows) {
+        SCOPED_TRACE(when);
+        settle(50ms);
+        ASSERT_EQ(calendar->days().size(), rows * 7);
+        EXPECT_EQ(sheet->height(), sixRows - (6 - rows) * int(MonthGridCalendar::rowHeight));
+        EXPECT_EQ(sheet->sheetSize().height(), sheet->height());
+        EXPECT_EQ(calendar->height(), calendar->sizeHint().height()) << "no band beside the grid";
+        EXPECT_EQ(calendar->cellRect(0).top(), calendar->weekdayHeader()->geometry().bottom() + 1)
+            << "the first row right under the weekday names";
+        const QRect inSheet(calendar->mapTo(sheet, calendar->cellRect(rows * 7 - 1).bottomRight().toPoint()),
+                            QSize(1, 1));
+        EXPECT_LT(inSheet.bottom(), sheet->doneButton()->geometry().top()) << "the last row above the buttons";
+    };
+    expectFitted("six rows at the start", 6);
+    calendar->goBack();
+    expectFitted("five rows after six", 5);
+    calendar->goForward();
+    expectFitted("six rows after five", 6);
 }
 
 TEST_F(StatsScreensTest, TheBalancePillShowsTheBalanceAndOpensTheBalanceScreen)

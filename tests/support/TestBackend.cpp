@@ -96,6 +96,13 @@ TestBackend::Answer TestBackend::Answer::raw(int status, const QByteArray &body,
     return answer;
 }
 
+TestBackend::Answer TestBackend::Answer::redirect(int status, const QString &location)
+{
+    Answer answer = raw(status, {}, {});
+    answer.headers.append({QByteArrayLiteral("Location"), location.toUtf8()});
+    return answer;
+}
+
 TestBackend::Answer TestBackend::Answer::result(const QJsonObject &result)
 {
     return json(200, {{QStringLiteral("result"), result}});
@@ -333,14 +340,14 @@ void TestBackend::handle(const TestHttpServer::Request &request, TestHttpServer:
         if (script->delay.count() > 0) {
             Scheduler::current().after(script->delay, this, [this, answer = *script, logged, responder]() mutable {
                 if (answer.kind == Answer::Kind::reply) {
-                    responder.respond(answer.status, answer.body, answer.contentType);
+                    responder.respond(answer.status, answer.body, answer.contentType, answer.headers);
                 } else {
                     const Reply reply = serve(logged);
                     responder.respond(reply.status, reply.body);
                 }
             });
         } else if (script->kind == Answer::Kind::reply) {
-            responder.respond(script->status, script->body, script->contentType);
+            responder.respond(script->status, script->body, script->contentType, script->headers);
         } else {
             const Reply reply = serve(logged);
             responder.respond(reply.status, reply.body);

@@ -51,10 +51,14 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        // Further headers of the answer, such as a redirect's Location.
+        QList<std::pair<QByteArray, QByteArray>> headers;
         std::chrono::milliseconds delay {0};
 
         static Answer json(int status, const QJsonObject &body);
         static Answer raw(int status, const QByteArray &body, const QByteArray &contentType = "application/json");
+        // An empty answer that sends the client on to `location`.
+        static Answer redirect(int status, const QString &location);
         // A function's {"result": result}.
         static Answer result(const QJsonObject &result);
         static Answer delayed(std::chrono::milliseconds delay);

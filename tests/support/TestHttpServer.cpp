@@ -47,11 +47,14 @@ bool TestHttpServer::Responder::isOpen() const
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
-void TestHttpServer::Responder::respond(int status, const QByteArray &body, const QByteArray &contentType)
+void TestHttpServer::Responder::respond(int status, const QByteArray &body, const QByteArray &contentType,
+                                        const QList<std::pair<QByteArray, QByteArray>> &headers)
 {
     if (!isOpen())
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    for (const auto &[name, value] : headers)
+        head += name + ": " + value + "\r\n";
     // A 204 carries no body by definition; every other answer says how long it is.
     if (status != 204) {
         if (!contentType.isEmpty())

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QTcpServer;
 class QTcpSocket;
@@ -37,7 +39,8 @@ public:
         Responder() = default;
         Responder(QTcpSocket *socket, TestHttpServer *server);
 
-        void respond(int status, const QByteArray &body, const QByteArray &contentType = "application/json");
+        void respond(int status, const QByteArray &body, const QByteArray &contentType = "application/json",
+                     const QList<std::pair<QByteArray, QByteArray>> &headers = {});
         // Drops the connection without an answer.
         void dropConnection();
         bool isOpen() const;

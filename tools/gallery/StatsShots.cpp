@@ -14,6 +14,8 @@
 #include "TamsoMac/Views/Shell/MainWindow.h"
 #include "TamsoMac/Views/Stats/AuraBarChart.h"
 #include "TamsoMac/Views/Stats/ChartsView.h"
+#include "TamsoMac/Views/Stats/MacCalendarPickerSheet.h"
+#include "TamsoMac/Views/Stats/MonthGridCalendar.h"
 #include "TamsoMac/Views/Stats/UsageDetailView.h"
 
 using Timeframe = ChartsView::Timeframe;
@@ -145,6 +147,19 @@ void addStatsShots(Gallery &gallery)
         page->showBreakdown();
     }));
     gallery.add(pageShot(QStringLiteral("stats-sheet-calendar-day"), [](ChartsView *page) { page->showCalendar(); }));
+    // March takes six weeks, February five: the sheet fits each month's rows as the user steps.
+    gallery.add(pageShot(QStringLiteral("stats-sheet-calendar-day-five-rows"), [](ChartsView *page) {
+        page->showCalendar();
+        if (auto *sheet = qobject_cast<MacCalendarPickerSheet *>(page->calendarSheet()))
+            sheet->calendar()->goBack();
+    }));
+    gallery.add(pageShot(QStringLiteral("stats-sheet-calendar-day-six-rows-after-five"), [](ChartsView *page) {
+        page->showCalendar();
+        if (auto *sheet = qobject_cast<MacCalendarPickerSheet *>(page->calendarSheet())) {
+            sheet->calendar()->goBack();
+            sheet->calendar()->goForward();
+        }
+    }));
     gallery.add(pageShot(QStringLiteral("stats-sheet-calendar-week"), [](ChartsView *page) {
         page->setTimeframe(Timeframe::week);
         page->setAnchor(day(2, 25));

@@ -1,14 +1,10 @@
 #include "TamsoMac/Views/Onboarding/MacLoopingVideoView.h"
 
-#include <QMediaPlayer>
 #include <QPainter>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
 
-#include "TamsoMac/Components/MediaBackend.h"
+#include "TamsoMac/Components/VideoLoop.h"
 #include "TamsoMac/Helpers/Bundle.h"
 
 MacLoopingVideoView::MacLoopingVideoView(const QString &resourceName, const QString &resourceExtension, QWidget *parent)
@@ -22,36 +18,22 @@ MacLoopingVideoView::MacLoopingVideoView(const QString &resourceName, const QStr
     if (!file)
         return;
     // Without a backend that plays here the view stays empty, as for a missing file.
-    m_player = MediaBackend::createPlayer(this);
-    if (!m_player)
-        return;
-    m_sink = new QVideoSink(this);
-    // No audio output is ever attached: the video plays silently and never claims the sound device.
-    m_player->setVideoSink(m_sink);
-    m_player->setLoops(QMediaPlayer::Infinite);
-    // Qt 6.4's FFmpeg backend stops at the end whatever the loop count says: start it over there.
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia) {
-            m_player->setPosition(0);
-            m_player->play();
-        }
-    });
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        const QImage image = frame.toImage();
-        if (image.isNull())
-            return;
-        m_frame = lightOnly(image);
+    m_loop = VideoLoop::start(*file, [this](const QImage &frame) {
+        m_frame = lightOnly(frame);
         update();
     });
-    m_player->setSource(QUrl::fromLocalFile(*file));
-    m_player->play();
 }
 
 MacLoopingVideoView::~MacLoopingVideoView()
 {
     // Stopped before it is released, so nothing plays on for a moment after the view is gone.
-    if (m_player)
-        m_player->pause();
+    if (m_loop)
+        m_loop->pause();
+}
+
+QMediaPlayer *MacLoopingVideoView::player() const
+{
+    return m_loop ? m_loop->player() : nullptr;
 }
 
 void MacLoopingVideoView::setOpacity(qreal opacity)

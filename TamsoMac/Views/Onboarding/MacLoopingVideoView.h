@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 class QMediaPlayer;
-class QVideoSink;
+class VideoLoop;
 
 // A short video of the resource bundle's Images folder, playing muted and without end, scaled to fit
 // the view with its aspect kept and centred. It has no controls and says nothing: a file that is
@@ -29,7 +31,7 @@ public:
     QString resourceExtension() const { return m_resourceExtension; }
 
     // None when the file was not found or no media backend plays here.
-    QMediaPlayer *player() const { return m_player; }
+    QMediaPlayer *player() const;
     // True once a frame has been decoded.
     bool hasFrame() const { return !m_frame.isNull(); }
 
@@ -51,8 +53,7 @@ protected:
 private:
     QString m_resourceName;
     QString m_resourceExtension;
-    QMediaPlayer *m_player = nullptr;
-    QVideoSink *m_sink = nullptr;
+    std::unique_ptr<VideoLoop> m_loop;
     QImage m_frame;
     qreal m_opacity = 1;
     qreal m_scale = 1;

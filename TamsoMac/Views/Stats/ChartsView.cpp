@@ -269,6 +269,14 @@ void ChartsView::showEvent(QShowEvent *event)
         reload();
 }
 
+void ChartsView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The days read while browsing are kept only while the page shows; the next appearance reloads.
+    if (!event->spontaneous())
+        m_days->clear();
+}
+
 void ChartsView::refreshDayList()
 {
     if (m_timeframe == Timeframe::day)

@@ -100,7 +100,6 @@ void ChartsView::reload(bool live)
     m_timeSelection = selection;
     emit statsChanged();
     recomputeBreakdown();
-    m_days->trim();
     refreshTimeCard();
 }
 

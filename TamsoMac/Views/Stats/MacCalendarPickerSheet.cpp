@@ -186,7 +186,15 @@ QString MacCalendarPickerSheet::title() const
 
 void MacCalendarPickerSheet::fitHeight()
 {
+    // The calendar has just changed its rows, but the panel's and the body row's cached size hints
+    // still hold its old height until Qt's next layout pass, which would leave the sheet one month
+    // behind: a band above a shorter month, a longer one running under the buttons. Dropping the
+    // panel's hint and activating the layout (which invalidates every nested layout) makes the height
+    // read below the calendar's current one.
+    if (m_calendar)
+        m_calendar->parentWidget()->updateGeometry();
     layout()->invalidate();
+    layout()->activate();
     setSheetSize(QSize(width, layout()->sizeHint().height()));
 }
 

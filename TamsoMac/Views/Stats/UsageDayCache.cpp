@@ -50,7 +50,6 @@ UsageDayCache::Stamp UsageDayCache::stampOf(const QDate &day) const
 
 QList<AppUsageEntry> UsageDayCache::entries(const QDate &day)
 {
-    m_used.insert(day);
     const Stamp stamp = stampOf(day);
     auto it = m_days.find(day);
     if (it != m_days.end() && it->stamp == stamp)
@@ -65,13 +64,7 @@ QList<AppUsageEntry> UsageDayCache::entries(const QDate &day)
     return fresh.entries;
 }
 
-void UsageDayCache::trim()
+void UsageDayCache::clear()
 {
-    for (auto it = m_days.begin(); it != m_days.end();) {
-        if (m_used.contains(it.key()))
-            ++it;
-        else
-            it = m_days.erase(it);
-    }
-    m_used.clear();
+    m_days.clear();
 }

@@ -4,15 +4,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QSet>
 
 #include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Models/AppUsageEntry.h"
 
 // The per-day usage files as the statistics screens read them. A file is read once and kept until it
 // changes on disk (its size or one of its times), so the live refresh every few seconds costs a look
-// at the files' metadata and a repaint costs nothing. Only the days asked for since the last trim are
-// kept, so browsing a year does not keep a year in memory.
+// at the files' metadata, a repaint costs nothing, and browsing back and forth reads each day once.
+// The owner lets go of everything when its page is no longer shown.
 //
 // Seconds are cleaned as a file is read: a damaged file's non-finite or negative figures count as
 // nothing and a figure beyond the longest local day as that day, so no chart, pill or formatter ever
@@ -35,8 +34,8 @@ public:
     // one is reported once per version of the file, by the store).
     QList<AppUsageEntry> entries(const QDate &day);
 
-    // Forgets every day not asked for since the previous trim.
-    void trim();
+    // Forgets every day read.
+    void clear();
     // How often a file's content has been read, for tests and measurements.
     qint64 fileReads() const { return m_fileReads; }
 
@@ -58,6 +57,5 @@ private:
 
     UsageStore *m_store;
     QHash<QDate, Day> m_days;
-    QSet<QDate> m_used;
     qint64 m_fileReads = 0;
 };

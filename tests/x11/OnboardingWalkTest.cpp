@@ -214,7 +214,7 @@ protected:
             advance(100ms);
             shownAfter += 100ms;
         }
-        pause(shownAfter + 500ms);
+        pause(shownAfter + 1s);
         click(onScreen(button));
     }
 

@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "AccountTestFixture.h"
+#include "AppIds.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
 #include "TamsoMac/Core/TokenLedger.h"
@@ -21,7 +22,6 @@ using Op = MacTokenSyncQueue::Op;
 using Kind = Op::Kind;
 
 const QString kUid = u"u1"_s;
-const QString kTelegram = u"ru.keepcoder.Telegram"_s;
 
 QString newId()
 {

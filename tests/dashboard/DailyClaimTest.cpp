@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "AppIds.h"
 #include "CloudTestFixture.h"
 #include "ManualClock.h"
 #include "TamsoMac/Core/AppBlocker.h"
@@ -20,8 +21,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString kTelegram = u"ru.keepcoder.Telegram"_s;
 
 class DailyClaimTest : public CloudTest
 {

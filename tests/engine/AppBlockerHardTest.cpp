@@ -1,11 +1,11 @@
+#include "AppIds.h"
 #include "BlockerTestSupport.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
-const QString kEditor = QStringLiteral("org.example.Editor");
+const QString kExampleEditor = QStringLiteral("org.example.Editor");
 const QString kCategory = QStringLiteral("hardBlock");
 
 } // namespace
@@ -45,7 +45,7 @@ protected:
 TEST_F(AppBlockerHardTest, StartTakesTheStakeLocksTheAppsAndLeavesItsTraces)
 {
     const RunningApplication telegram = runApp(kTelegram);
-    runApp(kEditor);
+    runApp(kExampleEditor);
     blocker().setTokenBalance(1'000);
     const QDateTime startedAt = now();
 

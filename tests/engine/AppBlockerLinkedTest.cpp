@@ -1,3 +1,4 @@
+#include "AppIds.h"
 #include "BlockerTestSupport.h"
 
 #include "TamsoMac/Core/MacAccountManager.h"
@@ -8,7 +9,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kUid = QStringLiteral("phone-user");
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 const QString kCategory = QStringLiteral("hardBlock");
 
 using Kind = MacTokenSyncQueue::Op::Kind;

@@ -1,3 +1,4 @@
+#include "AppIds.h"
 #include "BlockerTestSupport.h"
 
 #include <QTimeZone>
@@ -6,7 +7,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 const QString kUnnamed = QStringLiteral("org.example.Unnamed");
 
 } // namespace

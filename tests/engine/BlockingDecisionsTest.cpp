@@ -1,3 +1,4 @@
+#include "AppIds.h"
 #include "BlockerTestSupport.h"
 #include "ShieldWindowRecorder.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
@@ -7,9 +8,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 const QString kDiscord = QStringLiteral("com.hammerandchisel.discord");
-const QString kChrome = QStringLiteral("com.google.Chrome");
 const QString kReddit = QStringLiteral("reddit.com");
 
 } // namespace

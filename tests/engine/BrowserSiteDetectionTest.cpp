@@ -1,3 +1,4 @@
+#include "AppIds.h"
 #include "TestEnvironment.h"
 
 #include "TamsoMac/Core/BrowserTracker.h"
@@ -9,9 +10,6 @@ using namespace Qt::StringLiterals;
 using Action = BrowserScripting::Action;
 
 namespace {
-const QString kChrome = QStringLiteral("com.google.Chrome");
-const QString kSafari = QStringLiteral("com.apple.Safari");
-const QString kFirefox = QStringLiteral("org.mozilla.firefox");
 } // namespace
 
 class BrowserSiteDetectionTest : public TamsoTest
@@ -35,8 +33,9 @@ TEST_F(BrowserSiteDetectionTest, SiteFromWindowTitle)
         {"an X page title", u"Home / X"_s, kSafari, u"x.com"_s},
         {"keywords match in any letter case", u"youtube music - Chromium"_s, kChrome, u"youtube.com"_s},
         {"the first keyword in table order wins", u"Reddit links on YouTube"_s, kChrome, u"youtube.com"_s},
-        {"a Russian keyword", u"\u041e\u0434\u043d\u043e\u043a\u043b\u0430\u0441\u0441\u043d\u0438\u043a\u0438"
-                              u" \u2014 Mozilla Firefox"_s,
+        {"a Russian keyword",
+         u"\u041e\u0434\u043d\u043e\u043a\u043b\u0430\u0441\u0441\u043d\u0438\u043a\u0438"
+         u" \u2014 Mozilla Firefox"_s,
          kFirefox, u"ok.ru"_s},
         {"New Tab behind a suffix is no page", u"New Tab - Google Chrome"_s, kChrome, std::nullopt},
         {"Start Page is no page", u"Start Page"_s, kSafari, std::nullopt},
@@ -50,8 +49,7 @@ TEST_F(BrowserSiteDetectionTest, SiteFromWindowTitle)
         {"Linux Chromium's ending", u"New Tab - Chromium"_s, kChrome, std::nullopt},
         {"Linux Edge's ending with its zero-width space", u"New Tab - Microsoft\u200b Edge"_s,
          u"com.microsoft.edgemac"_s, std::nullopt},
-        {"Linux Firefox private windows", u"New Tab \u2014 Mozilla Firefox Private Browsing"_s, kFirefox,
-         std::nullopt},
+        {"Linux Firefox private windows", u"New Tab \u2014 Mozilla Firefox Private Browsing"_s, kFirefox, std::nullopt},
         {"Linux Firefox Developer Edition", u"New Tab \u2014 Firefox Developer Edition"_s,
          u"org.mozilla.firefoxdeveloperedition"_s, std::nullopt},
         {"no-break spaces around the page count as blank", u"\u00a0New Tab\u2003 - Google Chrome"_s, kChrome,

@@ -3,16 +3,14 @@
 
 #include <algorithm>
 
+#include "AppIds.h"
 #include "TamsoMac/Core/PermissionsManager.h"
 #include "TestEnvironment.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-const QString kChrome = QStringLiteral("com.google.Chrome");
 const QString kBrave = QStringLiteral("com.brave.Browser");
-const QString kSafari = QStringLiteral("com.apple.Safari");
-const QString kFirefox = QStringLiteral("org.mozilla.firefox");
 using Status = PermissionsManager::AutomationStatus;
 } // namespace
 
@@ -24,7 +22,7 @@ protected:
         QList<InstalledApplication> applications;
         for (const auto &[id, name] : browsers)
             applications.append(
-                { id, name, {}, QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop") });
+                {id, name, {}, QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop")});
         platform().workspace.setInstalledApplications(applications);
     }
 
@@ -103,8 +101,8 @@ TEST_F(PermissionsManagerTest, PollingKeepsOneTimerAndStopsWithItsView)
     platform().accessibility.setTrusted(false);
     auto manager = std::make_unique<PermissionsManager>();
     int changes = 0;
-    QObject::connect(
-        manager.get(), &PermissionsManager::accessibilityGrantedChanged, manager.get(), [&changes] { ++changes; });
+    QObject::connect(manager.get(), &PermissionsManager::accessibilityGrantedChanged, manager.get(),
+                     [&changes] { ++changes; });
 
     manager->startPolling();
     manager->startPolling();
@@ -131,25 +129,25 @@ TEST_F(PermissionsManagerTest, AccessibilityRequestPromptsThenOpensTheSettingsPa
     PermissionsManager manager;
     manager.requestAccessibility();
     EXPECT_EQ(platform().accessibility.trustRequests(), 1);
-    EXPECT_EQ(
-        platform().workspace.openedPanes(), QList<Workspace::SettingsPane> { Workspace::SettingsPane::Accessibility });
+    EXPECT_EQ(platform().workspace.openedPanes(),
+              QList<Workspace::SettingsPane> {Workspace::SettingsPane::Accessibility});
 }
 
 TEST_F(PermissionsManagerTest, ScriptableBrowsersAreListedSortedAndFollowInstalls)
 {
-    install({ { kSafari, QStringLiteral("Safari.app") }, { kChrome, QStringLiteral("google Chrome") } });
+    install({{kSafari, QStringLiteral("Safari.app")}, {kChrome, QStringLiteral("google Chrome")}});
     platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
-    PermissionsManager manager({ kChrome, kBrave, kSafari });
-    EXPECT_EQ(names(manager), (QStringList { QStringLiteral("google Chrome"), QStringLiteral("Safari") }));
+    PermissionsManager manager({kChrome, kBrave, kSafari});
+    EXPECT_EQ(names(manager), (QStringList {QStringLiteral("google Chrome"), QStringLiteral("Safari")}));
     EXPECT_EQ(manager.browsers()[0].status, Status::granted);
     EXPECT_EQ(manager.browsers()[1].status, Status::notDetermined);
     EXPECT_FALSE(manager.allGranted());
 
     manager.startPolling();
-    install({ { kSafari, QStringLiteral("Safari.app") }, { kBrave, QStringLiteral("Brave") } });
+    install({{kSafari, QStringLiteral("Safari.app")}, {kBrave, QStringLiteral("Brave")}});
     platform().browserScripting.setPermission(kBrave, BrowserScripting::Permission::Denied);
     advance(1s);
-    EXPECT_EQ(names(manager), (QStringList { QStringLiteral("Brave"), QStringLiteral("Safari") }));
+    EXPECT_EQ(names(manager), (QStringList {QStringLiteral("Brave"), QStringLiteral("Safari")}));
     EXPECT_EQ(manager.browsers()[0].status, Status::denied) << "listed already with its real status";
     for (const auto &[id, asked] : platform().browserScripting.permissionQueries())
         EXPECT_FALSE(asked) << "refreshing never asks the user";
@@ -157,8 +155,8 @@ TEST_F(PermissionsManagerTest, ScriptableBrowsersAreListedSortedAndFollowInstall
 
 TEST_F(PermissionsManagerTest, BrowsersAreLookedUpAgainOnlyWhenTheInstalledSetChanges)
 {
-    install({ { kChrome, QStringLiteral("Chrome") } });
-    PermissionsManager manager({ kChrome, kBrave });
+    install({{kChrome, QStringLiteral("Chrome")}});
+    PermissionsManager manager({kChrome, kBrave});
     manager.startPolling();
     const int lookups = platform().workspace.installedLookups();
     platform().browserScripting.setPermission(kChrome, BrowserScripting::Permission::Granted);
@@ -166,9 +164,9 @@ TEST_F(PermissionsManagerTest, BrowsersAreLookedUpAgainOnlyWhenTheInstalledSetCh
     EXPECT_EQ(platform().workspace.installedLookups(), lookups) << "ten refreshes, no application looked up";
     EXPECT_EQ(manager.browsers()[0].status, Status::granted) << "while the statuses are still read every second";
 
-    install({ { kChrome, QStringLiteral("Chrome") }, { kBrave, QStringLiteral("Brave") } });
+    install({{kChrome, QStringLiteral("Chrome")}, {kBrave, QStringLiteral("Brave")}});
     advance(1s);
-    EXPECT_EQ(names(manager), (QStringList { QStringLiteral("Brave"), QStringLiteral("Chrome") }));
+    EXPECT_EQ(names(manager), (QStringList {QStringLiteral("Brave"), QStringLiteral("Chrome")}));
     const int afterInstall = platform().workspace.installedLookups();
     advance(5s);
     EXPECT_EQ(platform().workspace.installedLookups(), afterInstall);
@@ -176,13 +174,12 @@ TEST_F(PermissionsManagerTest, BrowsersAreLookedUpAgainOnlyWhenTheInstalledSetCh
 
 TEST_F(PermissionsManagerTest, AutomationRequestFollowsWhatTheBrowserIsDoing)
 {
-    install({ { kChrome, QStringLiteral("Chrome") }, { kBrave, QStringLiteral("Brave") } });
-    PermissionsManager manager({ kChrome, kBrave, kSafari });
+    install({{kChrome, QStringLiteral("Chrome")}, {kBrave, QStringLiteral("Brave")}});
+    PermissionsManager manager({kChrome, kBrave, kSafari});
 
     platform().browserScripting.setPermission(kBrave, BrowserScripting::Permission::Denied);
     manager.requestAutomation(kBrave);
-    EXPECT_EQ(
-        platform().workspace.openedPanes(), QList<Workspace::SettingsPane> { Workspace::SettingsPane::Automation });
+    EXPECT_EQ(platform().workspace.openedPanes(), QList<Workspace::SettingsPane> {Workspace::SettingsPane::Automation});
     EXPECT_TRUE(platform().workspace.openedApplications().isEmpty());
 
     manager.requestAutomation(kSafari);

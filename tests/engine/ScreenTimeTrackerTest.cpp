@@ -1,3 +1,4 @@
+#include "AppIds.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -17,10 +18,6 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kTelegram = u"ru.keepcoder.Telegram"_s;
-const QString kEditor = u"org.gnome.TextEditor"_s;
-const QString kChrome = u"com.google.Chrome"_s;
 
 class RecordingBlocker final : public BlockedSiteHandler
 {

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "AppIds.h"
 #include "FocusTestSupport.h"
 #include "TamsoMac/Components/MacFocusModePill.h"
 #include "TamsoMac/Components/PlainLabel.h"
@@ -29,7 +30,6 @@ using Model = TamsoModeWindowModel;
 
 namespace {
 
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 const QString kDiscord = QStringLiteral("com.hnc.Discord");
 const QString kSlack = QStringLiteral("com.tinyspeck.slackmacgap");
 

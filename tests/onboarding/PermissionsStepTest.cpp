@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AppIds.h"
 #include "IntroTestSupport.h"
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
@@ -24,7 +25,6 @@ using Permission = BrowserScripting::Permission;
 
 namespace {
 
-const QString kFirefox = QStringLiteral("org.mozilla.firefox");
 const QString kChromium = QStringLiteral("org.chromium.Chromium");
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "AppIds.h"
 #include "IntroTestSupport.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/BrowserTracker.h"
@@ -19,9 +20,6 @@ InstalledApplication app(const QString &id, const QString &name)
 {
     return {id, name, {}, {}};
 }
-
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
-const QString kEditor = QStringLiteral("org.gnome.TextEditor");
 
 QList<InstalledApplication> installed()
 {

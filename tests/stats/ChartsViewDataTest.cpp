@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AppIds.h"
 #include "StatsTestSupport.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
@@ -16,10 +17,8 @@ using Timeframe = ChartsView::Timeframe;
 
 namespace {
 
-const QString kTelegram = u"ru.keepcoder.Telegram"_s;
 const QString kDiscord = u"com.hnc.Discord"_s;
 const QString kYouTube = u"web:youtube.com"_s;
-const QString kEditor = u"org.gnome.TextEditor"_s;
 
 QList<QString> keysOf(const QList<AppUsageEntry> &entries)
 {

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "AppIds.h"
 #include "StatsTestSupport.h"
 #include "TamsoMac/Components/SegmentedProgressRing.h"
 #include "TamsoMac/Components/SheetHost.h"
@@ -26,13 +27,6 @@
 
 using namespace std::chrono_literals;
 using Timeframe = ChartsView::Timeframe;
-
-namespace {
-
-const QString kTelegram = u"ru.keepcoder.Telegram"_s;
-const QString kEditor = u"org.gnome.TextEditor"_s;
-
-} // namespace
 
 class StatsScreensTest : public StatsTest
 {

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "AppIds.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
-const QString kEditor = QStringLiteral("org.gnome.TextEditor");
 const QString kKey = MacTrackedAppsSheet::pickerChangedOnDateKey;
 
 InstalledApplication app(const QString &id, const QString &name)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "AppIds.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacTokenSyncQueue.h"
@@ -32,7 +33,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kUid = QStringLiteral("u1");
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 const QString kTelegramName = QStringLiteral("Telegram Desktop");
 constexpr qint64 kPrice = 200;
 

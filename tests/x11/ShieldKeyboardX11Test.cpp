@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "AppIds.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
@@ -17,8 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString kTelegram = QStringLiteral("ru.keepcoder.Telegram");
 
 class ShieldKeyboardX11 : public X11Test
 {

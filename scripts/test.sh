@@ -33,11 +33,11 @@ fi
 stage packages scripts/deps.sh --test
 
 # Line tables are all a failing test's stack needs; full debug information costs a tenth more compile time
-# and much more linking. Unity batches of a dozen sources halve the compile time of a whole tree
+# and much more linking. Unity batches of two dozen sources halve the compile time of a whole tree
 # (TAMSO_UNITY_BUILD=OFF builds each source on its own, for a quicker edit-and-rebuild loop).
 build_tree() {
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-        -DCMAKE_UNITY_BUILD="${TAMSO_UNITY_BUILD:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 \
+        -DCMAKE_UNITY_BUILD="${TAMSO_UNITY_BUILD:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=24 \
         -DTAMSO_BUILD_TESTS=ON "${options[@]}"
     cmake --build "$build"
 }

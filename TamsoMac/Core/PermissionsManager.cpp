@@ -14,6 +14,18 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
+namespace {
+
+// The questions get threads of their own: Qt's painter waits for the global pool's thread on every
+// large fill, and a question that waits for the user there would stop the windows from painting.
+QThreadPool *questionThreads()
+{
+    static QThreadPool *pool = new QThreadPool(QCoreApplication::instance());
+    return pool;
+}
+
+} // namespace
+
 QStringList PermissionsManager::scriptableBrowserIds()
 {
     QStringList ids;
@@ -178,7 +190,7 @@ void PermissionsManager::askInBackground(const QString &bundleId)
 {
     // The desktop may wait for the user's answer here, so the question is asked off the main thread.
     QPointer<PermissionsManager> self(this);
-    QThreadPool::globalInstance()->start([self, bundleId] {
+    questionThreads()->start([self, bundleId] {
         automationStatus(bundleId, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -11,8 +11,8 @@
 
 // The backdrop of the main window and of most sheets: a dark vertical gradient, three soft colour blobs
 // that drift and slowly swell and fade, and a darkening vignette. The motion is a pure function of the
-// clock, so every backdrop on screen is in the same phase; it looks at the clock 7.5 times a second
-// and only while shown. It never takes a mouse event, so it can sit behind anything.
+// clock, so every backdrop on screen is in the same phase; it looks at the clock at most 15 times a
+// second and only while shown. It never takes a mouse event, so it can sit behind anything.
 //
 // The picture is nothing but wide, soft gradients that move a fraction of a pixel per frame, yet
 // drawing it whole costs a window-sized fill per layer. So it is drawn on a coarse grid of samples,
@@ -25,9 +25,7 @@ class TamsoAnimatedBackground final : public QWidget
 
 public:
     static constexpr int blobCount = 3;
-    // The picture changes by a level about five times a second; looking twice as often as that keeps
-    // every step a single level, and each look (a sampling of every layer) costs as much as a repaint.
-    static constexpr std::chrono::milliseconds frameInterval { 133 };
+    static constexpr std::chrono::milliseconds frameInterval { 67 };
     // The change of any colour channel, in levels of 255, that is worth a repaint.
     static constexpr int visibleChange = 1;
 

@@ -71,10 +71,10 @@ TEST_F(AnimatedBackgroundTest, BlobsTakeTheColoursInTurn)
         QList<QColor> expected;
     };
     const Case cases[] = {
-        {"no colour falls back to the default trio", {}, {trio[0], trio[1], trio[2]}},
-        {"one colour paints all three", {red}, {red, red, red}},
-        {"two colours paint the third blob in the first", {red, green}, {red, green, red}},
-        {"a fourth colour is never used", {red, green, blue, white}, {red, green, blue}},
+        { "no colour falls back to the default trio", {}, { trio[0], trio[1], trio[2] } },
+        { "one colour paints all three", { red }, { red, red, red } },
+        { "two colours paint the third blob in the first", { red, green }, { red, green, red } },
+        { "a fourth colour is never used", { red, green, blue, white }, { red, green, blue } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +111,7 @@ TEST_F(AnimatedBackgroundTest, BlobsFollowTheClockAndTheCanvas)
     EXPECT_NEAR(b2.opacity, 0.55 * (1 + 0.15 * std::sin(0.05 * t + 3.142)), 1e-12);
 
     // What is on screen is a pure function of the clock: the same moment draws the same picture.
-    TamsoAnimatedBackground background({Qt::red, Qt::green, Qt::blue});
+    TamsoAnimatedBackground background({ Qt::red, Qt::green, Qt::blue });
     const QSize size(240, 160);
     const QImage first = render(background, size);
     clock().advance(std::chrono::seconds(20));
@@ -184,7 +184,7 @@ TEST_F(AnimatedBackgroundTest, FramesComeOnlyWhileShown)
     EXPECT_FALSE(background->isTicking());
     window.show();
     EXPECT_TRUE(background->isTicking());
-    EXPECT_GE(TamsoAnimatedBackground::frameInterval, std::chrono::milliseconds(67)) << "at most 15 frames a second";
+    EXPECT_EQ(TamsoAnimatedBackground::frameInterval, std::chrono::milliseconds(67));
     window.hide();
     EXPECT_FALSE(background->isTicking());
     window.show();
@@ -241,16 +241,15 @@ TEST_F(AnimatedBackgroundTest, RepaintsOnlyWhenThePictureVisiblyChanges)
     const int first = background->picturesMade();
     EXPECT_EQ(first, 1);
 
-    // Ten seconds of frames: the blobs keep moving, but many frames would show nothing new.
-    const int frames
-        = int(std::chrono::milliseconds(std::chrono::seconds(10)) / TamsoAnimatedBackground::frameInterval);
+    // Ten seconds of frames: the blobs keep moving, but most frames would show nothing new.
+    const int frames = 150;
     for (int i = 0; i < frames; ++i) {
         advance(TamsoAnimatedBackground::frameInterval);
         QCoreApplication::processEvents();
     }
     const int moving = background->picturesMade() - first;
     EXPECT_GT(moving, 5);
-    EXPECT_LT(moving, frames * 3 / 4);
+    EXPECT_LT(moving, frames / 2);
 
     // A new colour shows at once.
     const int before = background->picturesMade();

@@ -1,10 +1,7 @@
 #include "TamsoMac/Components/FrameTicker.h"
 
 #include <QList>
-#include <QObject>
-
 #include <QWidget>
-#include <map>
 
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
@@ -19,27 +16,6 @@ QList<FrameTicker *> &liveTickers()
     return tickers;
 }
 
-// One beat per interval: the tickers it drives and its task on the scheduler it was started on.
-struct Beat
-{
-    QList<FrameTicker *> tickers;
-    ScheduledTask task;
-    Scheduler *scheduler = nullptr;
-};
-
-std::map<std::chrono::milliseconds, Beat> &beats()
-{
-    static std::map<std::chrono::milliseconds, Beat> all;
-    return all;
-}
-
-// The beats belong to no widget; their tasks end when their last ticker leaves.
-QObject *beatContext()
-{
-    static QObject *context = new QObject;
-    return context;
-}
-
 } // namespace
 
 FrameTicker::FrameTicker(QWidget *widget, std::chrono::milliseconds interval)
@@ -52,8 +28,7 @@ FrameTicker::FrameTicker(QWidget *widget, std::chrono::milliseconds interval)
 FrameTicker::~FrameTicker()
 {
     liveTickers().removeOne(this);
-    m_running = false;
-    sync();
+    m_task.cancel();
 }
 
 bool FrameTicker::isCoveredBySheet(const QWidget *widget)
@@ -89,54 +64,21 @@ void FrameTicker::setShown(bool shown)
     sync();
 }
 
-bool FrameTicker::isTicking() const
-{
-    return m_ticking && beats()[m_interval].task.isActive();
-}
-
 void FrameTicker::sync()
 {
     const bool wanted = m_running && m_shown && m_widget && !isCoveredBySheet(m_widget);
-    Beat &beat = beats()[m_interval];
+    if (wanted == m_task.isActive())
+        return;
     if (!wanted) {
-        if (!m_ticking)
-            return;
-        m_ticking = false;
-        beat.tickers.removeOne(this);
-        if (beat.tickers.isEmpty()) {
-            beat.task.cancel();
-            beat.task = ScheduledTask();
-            beat.scheduler = nullptr;
-        }
+        m_task.cancel();
         return;
     }
-    if (!m_ticking) {
-        m_ticking = true;
-        beat.tickers.append(this);
-    }
-    if (!beat.task.isActive() || beat.scheduler != &Scheduler::current()) {
-        beat.scheduler = &Scheduler::current();
-        beat.task = beat.scheduler->every(m_interval, beatContext(),
-                                          [interval = m_interval] { FrameTicker::beat(interval); });
-    }
-}
-
-void FrameTicker::beat(std::chrono::milliseconds interval)
-{
-    // A frame may stop or start other tickers; each one still on the beat ticks once.
-    const QList<FrameTicker *> tickers = beats()[interval].tickers;
-    for (FrameTicker *ticker : tickers) {
-        if (beats()[interval].tickers.contains(ticker))
-            ticker->tick();
-    }
-}
-
-void FrameTicker::tick()
-{
-    if (m_tick)
-        m_tick();
-    else if (m_widget)
-        m_widget->update();
+    m_task = Scheduler::current().every(m_interval, m_widget, [this] {
+        if (m_tick)
+            m_tick();
+        else if (m_widget)
+            m_widget->update();
+    });
 }
 
 double FrameTicker::timelineSeconds()

@@ -13,7 +13,7 @@ class QWidget;
 // both wants them (setRunning) and is on screen (setShown from its show and hide events), so a widget
 // scrolled away or in a hidden page costs nothing. A stop asked for while hidden stays a stop at the
 // next show, and frames also wait while a sheet covers the widget. Each frame runs the tick callback, by default the
-// widget's update(). Tickers of the same interval tick together.
+// widget's update().
 class FrameTicker
 {
 public:
@@ -33,7 +33,7 @@ public:
 
     bool isRunning() const { return m_running; }
     // Frames are being scheduled right now.
-    bool isTicking() const;
+    bool isTicking() const { return m_task.isActive(); }
     std::chrono::milliseconds interval() const { return m_interval; }
 
     // The moment every timeline effect is a function of: seconds since 2001-01-01 00:00:00 UTC on the
@@ -46,15 +46,11 @@ public:
 
 private:
     void sync();
-    void tick();
-    // Tickers of one interval share one beat, so the frames of a dozen tiles on a sheet come in the
-    // same turn of the event loop and are painted together, once, not a dozen times apart.
-    static void beat(std::chrono::milliseconds interval);
 
     QPointer<QWidget> m_widget;
     std::chrono::milliseconds m_interval;
     std::function<void()> m_tick;
+    ScheduledTask m_task;
     bool m_running = false;
     bool m_shown = false;
-    bool m_ticking = false;
 };

@@ -41,39 +41,6 @@ TEST_F(AnimationTimingTest, TickerRunsOnlyWhileWantedAndShown)
     EXPECT_TRUE(ticker.isTicking());
 }
 
-TEST_F(AnimationTimingTest, TickersOfOneIntervalTickTogether)
-{
-    QWidget first;
-    QWidget second;
-    QList<int> firstTicks;
-    QList<int> secondTicks;
-    int now = 0;
-    FrameTicker a(&first, std::chrono::milliseconds(50));
-    a.setTick([&] { firstTicks.append(now); });
-    FrameTicker b(&second, std::chrono::milliseconds(50));
-    b.setTick([&] { secondTicks.append(now); });
-    a.setRunning(true);
-    a.setShown(true);
-    // The second starts 20 ms later, yet its frames come with the first one's, in the same turn.
-    for (; now < 20; ++now)
-        advance(std::chrono::milliseconds(1));
-    b.setRunning(true);
-    b.setShown(true);
-    for (; now < 300; ++now)
-        advance(std::chrono::milliseconds(1));
-    ASSERT_EQ(firstTicks.size(), 6);
-    EXPECT_EQ(secondTicks, firstTicks);
-
-    // One leaving the beat leaves the other's frames as they were.
-    a.setRunning(false);
-    for (; now < 500; ++now)
-        advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(firstTicks.size(), 6);
-    EXPECT_EQ(secondTicks.size(), 10);
-    EXPECT_TRUE(b.isTicking());
-    EXPECT_FALSE(a.isTicking());
-}
-
 TEST_F(AnimationTimingTest, FramesBeneathASheetWaitUntilItGoes)
 {
     QWidget window;
@@ -139,7 +106,7 @@ TEST_F(AnimationTimingTest, SpringSettlesWithLittleOvershootAndKeepsItsSpeedWhen
     EXPECT_DOUBLE_EQ(spring.velocity(20.05), speed);
 
     // Critical and heavier damping never pass the target.
-    for (double damping : {1.0, 1.6}) {
+    for (double damping : { 1.0, 1.6 }) {
         SCOPED_TRACE(damping);
         SpringAnimation heavy(0.32, damping, 0.01);
         heavy.animateTo(100, 0);

@@ -14,17 +14,11 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
-namespace {
-
-// The questions get threads of their own: Qt's painter waits for the global pool's thread on every
-// large fill, and a question that waits for the user there would stop the windows from painting.
-QThreadPool *questionThreads()
+QThreadPool *PermissionsManager::questionThreads()
 {
     static QThreadPool *pool = new QThreadPool(QCoreApplication::instance());
     return pool;
 }
-
-} // namespace
 
 QStringList PermissionsManager::scriptableBrowserIds()
 {

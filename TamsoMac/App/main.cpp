@@ -7,6 +7,7 @@
 #include "TamsoMac/App/ProcessEntry.h"
 #include "TamsoMac/App/TamsoMacApp.h"
 #include "TamsoMac/App/TerminationSignals.h"
+#include "TamsoMac/Components/PaintingThreads.h"
 #include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/MacUpdateManager.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
         return ProcessEntry::runWatchdog(argc, argv);
 
     QApplication app(argc, argv);
+    PaintingThreads::keepLargeFillsOnOneThread();
     // The name is also the class of every window (WM_CLASS), which the desktop entry's StartupWMClass
     // names; the entry's id groups the windows, the tray item and the notifications under the launcher.
     QApplication::setApplicationName(QStringLiteral("tamso"));

@@ -57,6 +57,7 @@ MacFocusModePill::MacFocusModePill(const QColor &auraColor, std::function<void()
     setObjectName(QStringLiteral("MacFocusModePill"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_ticker.setTick([this] { frame(); });
     m_ticker.setRunning(true);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onOpen)
@@ -163,6 +164,38 @@ QSize MacFocusModePill::minimumSizeHint() const
     return QSize(2 * outerSideMargin + 240, sizeHint().height());
 }
 
+QPointF MacFocusModePill::dotCenter() const
+{
+    const QRectF pill = pillRect();
+    return QPointF(pill.left() + kPadLeading + kDotFrame / 2, pill.center().y());
+}
+
+QRegion MacFocusModePill::movingRegion() const
+{
+    // The dot at its largest, with its glow.
+    const GlassPainting::Shadow glow {Qt::white, 3, {}, 0, false};
+    const QRectF dot = QRectF(dotCenter() - QPointF(kDotFrame / 2, kDotFrame / 2), QSizeF(kDotFrame, kDotFrame))
+                           .marginsAdded(GlassPainting::shadowExtent(glow));
+    QRegion region(dot.toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (AppBlocker::shared()->currentMode() != FocusMode::awareness)
+        return region;
+    // The outline: the rounded ends whole, and the straight edges between them.
+    const QRectF pill = pillRect();
+    const QRect outline = pill.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect inside = pill.adjusted(cornerRadius, 2, -cornerRadius, -2).toRect();
+    return region.united(QRegion(outline).subtracted(QRegion(inside)));
+}
+
+void MacFocusModePill::frame()
+{
+    const Content now = currentContent();
+    if (now != m_shown) {
+        update();
+        return;
+    }
+    update(movingRegion());
+}
+
 void MacFocusModePill::showEvent(QShowEvent *event)
 {
     QAbstractButton::showEvent(event);
@@ -219,6 +252,7 @@ void MacFocusModePill::paintDot(QPainter *painter, const QPointF &center, FocusM
 void MacFocusModePill::paintEvent(QPaintEvent *)
 {
     const Content c = currentContent();
+    m_shown = c;
     const double t = FrameTicker::timelineSeconds();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -227,7 +261,7 @@ void MacFocusModePill::paintEvent(QPaintEvent *)
 
     const qreal midY = pill.center().y();
     qreal x = pill.left() + kPadLeading;
-    paintDot(&painter, QPointF(x + kDotFrame / 2, midY), c.mode, t);
+    paintDot(&painter, dotCenter(), c.mode, t);
     x += kDotFrame + kSpacing;
 
     const QFont font = labelFont();

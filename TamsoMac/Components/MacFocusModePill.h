@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QRegion>
 
 #include <functional>
 #include <optional>
@@ -63,6 +64,9 @@ public:
 
     // The pill's shape inside the widget (without the outer margins).
     QRectF pillRect() const;
+    // What a frame repaints: the dot, and in awareness the outline the shimmer runs along; nothing
+    // else on the pill moves.
+    QRegion movingRegion() const;
     bool isTicking() const { return m_ticker.isTicking(); }
 
     QSize sizeHint() const override;
@@ -79,8 +83,12 @@ private:
     qreal pillHeight(FocusMode mode) const;
     void paintBackground(QPainter *painter, const QRectF &pill, FocusMode mode, double t) const;
     void paintDot(QPainter *painter, const QPointF &center, FocusMode mode, double t) const;
+    QPointF dotCenter() const;
+    // A frame: the moving parts, or the whole pill when what it shows changed (the countdown).
+    void frame();
 
     QColor m_auraColor;
     std::function<void()> m_onOpen;
     FrameTicker m_ticker;
+    Content m_shown;
 };

@@ -14,6 +14,12 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
+QThreadPool *PermissionsManager::questionThreads()
+{
+    static QThreadPool *pool = new QThreadPool(QCoreApplication::instance());
+    return pool;
+}
+
 QStringList PermissionsManager::scriptableBrowserIds()
 {
     QStringList ids;
@@ -178,7 +184,7 @@ void PermissionsManager::askInBackground(const QString &bundleId)
 {
     // The desktop may wait for the user's answer here, so the question is asked off the main thread.
     QPointer<PermissionsManager> self(this);
-    QThreadPool::globalInstance()->start([self, bundleId] {
+    questionThreads()->start([self, bundleId] {
         automationStatus(bundleId, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

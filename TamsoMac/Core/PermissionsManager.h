@@ -13,6 +13,8 @@
 #include "platform/BrowserScripting.h"
 #include "platform/Scheduler.h"
 
+class QThreadPool;
+
 // What the permission screens show: whether the desktop lets us read other applications' windows,
 // and, for each installed browser whose address is read, whether we may read it. Each permissions view
 // owns one, polls it while it is shown, and asks it for what is missing.
@@ -45,6 +47,10 @@ public:
 
     // The browsers whose active tab's address is read: the Safari, Chromium and Firefox families.
     static QStringList scriptableBrowserIds();
+    // The threads the desktop is asked on, apart from Qt's global pool: the painter waits for that
+    // pool's thread on every large fill, and a question that waits for the user there would stop the
+    // windows from painting.
+    static QThreadPool *questionThreads();
 
     // Reads every state once. The supported browsers default to the scriptable ones.
     explicit PermissionsManager(QStringList supportedBrowserIds = scriptableBrowserIds(), QObject *parent = nullptr);

@@ -144,6 +144,61 @@ TEST_F(AuraInfoSheetTest, FollowsTheMirroredStreakWhileOpen)
     EXPECT_EQ(labelText(&sheet, u"currentDays"_s), u"30 days"_s);
 }
 
+// Counts the paint events of one widget.
+class PaintCount final : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int m_paints = 0;
+};
+
+TEST_F(AuraInfoSheetTest, ATileFrameDrawsOnlyTheTilesPlaceAgainAndLooksTheSame)
+{
+    mirrorStreak(10);
+    MacAuraInfoSheet sheet(MacDayStreakManager::shared());
+    sheet.resize(520, 720);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    auto *name = sheet.findChild<QWidget *>(u"currentName"_s);
+    ASSERT_NE(name, nullptr);
+    const PaintCount namePaints(name);
+    ASSERT_FALSE(sheet.progressTiles().isEmpty());
+    const PaintCount tilePaints(sheet.progressTiles().first());
+    const auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            advance(MacAuraGlowBox::frameInterval);
+            QCoreApplication::processEvents();
+        }
+    };
+    // Whatever the first show still has to lay out and draw.
+    frames(3);
+    const int nameBefore = namePaints.paints();
+    const int tileBefore = tilePaints.paints();
+
+    frames(4);
+    EXPECT_GT(tilePaints.paints(), tileBefore) << "the tiles move";
+    EXPECT_EQ(namePaints.paints(), nameBefore) << "nothing else on the sheet is drawn again for a tile's frame";
+
+    // The picture with the tiles drawn again in place is the one a whole drawing gives.
+    const QImage inPlace = sheet.grab().toImage();
+    for (QWidget *child : sheet.findChildren<QWidget *>())
+        child->update();
+    const QImage whole = sheet.grab().toImage();
+    EXPECT_GT(namePaints.paints(), nameBefore);
+    EXPECT_EQ(inPlace, whole);
+}
+
 TEST_F(AuraInfoSheetTest, BackButtonAndEscapeCloseIt)
 {
     QWidget window;

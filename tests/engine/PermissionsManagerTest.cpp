@@ -37,7 +37,7 @@ protected:
     // The question to the desktop runs on a worker thread, then the answer comes to the main thread.
     static void waitForQueuedWork()
     {
-        QThreadPool::globalInstance()->waitForDone(5000);
+        PermissionsManager::questionThreads()->waitForDone(5000);
         QCoreApplication::processEvents();
     }
 };

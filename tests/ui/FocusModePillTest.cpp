@@ -1,4 +1,5 @@
 #include <QFontDatabase>
+#include <QPaintEvent>
 #include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
@@ -152,6 +153,61 @@ TEST_F(FocusModePillTest, CountdownFiguresKeepTheirPlaces)
     const int wide = countdownEnd(3600);
     ASSERT_GT(narrow, 0);
     EXPECT_LE(std::abs(narrow - wide), 1) << narrow << " vs " << wide;
+}
+
+// The region of the pill's last paint event.
+class PaintedRegion final : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion m_region;
+};
+
+TEST_F(FocusModePillTest, AFrameRepaintsOnlyWhatMoves)
+{
+    AppBlocker *blocker = AppBlocker::shared();
+    MacFocusModePill *p = pill();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    PaintedRegion painted(p);
+    const auto frame = [&] {
+        advance(MacFocusModePill::frameInterval);
+        QCoreApplication::processEvents();
+        return painted.take();
+    };
+    frame();
+    const QRectF shape = p->pillRect();
+    const QPoint dot(int(shape.left()) + 22, int(shape.center().y()));
+    const QPoint label(int(shape.left()) + 60, int(shape.center().y()));
+    const QPoint edge(int(shape.center().x()), int(shape.top()));
+
+    // Awareness: the dot breathes and the shimmer runs along the outline; the texts stand still.
+    QRegion region = frame();
+    EXPECT_TRUE(region.contains(dot));
+    EXPECT_TRUE(region.contains(edge));
+    EXPECT_FALSE(region.contains(label));
+
+    // A hard session: only the dot moves, until the time left reads differently.
+    blocker->setTokenBalance(100);
+    ASSERT_TRUE(blocker->activateHard({}, {}, 10, 30));
+    frame();
+    clock().advance(200ms);
+    region = frame();
+    EXPECT_TRUE(region.contains(dot));
+    EXPECT_FALSE(region.contains(edge));
+    EXPECT_FALSE(region.contains(label));
+    clock().advance(1s);
+    EXPECT_TRUE(frame().contains(label)) << "the countdown shows the new second";
 }
 
 TEST_F(FocusModePillTest, AClickOnThePillOpensOnce)

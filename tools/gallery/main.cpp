@@ -27,6 +27,7 @@
 #include "Gallery.h"
 #include "GalleryFixture.h"
 #include "ShieldWindowRecorder.h"
+#include "TamsoMac/Components/PaintingThreads.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
@@ -300,6 +301,7 @@ int main(int argc, char **argv)
         // On the real display, at its own pixel ratio.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QApplication app(argc, argv);
+        PaintingThreads::keepLargeFillsOnOneThread();
         registerFonts();
         VirtualAnimationDriver animations;
         animations.install();
@@ -326,6 +328,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     standardMessageHandler = qInstallMessageHandler(quietOffscreenNotices);
     QApplication app(argc, argv);
+    PaintingThreads::keepLargeFillsOnOneThread();
 
     const Gallery gallery = Gallery::all();
     if (options->list) {

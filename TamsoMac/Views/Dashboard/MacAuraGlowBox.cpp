@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/LivePartHost.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ MacAuraGlowBox::MacAuraGlowBox(const AuraLevel &aura, qreal size, bool isUnlocke
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int side = static_cast<int>(std::ceil(size));
     setFixedSize(side, side);
+    // Inside a sheet that keeps its content as a picture, the sheet redraws the tile's place itself.
+    m_ticker.setTick([this] {
+        if (!LivePartHost::notify(this))
+            update();
+    });
     m_ticker.setRunning(hasBlobs());
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/LivePartHost.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
@@ -33,11 +34,17 @@ constexpr qreal kFadeScroll = 24;
 
 // Cuts the sheet's content to the sheet's rounded shape, and once it is scrolled fades it out under the
 // back button: neither a corner nor the button shows scrolled text through or over it.
-class ContentEdgeEffect final : public QGraphicsEffect
+//
+// The cut content is kept as a picture and drawn again as it stands when only what lies beneath moved
+// (the animated background). The frames of animated parts inside it (the aura tiles) come here instead
+// of repainting the content: only their places are drawn again, from the content as it is, which
+// looks the same as making the whole picture again.
+class ContentEdgeEffect final : public QGraphicsEffect, public LivePartHost
 {
 public:
     ContentEdgeEffect(QWidget *content, qreal cornerRadius)
         : QGraphicsEffect(content)
+        , m_content(content)
         , m_scroll(qobject_cast<QAbstractScrollArea *>(content))
         , m_cornerRadius(cornerRadius)
     {
@@ -45,42 +52,115 @@ public:
             connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
     }
 
+    void partChanged(QWidget *part) override
+    {
+        if (!m_content || !part->isVisible())
+            return;
+        const QRegion visible
+            = part->visibleRegion().translated(part->mapTo(m_content, QPoint(0, 0))) & QRegion(m_content->rect());
+        if (visible.isEmpty())
+            return;
+        m_stale += visible;
+        // Repainting the content itself would have Qt make its whole picture again; the place repainted
+        // on the widget beneath draws the content there from this effect's picture.
+        if (QWidget *beneath = m_content->parentWidget())
+            beneath->update(visible.translated(m_content->pos()));
+        else
+            update();
+    }
+
 protected:
     void draw(QPainter *painter) override
     {
-        QPoint offset;
-        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (source.isNull())
-            return;
-        const qreal ratio = source.devicePixelRatio();
-        const QSizeF size = QSizeF(source.size()) / ratio;
-        QPixmap result(source.size());
-        result.setDevicePixelRatio(ratio);
-        result.fill(Qt::transparent);
-        {
-            QPainter out(&result);
-            out.setRenderHint(QPainter::Antialiasing);
-            out.setClipPath(GlassPainting::continuousRoundedRect(QRectF(QPointF(), size), m_cornerRadius));
-            out.drawPixmap(QPointF(), source);
-            const qreal scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
-            const qreal strength = std::clamp(scrolled / kFadeScroll, 0.0, 1.0);
-            if (strength > 0 && size.height() > kFadeEnd) {
-                out.setClipping(false);
-                out.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                QLinearGradient fade(0, 0, 0, kFadeEnd);
-                const QColor faded = QColor::fromRgbF(0, 0, 0, float(1 - strength));
-                fade.setColorAt(0, faded);
-                fade.setColorAt(kFadeStart / kFadeEnd, faded);
-                fade.setColorAt(1, Qt::black);
-                out.fillRect(QRectF(0, 0, size.width(), kFadeEnd), fade);
+        const qreal scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+        const qreal strength = std::clamp(scrolled / kFadeScroll, 0.0, 1.0);
+        bool whole = m_result.isNull() || strength != m_strength;
+        if (!pictureIsCurrent()) {
+            m_probe = QPixmap();
+            const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+            if (source.isNull())
+                return;
+            m_picture = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (canKeepPicture())
+                m_probe = source;
+            whole = true;
+        } else if (!m_stale.isEmpty() && m_content) {
+            // The animated parts as they stand now, with whatever lies under them on the content.
+            {
+                QPainter clear(&m_picture);
+                clear.setCompositionMode(QPainter::CompositionMode_Clear);
+                for (const QRect &rect : m_stale)
+                    clear.fillRect(rect, Qt::transparent);
             }
+            for (const QRect &rect : m_stale)
+                m_content->render(&m_picture, rect.topLeft(), QRegion(rect), QWidget::DrawChildren);
         }
-        painter->drawPixmap(offset, result);
+        if (whole)
+            compose(QRegion(QRect(QPoint(), m_picture.deviceIndependentSize().toSize())), strength);
+        else if (!m_stale.isEmpty())
+            compose(m_stale, strength);
+        m_stale = QRegion();
+        painter->drawImage(QPointF(m_offset), m_result);
     }
 
 private:
+    // Qt keeps its own copy of the content's last picture and lets it go whenever the content or one
+    // of its children asks to be repainted; while the kept one is shared with that copy, nothing has.
+    // Qt says so only while the content is on screen and takes updates.
+    bool canKeepPicture() const
+    {
+        return m_content && m_content->isVisible() && m_content->updatesEnabled()
+            && m_content->window()->backingStore();
+    }
+
+    bool pictureIsCurrent() const
+    {
+        return !m_picture.isNull() && !m_probe.isNull() && !m_probe.isDetached() && canKeepPicture();
+    }
+
+    // The content cut to the shape and faded, made again where it changed (in the content's logical
+    // coordinates).
+    void compose(const QRegion &area, qreal strength)
+    {
+        const QSizeF size = m_picture.deviceIndependentSize();
+        if (m_result.size() != m_picture.size()) {
+            m_result = QImage(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
+            m_result.setDevicePixelRatio(m_picture.devicePixelRatio());
+        }
+        m_strength = strength;
+        QPainter out(&m_result);
+        out.setClipRegion(area);
+        out.setCompositionMode(QPainter::CompositionMode_Clear);
+        out.fillRect(QRectF(QPointF(), size), Qt::transparent);
+        out.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        out.setRenderHint(QPainter::Antialiasing);
+        out.setClipPath(GlassPainting::continuousRoundedRect(QRectF(QPointF(), size), m_cornerRadius),
+                        Qt::IntersectClip);
+        out.drawImage(QPointF(), m_picture);
+        if (strength > 0 && size.height() > kFadeEnd) {
+            out.setClipRegion(area);
+            out.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            QLinearGradient fade(0, 0, 0, kFadeEnd);
+            const QColor faded = QColor::fromRgbF(0, 0, 0, float(1 - strength));
+            fade.setColorAt(0, faded);
+            fade.setColorAt(kFadeStart / kFadeEnd, faded);
+            fade.setColorAt(1, Qt::black);
+            out.fillRect(QRectF(0, 0, size.width(), kFadeEnd), fade);
+        }
+    }
+
+    QPointer<QWidget> m_content;
     QPointer<QAbstractScrollArea> m_scroll;
     qreal m_cornerRadius;
+    // The content as Qt last drew it, with the animated parts drawn again since, and a copy of Qt's
+    // picture it came from.
+    QImage m_picture;
+    QPoint m_offset;
+    QPixmap m_probe;
+    // Where animated parts changed since the last draw.
+    QRegion m_stale;
+    QImage m_result;
+    qreal m_strength = -1;
 };
 
 } // namespace

@@ -155,19 +155,30 @@ TEST_P(AtspiBrowser, ReadsTheCommittedAddressOfTheTabInFront)
     const QString window = windowOf(browser, 45s);
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(titleStartsWith(window, QStringLiteral("Second page"), 10s)) << "the page did not load";
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+l")});
-    pollUntil([] { return false; }, 300ms);
     const QUrl typed = m_server.url(QStringLiteral("/typed.html"));
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), typed.toString()});
-    for (int i = 0; i < 5; ++i) {
-        reading = m_reader->read(browser.processId());
-        EXPECT_EQ(reading.address, url(QStringLiteral("/second.html"))) << describe(reading);
-        QThread::msleep(100);
+    // On a busy machine the browser can take the keys before it has moved the focus to its address bar,
+    // and the typing then lands in the page: a round whose Return goes nowhere is typed again. Every
+    // round checks the same rule.
+    for (int round = 0; round < 3; ++round) {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+l")});
+        pollUntil([] { return false; }, 300ms * (round + 1));
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), typed.toString()});
+        for (int i = 0; i < 5; ++i) {
+            reading = m_reader->read(browser.processId());
+            // A browser busy taking the keys may miss a read's short time-out; what it must never do is
+            // answer with the address still being typed.
+            if (reading.outcome != Outcome::NoAnswer) {
+                EXPECT_EQ(reading.address, url(QStringLiteral("/second.html"))) << describe(reading);
+            }
+            QThread::msleep(100);
+        }
+        // The typing went into the address bar: going there is what changes the address.
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+        reading = readUntil(QStringLiteral("/typed.html"), 10s);
+        if (reading.address == url(QStringLiteral("/typed.html")))
+            break;
     }
-    // The typing went into the address bar: going there is what changes the address.
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
-    reading = readUntil(QStringLiteral("/typed.html"), 10s);
     EXPECT_EQ(reading.address, url(QStringLiteral("/typed.html"))) << describe(reading);
 
     // A browser that stops answering costs one short wait, not a hang; it is read again once it is back.

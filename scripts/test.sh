@@ -30,7 +30,20 @@ if [[ "${1:-}" == "--sanitize" ]]; then
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 fi
 
-stage packages scripts/deps.sh --test
+# What the build needs comes first. The browsers, compositors and desktop the tests drive are most of the
+# download on a new machine, so they install while the tree builds, at a lower priority than the compiler.
+stage packages scripts/deps.sh
+test_packages_log="$(mktemp)"
+nice -n 10 scripts/deps.sh --test >"$test_packages_log" 2>&1 &
+test_packages=$!
+# A failed build must not leave apt half-way through an install.
+trap 'wait "$test_packages" 2>/dev/null; rm -f "$test_packages_log"' EXIT
+install_test_packages() {
+    local status=0
+    wait "$test_packages" || status=$?
+    cat "$test_packages_log"
+    return "$status"
+}
 
 # Line tables are all a failing test's stack needs; full debug information costs a tenth more compile time
 # and much more linking. Unity batches of two dozen sources halve the compile time of a whole tree
@@ -42,9 +55,10 @@ build_tree() {
     cmake --build "$build"
 }
 stage "$run build" build_tree
+stage "$run test packages" install_test_packages
 
 session="$(mktemp -d)"
-trap 'rm -rf "$session"' EXIT
+trap 'rm -rf "$session" "$test_packages_log"' EXIT
 mkdir -p "$session"/{home,config,data,cache,runtime}
 chmod 700 "$session/runtime"
 export HOME="$session/home"

@@ -59,9 +59,10 @@ ShieldWindowSupport::~ShieldWindowSupport()
         // The compositor gives the keyboard back to the window in front as ours unmaps, which would
         // otherwise wait for the end of the fade (and a close-tab keystroke sent meanwhile would be
         // lost): the window maps again at once, of the utility type the flags gave it, which takes
-        // nothing.
+        // nothing. The round trip has the unmap reach the server before the caller goes on to type.
         const xcb_window_t own = xcb_window_t(m_window->winId());
         xcb_unmap_window(c, own);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         setWindowType(m_connection->atom("_NET_WM_WINDOW_TYPE_UTILITY"));
         if (m_window->isVisible())
             xcb_map_window(c, own);

@@ -73,6 +73,14 @@ protected:
         return pollUntil([&] { return m_sway->runCommand(criterion.toUtf8() + " focus"); }, 15s, 50ms);
     }
 
+    // The app's environment in this session, sway's IPC socket included, as sway sets it.
+    QProcessEnvironment shieldEnvironment() const
+    {
+        QProcessEnvironment environment = appEnvironment();
+        environment.insert(QStringLiteral("SWAYSOCK"), qEnvironmentVariable("TAMSO_TEST_SWAYSOCK"));
+        return environment;
+    }
+
     std::unique_ptr<SwayIpc> m_sway;
 };
 
@@ -290,9 +298,23 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms));
     ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), 1));
     const QString ctrlW = QStringLiteral("key 17 4");
+    // The game has lost the keyboard and stays without it (a window that maps again may pass it back
+    // for a moment).
+    const auto keyboardTaken = [&] {
+        return pollUntilSettled(
+            [&] {
+                const QStringList &lines = game->lines();
+                for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+                    if (*line == QLatin1String("keyboard") || *line == QLatin1String("no keyboard"))
+                        return *line == QLatin1String("no keyboard");
+                }
+                return false;
+            },
+            300ms, 15s);
+    };
 
     auto shield
-        = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, appEnvironment());
+        = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
     ASSERT_TRUE(shield->start());
     // The glass card sits in the middle of the output, over the game's picture.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
@@ -300,7 +322,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
     EXPECT_NE(pixel(QPoint(450, 150)).value_or(qRgb(0, 0, 0)), qRgb(0, 0, 0));
 
     // The shield has the keyboard, while the game is still the application in front.
-    ASSERT_TRUE(game->waitForLine(QStringLiteral("no keyboard"))) << "the game kept the keyboard under the shield";
+    ASSERT_TRUE(keyboardTaken()) << "the game kept the keyboard under the shield";
     const auto front = m_services.workspace->frontmostApplication();
     ASSERT_TRUE(front.has_value());
     EXPECT_EQ(front->processId, game->pid());
@@ -316,11 +338,20 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
     EXPECT_EQ(game->lines().count(ctrlW), 1) << "a key typed under the shield reached the game";
     shield.reset();
 
+    // The shield's close-tab action types the keystroke the moment the shield goes: it reaches the app.
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTaken());
+    shield->send(QStringLiteral("close tab"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 2)) << "the close-tab keystroke was lost";
+    shield.reset();
+
     // A new shield, and the compositor's focus switch (as a key binding runs it) to another window: no
     // grab holds the keyboard, the tracker sees the switch, and the other window gets the keys.
-    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, appEnvironment());
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
     ASSERT_TRUE(shield->start());
-    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("no keyboard"), 2));
+    ASSERT_TRUE(keyboardTaken());
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestOther\"]")));
     ASSERT_TRUE(pollUntil(
         [&] {
@@ -329,7 +360,8 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
         },
         15s, 20ms));
     ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(other->pid()); }, 15s, 50ms));
-    EXPECT_TRUE(other->waitForLine(ctrlW));
+    EXPECT_TRUE(other->waitForLine(ctrlW)) << "the other window: " << other->lines().join(u'|').toStdString()
+                                           << "; the game: " << game->lines().join(u'|').toStdString();
 }
 
 // An X11 app under the shield (through XWayland) gets no keys either: the compositor hands them to
@@ -358,7 +390,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
     ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
     ASSERT_TRUE(game->waitForLineCount(ctrlW, 1));
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, shieldEnvironment());
     ASSERT_TRUE(shield.start());
     const auto front = m_services.workspace->frontmostApplication();
     ASSERT_TRUE(front.has_value());

@@ -1,7 +1,9 @@
 // Shows the app's shield window on the X display it is started on (a compositor's XWayland) the way the
 // app shows it, in the desktop session its environment describes, prints "ready" once the shield is
 // fully on screen, and stays until standard input closes. The line "unlock" on standard input takes
-// the shield away as an unlock does (the process stays), then it prints "unlocked".
+// the shield away as an unlock does (the process stays) and prints "unlocked" once its window is gone;
+// "close tab" does so as the shield's close-tab action does, typing the close-tab keystroke into the
+// app in front as the fade begins, and prints "closed tab" when it could type it.
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -14,10 +16,13 @@
 #include <unistd.h>
 
 #include "TamsoMac/Core/ShieldContent.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
+#include "platform/Keystrokes.h"
 #include "platform/Platform.h"
 #include "platform/ShieldDisplay.h"
+#include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 
 using namespace std::chrono_literals;
@@ -63,13 +68,24 @@ int main(int argc, char **argv)
             app.quit();
             return;
         }
-        if (shield && QByteArray(buffer, int(size)).startsWith("unlock")) {
-            // As the shield manager ends it: the fade first, then the window goes.
-            shield->fadeOut(0ms);
-            shield.reset();
-            std::printf("unlocked\n");
+        const QByteArray command(buffer, int(size));
+        const bool closeTab = command.startsWith("close tab");
+        if (!shield || !(command.startsWith("unlock") || closeTab))
+            return;
+        // As the shield manager ends it: the fade, the button's action at once, the window after the fade.
+        shield->fadeOut(ShieldWindowManager::fadeOutDuration);
+        const std::optional<RunningApplication> front = Platform::workspace().frontmostApplication();
+        if (closeTab && front && Platform::keystrokes().sendCloseTab(front->processId)) {
+            std::printf("closed tab\n");
             std::fflush(stdout);
         }
+        QTimer::singleShot(ShieldWindowManager::fadeOutDuration, &app, [&shield, closeTab] {
+            shield.reset();
+            if (!closeTab) {
+                std::printf("unlocked\n");
+                std::fflush(stdout);
+            }
+        });
     });
     return app.exec();
 }

@@ -35,7 +35,7 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     , m_input(std::make_unique<LinuxInputMonitor>(m_connection.get()))
     , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get()))
     , m_notifications(std::make_unique<LinuxNotifications>())
-    , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get()))
+    , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get(), &m_session))
     , m_session(session)
 {
     if (m_session.kind() != DesktopSession::Kind::Wayland)

@@ -3,8 +3,9 @@
 #include "platform/linux/DesktopSession.h"
 #include "platform/linux/ShieldWindowSupport.h"
 
-LinuxShieldDisplay::LinuxShieldDisplay(XcbConnection *connection)
+LinuxShieldDisplay::LinuxShieldDisplay(XcbConnection *connection, const DesktopSession *session)
     : m_connection(connection)
+    , m_session(session)
 {
 }
 
@@ -29,8 +30,16 @@ std::unique_ptr<QObject> LinuxShieldDisplay::keepOnTopWithFocus(QWindow *window)
 {
     auto support = std::make_unique<ShieldWindowSupport>(window, m_connection);
     support->raise();
-    // Through XWayland the keyboard of a native Wayland app is the compositor's to give, not ours.
-    if (DesktopSession::fromEnvironment().kind() == DesktopSession::Kind::X11)
+    if (m_session->kind() == DesktopSession::Kind::X11) {
         support->takeFocus();
+        return support;
+    }
+    // Through XWayland the keyboard is the compositor's to give. A wlroots one gives it to our window
+    // as it maps; X11 apps under it then still get their keys from the X server's input focus, which
+    // goes to us as on an X11 desktop. KWin and GNOME Shell keep it with the window in front.
+    if (m_session->family() == DesktopSession::Family::Wlroots) {
+        support->takeFocus();
+        support->takeCompositorKeyboard();
+    }
     return support;
 }

@@ -2,15 +2,18 @@
 
 #include "platform/ShieldDisplay.h"
 
+class DesktopSession;
 class XcbConnection;
 
 // The shield on X11: a window that bypasses the window manager (override-redirect), so it covers the
 // screen on every desktop, above full-screen windows; while it shows it is put back on top whenever
-// another window rises above it. The shield also takes the keyboard from the window it covers.
+// another window rises above it. The shield also takes the keyboard from the window it covers, in a
+// Wayland session where the compositor lets it (wlroots).
 class LinuxShieldDisplay final : public ShieldDisplay
 {
 public:
-    explicit LinuxShieldDisplay(XcbConnection *connection);
+    // session: the desktop session as the platform completes it, read whenever a shield shows.
+    LinuxShieldDisplay(XcbConnection *connection, const DesktopSession *session);
 
     std::optional<QRect> mainScreenFrame() const override;
     Qt::WindowFlags windowFlags() const override;
@@ -19,4 +22,5 @@ public:
 
 private:
     XcbConnection *m_connection;
+    const DesktopSession *m_session;
 };

@@ -54,9 +54,23 @@ ShieldWindowSupport::~ShieldWindowSupport()
     if (!m_active || !m_connection->isConnected())
         return;
     m_connection->deselectEvents(m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    if (!m_takesFocus)
-        return;
     xcb_connection_t *c = m_connection->connection();
+    if (m_retyped && m_window) {
+        // The compositor gives the keyboard back to the window in front as ours unmaps, which would
+        // otherwise wait for the end of the fade (and a close-tab keystroke sent meanwhile would be
+        // lost): the window maps again at once, of the utility type the flags gave it, which takes
+        // nothing. The round trip has the unmap reach the server before the caller goes on to type.
+        const xcb_window_t own = xcb_window_t(m_window->winId());
+        xcb_unmap_window(c, own);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        setWindowType(m_connection->atom("_NET_WM_WINDOW_TYPE_UTILITY"));
+        if (m_window->isVisible())
+            xcb_map_window(c, own);
+    }
+    if (!m_takesFocus) {
+        m_connection->flush();
+        return;
+    }
     if (m_sink != XCB_WINDOW_NONE) {
         // The keyboard goes back to the window the shield covered (after an unlock it is used again),
         // but only while the shield still holds it: a window the user switched to keeps it. A covered
@@ -113,6 +127,29 @@ void ShieldWindowSupport::takeFocus()
     // otherwise its map event does it.
     if (isViewable())
         giveFocusToTarget();
+}
+
+void ShieldWindowSupport::takeCompositorKeyboard()
+{
+    if (!m_active || m_retyped || !m_window)
+        return;
+    m_retyped = true;
+    xcb_connection_t *c = m_connection->connection();
+    const xcb_window_t own = xcb_window_t(m_window->winId());
+    // The compositor looks at the type as the window maps. Shown a moment ago (Qt's map has reached the
+    // server), it is still transparent, so mapping it again shows nothing. The type changes between
+    // the two, so that the compositor, which may see Qt's map only now, gives the keyboard once.
+    xcb_unmap_window(c, own);
+    setWindowType(m_connection->atom("_NET_WM_WINDOW_TYPE_NORMAL"));
+    xcb_map_window(c, own);
+    m_connection->flush();
+}
+
+void ShieldWindowSupport::setWindowType(xcb_atom_t type)
+{
+    const xcb_atom_t property = m_connection->atom("_NET_WM_WINDOW_TYPE");
+    xcb_change_property(m_connection->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(m_window->winId()), property,
+                        XCB_ATOM_ATOM, 32, 1, &type);
 }
 
 bool ShieldWindowSupport::isViewable() const

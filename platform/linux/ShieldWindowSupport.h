@@ -43,6 +43,12 @@ public:
     // covered window gets the keyboard back. Without a window to cover, the shield window itself takes
     // the focus whenever it is mapped.
     void takeFocus();
+    // Through XWayland on a wlroots compositor, the keyboard is the compositor's to give: it hands it,
+    // as an override-redirect window maps, to one whose type asks for it, while the window in front
+    // stays the active one (so the app tracker still sees the covered app), and gives it back to that
+    // window when ours unmaps. This maps the window again as one of the normal type, so the compositor
+    // does that now. The utility type returns when this object ends.
+    void takeCompositorKeyboard();
 
     // No shown window is stacked above this one.
     static bool isTopmostShown(XcbConnection *connection, xcb_window_t window);
@@ -54,12 +60,14 @@ private:
     // Where typing goes while the shield is up: the input sink, else the shield window.
     xcb_window_t focusTarget() const;
     void giveFocusToTarget();
+    void setWindowType(xcb_atom_t type);
     void handleFocusLost();
 
     QPointer<QWindow> m_window;
     XcbConnection *m_connection;
     bool m_active = false;
     bool m_takesFocus = false;
+    bool m_retyped = false;
     // The window that had the input focus before the shield took it, and our input-only window in it.
     xcb_window_t m_covered = XCB_WINDOW_NONE;
     xcb_window_t m_sink = XCB_WINDOW_NONE;

@@ -78,6 +78,22 @@ bool ClientProcess::waitForLine(const QString &line, std::chrono::milliseconds l
         limit, std::chrono::milliseconds(20));
 }
 
+void ClientProcess::send(const QString &line)
+{
+    m_process->write(line.toUtf8() + '\n');
+    m_process->waitForBytesWritten(5000);
+}
+
+bool ClientProcess::waitForLineCount(const QString &line, qsizetype count, std::chrono::milliseconds limit)
+{
+    return pollUntil(
+        [&] {
+            readLines();
+            return m_lines.count(line) >= count;
+        },
+        limit, std::chrono::milliseconds(20));
+}
+
 bool ClientProcess::waitForExit(std::chrono::milliseconds limit)
 {
     return pollUntil([this] { return m_process->state() == QProcess::NotRunning; }, limit,

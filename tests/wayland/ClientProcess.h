@@ -27,7 +27,12 @@ public:
     // Starts it and waits a few seconds at most for its window. False on failure.
     bool start();
     qint64 pid() const { return m_process->processId(); }
+    // Writes a line to its standard input.
+    void send(const QString &line);
     bool waitForLine(const QString &line, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    // Waits until it has printed this line `count` times in all.
+    bool waitForLineCount(const QString &line, qsizetype count,
+                          std::chrono::milliseconds limit = std::chrono::seconds(15));
     bool waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(15));
     const QStringList &lines();
 

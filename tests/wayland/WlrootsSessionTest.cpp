@@ -73,6 +73,14 @@ protected:
         return pollUntil([&] { return m_sway->runCommand(criterion.toUtf8() + " focus"); }, 15s, 50ms);
     }
 
+    // The app's environment in this session, sway's IPC socket included, as sway sets it.
+    QProcessEnvironment shieldEnvironment() const
+    {
+        QProcessEnvironment environment = appEnvironment();
+        environment.insert(QStringLiteral("SWAYSOCK"), qEnvironmentVariable("TAMSO_TEST_SWAYSOCK"));
+        return environment;
+    }
+
     std::unique_ptr<SwayIpc> m_sway;
 };
 
@@ -265,10 +273,16 @@ TEST_F(WlrootsSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
 }
 
-TEST_F(WlrootsSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+// What a user sees and types while the app's shield covers a full-screen Wayland app: the shield over
+// the whole output, keys that go to the shield and not to the app (which the tracker still sees in
+// front), the compositor's own focus switch still leading to another window, and the keyboard back with
+// the app once the shield goes.
+TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGoes)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty())
         GTEST_SKIP() << "grim is not installed: the output cannot be looked at";
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(other->start());
     auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
     ASSERT_TRUE(game->start());
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestGame\"]")));
@@ -282,20 +296,116 @@ TEST_F(WlrootsSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWith
         return image && image->valid(at) ? std::optional<QRgb>(opaque(image->pixel(at))) : std::nullopt;
     };
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms));
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), 1));
+    const QString ctrlW = QStringLiteral("key 17 4");
+    // The game has lost the keyboard and stays without it (a window that maps again may pass it back
+    // for a moment).
+    const auto keyboardTaken = [&] {
+        return pollUntilSettled(
+            [&] {
+                const QStringList &lines = game->lines();
+                for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+                    if (*line == QLatin1String("keyboard") || *line == QLatin1String("no keyboard"))
+                        return *line == QLatin1String("no keyboard");
+                }
+                return false;
+            },
+            300ms, 15s);
+    };
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
-    ASSERT_TRUE(shield.start());
+    auto shield
+        = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    ASSERT_TRUE(shield->start());
     // The glass card sits in the middle of the output, over the game's picture.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
     // ... and beyond it, over the black around the picture.
     EXPECT_NE(pixel(QPoint(450, 150)).value_or(qRgb(0, 0, 0)), qRgb(0, 0, 0));
 
-    // The game keeps the keyboard: it is still the application in front, and a key reaches it.
+    // The shield has the keyboard, while the game is still the application in front.
+    ASSERT_TRUE(keyboardTaken()) << "the game kept the keyboard under the shield";
     const auto front = m_services.workspace->frontmostApplication();
     ASSERT_TRUE(front.has_value());
     EXPECT_EQ(front->processId, game->pid());
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
-    EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
+
+    // An unlock: the keyboard is the game's again, and what is typed now reaches it, but only that (keys
+    // arrive in the order they are typed, so one typed under the shield would have come first).
+    shield->send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), 2)) << "the keyboard did not come back";
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
+    ASSERT_TRUE(game->waitForLine(ctrlW));
+    EXPECT_EQ(game->lines().count(ctrlW), 1) << "a key typed under the shield reached the game";
+    shield.reset();
+
+    // The shield's close-tab action types the keystroke the moment the shield goes: it reaches the app.
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTaken());
+    shield->send(QStringLiteral("close tab"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 2)) << "the close-tab keystroke was lost";
+    shield.reset();
+
+    // A new shield, and the compositor's focus switch (as a key binding runs it) to another window: no
+    // grab holds the keyboard, the tracker sees the switch, and the other window gets the keys.
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTaken());
+    ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestOther\"]")));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const auto now = m_services.workspace->frontmostApplication();
+            return now && now->processId == other->pid();
+        },
+        15s, 20ms));
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(other->pid()); }, 15s, 50ms));
+    EXPECT_TRUE(other->waitForLine(ctrlW)) << "the other window: " << other->lines().join(u'|').toStdString()
+                                           << "; the game: " << game->lines().join(u'|').toStdString();
+}
+
+// An X11 app under the shield (through XWayland) gets no keys either: the compositor hands them to
+// XWayland, where the X server's input focus is the shield's. Typed both ways: through the compositor,
+// and as letters straight into XWayland (xdotool), which tell the keys before and after the unlock apart.
+TEST_F(WlrootsSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    const auto type = [&](const QString &text) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(xwaylandEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), text});
+        return xdotool.waitForFinished(15000) && xdotool.exitCode() == 0;
+    };
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(game->start());
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const auto front = m_services.workspace->frontmostApplication();
+            return focus(QStringLiteral("[class=\"TamsoXGame\"]")) && front && front->processId == game->pid();
+        },
+        15s, 50ms));
+    const QString ctrlW = QStringLiteral("key ctrl+w");
+    // The game has the keyboard before the shield comes.
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 1));
+
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, shieldEnvironment());
+    ASSERT_TRUE(shield.start());
+    const auto front = m_services.workspace->frontmostApplication();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->processId, game->pid());
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    ASSERT_TRUE(type(QStringLiteral("a")));
+
+    // After the unlock the keys are the game's again (the first may come before the keyboard does).
+    shield.send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield.waitForLine(QStringLiteral("unlocked")));
+    EXPECT_TRUE(pollUntil([&] { return type(QStringLiteral("b")) && game->waitForLine(QStringLiteral("key b"), 1s); },
+                          15s, 0ms))
+        << "no key reached the game after the shield went";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
+    EXPECT_EQ(game->lines().count(ctrlW), 1) << "a key typed under the shield reached the game";
 }
 
 } // namespace

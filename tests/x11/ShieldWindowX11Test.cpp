@@ -11,6 +11,7 @@
 #include "X11Fixture.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
+#include "platform/linux/DesktopSession.h"
 #include "platform/linux/LinuxShieldDisplay.h"
 #include "platform/linux/ShieldWindowSupport.h"
 #include "platform/linux/X11Window.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         X11Test::SetUp();
-        m_display = std::make_unique<LinuxShieldDisplay>(x());
+        m_display = std::make_unique<LinuxShieldDisplay>(x(), &m_session);
         Platform::Services services { &platform().workspace, &platform().accessibility, &platform().browserScripting,
             &platform().input, &platform().keystrokes, &platform().agents, &platform().loginItems,
             &platform().notifications, m_display.get() };
@@ -57,6 +58,7 @@ protected:
     }
 
 private:
+    const DesktopSession m_session = DesktopSession::fromEnvironment("x11", {}, {});
     std::unique_ptr<LinuxShieldDisplay> m_display;
 };
 

@@ -1,8 +1,9 @@
 // A native Wayland test window for the Wayland tests: an xdg toplevel with an app id and a title.
 //   tamso_wltestwindow APP_ID TITLE [--fullscreen]
-// Reports on standard output, one a line: "ready", "key <evdev code> <depressed modifier mask>" for
-// each key pressed while it has the keyboard, "close" when the compositor asks it to close (it then
-// exits). It also exits when standard input closes.
+// Reports on standard output, one a line: "ready", "keyboard" each time it gets the keyboard and
+// "no keyboard" each time it loses it, "key <evdev code> <depressed modifier mask>" for each key
+// pressed while it has the keyboard, "close" when the compositor asks it to close (it then exits). It
+// also exits when standard input closes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +59,11 @@ void handleKeymap(void *, wl_keyboard *, uint32_t, int32_t fd, uint32_t)
 }
 void handleEnter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *)
 {
+    report("keyboard");
 }
 void handleLeave(void *, wl_keyboard *, uint32_t, wl_surface *)
 {
+    report("no keyboard");
 }
 void handleKey(void *data, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_t state)
 {

@@ -1,6 +1,9 @@
 // Shows the app's shield window on the X display it is started on (a compositor's XWayland) the way the
-// app shows it, prints "ready" once the shield is fully on screen, and stays until standard input
-// closes.
+// app shows it, in the desktop session its environment describes, prints "ready" once the shield is
+// fully on screen, and stays until standard input closes. The line "unlock" on standard input takes
+// the shield away as an unlock does (the process stays) and prints "unlocked" once its window is gone;
+// "close tab" does so as the shield's close-tab action does, typing the close-tab keystroke into the
+// app in front as the fade begins, and prints "closed tab" when it could type it.
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -9,13 +12,17 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "TamsoMac/Core/ShieldContent.h"
+#include "TamsoMac/Core/ShieldWindowManager.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
+#include "platform/Keystrokes.h"
 #include "platform/Platform.h"
 #include "platform/ShieldDisplay.h"
+#include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 
 using namespace std::chrono_literals;
@@ -24,7 +31,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    LinuxPlatform platform(QDBusConnection::sessionBus(), DesktopSession::fromEnvironment("x11", {}, {}));
+    LinuxPlatform platform(QDBusConnection::sessionBus(), DesktopSession::fromEnvironment());
     Platform::install(platform.services());
     const std::optional<QRect> frame = Platform::shieldDisplay().mainScreenFrame();
     if (!frame) {
@@ -38,13 +45,13 @@ int main(int argc, char **argv)
     content.unlockCost = 200;
     content.unlockMinutes = 15;
     content.tokenBalance = 500;
-    ShieldOverlayWindow shield(
+    auto shield = std::make_unique<ShieldOverlayWindow>(
         content, *frame, [] {}, [] {});
-    shield.fadeIn(0ms);
+    shield->fadeIn(0ms);
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        QWindow *window = shield.view()->windowHandle();
+        QWindow *window = shield->view()->windowHandle();
         if (window && window->isExposed() && window->opacity() >= 1.0) {
             poll.stop();
             std::printf("ready\n");
@@ -56,8 +63,29 @@ int main(int argc, char **argv)
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0)
+        const ssize_t size = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (size <= 0) {
             app.quit();
+            return;
+        }
+        const QByteArray command(buffer, int(size));
+        const bool closeTab = command.startsWith("close tab");
+        if (!shield || !(command.startsWith("unlock") || closeTab))
+            return;
+        // As the shield manager ends it: the fade, the button's action at once, the window after the fade.
+        shield->fadeOut(ShieldWindowManager::fadeOutDuration);
+        const std::optional<RunningApplication> front = Platform::workspace().frontmostApplication();
+        if (closeTab && front && Platform::keystrokes().sendCloseTab(front->processId)) {
+            std::printf("closed tab\n");
+            std::fflush(stdout);
+        }
+        QTimer::singleShot(ShieldWindowManager::fadeOutDuration, &app, [&shield, closeTab] {
+            shield.reset();
+            if (!closeTab) {
+                std::printf("unlocked\n");
+                std::fflush(stdout);
+            }
+        });
     });
     return app.exec();
 }

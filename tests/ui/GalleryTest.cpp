@@ -50,28 +50,39 @@ TEST_F(GalleryTest, WritesEveryScreenStateAtBothScalesAndNoneIsBlank)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$")).match(name).hasMatch())
             << name.toStdString();
     // One of each area, so an area that drops out of the list is noticed.
-    for (const char *known :
-         {"shield-soft-app", "shield-hard-app", "main-dashboard", "sheet-summary-hard", "tray-panel-hard", "tray-label",
-          "header-linked", "pill-soft", "tutorial-mood-demo", "window-onboarding", "avatar-busts", "intro-question-end"})
+    for (const char *known : {"shield-soft-app", "shield-hard-app", "main-dashboard", "sheet-summary-hard",
+                              "tray-panel-hard", "tray-label", "header-linked", "pill-soft", "tutorial-mood-demo",
+                              "window-onboarding", "avatar-busts", "intro-question-end"})
         EXPECT_TRUE(unique.contains(QString::fromLatin1(known))) << known;
 
     const QString folder = tempPath() + QStringLiteral("/gallery");
+#ifdef TAMSO_GALLERY_SINGLE_SCALE
+    constexpr bool bothScales = false;
+    ASSERT_EQ(runGallery({folder, QStringLiteral("--scale"), QStringLiteral("1")}).exitCode, 0);
+#else
+    constexpr bool bothScales = true;
     ASSERT_EQ(runGallery({folder}).exitCode, 0);
+#endif
 
     QSet<QString> expected;
-    for (const QString &name : names)
-        expected << name + QStringLiteral(".png") << name + QStringLiteral("@2x.png");
+    for (const QString &name : names) {
+        expected << name + QStringLiteral(".png");
+        if (bothScales)
+            expected << name + QStringLiteral("@2x.png");
+    }
     const QStringList written = QDir(folder).entryList(QDir::Files);
     EXPECT_EQ(QSet<QString>(written.cbegin(), written.cend()), expected);
 
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QImage single(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-        const QImage twice(folder + QLatin1Char('/') + name + QStringLiteral("@2x.png"));
         ASSERT_FALSE(single.isNull());
+        EXPECT_FALSE(isBlank(single));
+        if (!bothScales)
+            continue;
+        const QImage twice(folder + QLatin1Char('/') + name + QStringLiteral("@2x.png"));
         ASSERT_FALSE(twice.isNull());
         EXPECT_EQ(twice.size(), single.size() * 2) << "the 2x picture is the same screen at twice the pixels";
-        EXPECT_FALSE(isBlank(single));
         EXPECT_FALSE(isBlank(twice));
     }
 }

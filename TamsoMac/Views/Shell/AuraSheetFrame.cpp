@@ -128,24 +128,33 @@ private:
             m_result.setDevicePixelRatio(m_picture.devicePixelRatio());
         }
         m_strength = strength;
+        const QRectF whole(QPointF(), size);
+        const QPainterPath shape = GlassPainting::continuousRoundedRect(whole, m_cornerRadius);
+        // Away from the corners the rounded shape is its rectangle: a place there is a plain copy, where
+        // a clip by the shape would have Qt go over every row of the place through its worker thread.
+        const qreal corner = 2 * m_cornerRadius;
+        const QRegion square = QRegion(whole.adjusted(corner, 0, -corner, 0).toAlignedRect())
+            + QRegion(whole.adjusted(0, corner, 0, -corner).toAlignedRect());
         QPainter out(&m_result);
-        out.setClipRegion(area);
-        out.setCompositionMode(QPainter::CompositionMode_Clear);
-        out.fillRect(QRectF(QPointF(), size), Qt::transparent);
-        out.setCompositionMode(QPainter::CompositionMode_SourceOver);
         out.setRenderHint(QPainter::Antialiasing);
-        out.setClipPath(GlassPainting::continuousRoundedRect(QRectF(QPointF(), size), m_cornerRadius),
-                        Qt::IntersectClip);
-        out.drawImage(QPointF(), m_picture);
-        if (strength > 0 && size.height() > kFadeEnd) {
-            out.setClipRegion(area);
-            out.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            QLinearGradient fade(0, 0, 0, kFadeEnd);
-            const QColor faded = QColor::fromRgbF(0, 0, 0, float(1 - strength));
-            fade.setColorAt(0, faded);
-            fade.setColorAt(kFadeStart / kFadeEnd, faded);
-            fade.setColorAt(1, Qt::black);
-            out.fillRect(QRectF(0, 0, size.width(), kFadeEnd), fade);
+        for (const QRect &place : area) {
+            out.setClipRect(place);
+            out.setCompositionMode(QPainter::CompositionMode_Clear);
+            out.fillRect(place, Qt::transparent);
+            out.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (!QRegion(place).subtracted(square).isEmpty())
+                out.setClipPath(shape, Qt::IntersectClip);
+            out.drawImage(QPointF(), m_picture);
+            if (strength > 0 && size.height() > kFadeEnd && place.top() < kFadeEnd) {
+                out.setClipRect(place);
+                out.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                QLinearGradient fade(0, 0, 0, kFadeEnd);
+                const QColor faded = QColor::fromRgbF(0, 0, 0, float(1 - strength));
+                fade.setColorAt(0, faded);
+                fade.setColorAt(kFadeStart / kFadeEnd, faded);
+                fade.setColorAt(1, Qt::black);
+                out.fillRect(QRectF(0, 0, size.width(), kFadeEnd), fade);
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -105,6 +106,7 @@ void Sheet::setSheetSize(const QSize &size)
 void Sheet::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
+    m_backing.invalidate();
     update();
 }
 
@@ -137,16 +139,18 @@ bool Sheet::isPresented() const
     return m_host && m_host->currentSheet() == this;
 }
 
-void Sheet::paintEvent(QPaintEvent *)
+void Sheet::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    shape.addRoundedRect(r, cornerRadius, cornerRadius);
-    painter.fillPath(shape, m_backgroundColor);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.10), 1));
-    painter.drawPath(shape);
+    m_backing.paint(&painter, size(), event->region(), [this](QPainter *backing) {
+        backing->setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        shape.addRoundedRect(r, cornerRadius, cornerRadius);
+        backing->fillPath(shape, m_backgroundColor);
+        backing->setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.10), 1));
+        backing->drawPath(shape);
+    });
 }
 
 void Sheet::resizeEvent(QResizeEvent *event)

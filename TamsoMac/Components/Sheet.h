@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include "TamsoMac/Components/KeptPicture.h"
+
 class QAbstractButton;
 class SheetHost;
 
@@ -65,6 +67,8 @@ private:
 
     QSize m_sheetSize;
     QColor m_backgroundColor;
+    // The backing is repainted in small places (an animated part in the sheet); it is drawn once.
+    KeptPicture m_backing;
     bool m_dismissible = true;
     bool m_showsCloseButton = true;
     bool m_dismissed = false;

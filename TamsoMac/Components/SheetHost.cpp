@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -132,12 +133,17 @@ void SheetHost::paintDim(QPainter *painter) const
     painter->fillPath(shape, dim);
 }
 
-void SheetHost::paintEvent(QPaintEvent *)
+void SheetHost::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (!m_beneath.isNull()) {
+        // Each rectangle of the region on its own: a plain copy, where a clip of many rectangles (the
+        // places of animated parts on the sheet) would have Qt go over the whole picture.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), m_beneath);
+        for (const QRect &place : event->region()) {
+            painter.setClipRect(place);
+            painter.drawImage(QPointF(0, 0), m_beneath);
+        }
         return;
     }
     paintDim(&painter);

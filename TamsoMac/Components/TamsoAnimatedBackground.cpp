@@ -60,9 +60,10 @@ TamsoAnimatedBackground::TamsoAnimatedBackground(const QList<QColor> &colors, qr
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
     setFocusPolicy(Qt::NoFocus);
-    // Each frame only samples the clock's picture; the widget repaints when that is visibly new.
+    // Each frame only samples the clock's picture; the widget repaints when that has moved on far
+    // enough from the picture on screen.
     m_ticker.setTick([this] {
-        if (takeSamples())
+        if (takeSamples() && (m_pictureSamples.isNull() || difference(m_samples, m_pictureSamples) >= repaintChange))
             update();
     });
     m_ticker.setRunning(true);
@@ -314,20 +315,31 @@ void TamsoAnimatedBackground::invalidate()
 void TamsoAnimatedBackground::paintEvent(QPaintEvent *event)
 {
     // A whole repaint for any reason (shown, resized, rendered) shows the clock's picture. A partial
-    // one (something above changed) keeps the picture on screen, so no seam shows between old and new.
-    if (!m_samplesValid || QRegion(rect()).subtracted(event->region()).isEmpty())
+    // one (something above changed) keeps the picture on screen, so no seam shows between old and new,
+    // even when the frames have since seen a change too small to repaint for.
+    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
+    if (!m_samplesValid || whole)
         takeSamples();
-    if (!m_pictureCurrent && m_samplesValid) {
+    const bool fits = !m_picture.isNull() && m_picture.size() == m_pixels;
+    if (!m_pictureCurrent && m_samplesValid && (whole || !fits)) {
         m_pictureCurrent = enlargeInto(m_samples, m_step, m_pixels, &m_picture);
         m_picture.setDevicePixelRatio(devicePixelRatioF());
         if (m_pictureCurrent && m_cornerRadius > 0)
             clearCorners(&m_picture, QRectF(rect()), m_cornerRadius);
+        m_pictureSamples = m_pictureCurrent ? m_samples : QImage();
+        if (!m_pictureCurrent)
+            m_picture = QImage();
         ++m_picturesMade;
     }
-    if (!m_pictureCurrent)
+    if (m_picture.isNull() || m_picture.size() != m_pixels)
         return;
+    // Each rectangle of the region on its own: a plain copy, where a clip of many rectangles (the
+    // places of animated parts above) would have Qt go over the whole picture.
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_picture);
+    for (const QRect &place : event->region()) {
+        painter.setClipRect(place);
+        painter.drawImage(QPointF(0, 0), m_picture);
+    }
 }
 
 void TamsoAnimatedBackground::clearCorners(QImage *picture, const QRectF &rect, qreal radius)
@@ -355,5 +367,6 @@ void TamsoAnimatedBackground::hideEvent(QHideEvent *event)
     m_ticker.setShown(false);
     // A hidden backdrop keeps only its samples, not a window-sized picture.
     m_picture = QImage();
+    m_pictureSamples = QImage();
     m_pictureCurrent = false;
 }

@@ -25,9 +25,15 @@ class TamsoAnimatedBackground final : public QWidget
 
 public:
     static constexpr int blobCount = 3;
-    static constexpr std::chrono::milliseconds frameInterval { 67 };
-    // The change of any colour channel, in levels of 255, that is worth a repaint.
+    static constexpr std::chrono::milliseconds frameInterval {67};
+    // The change of any colour channel, in levels of 255, that is worth new samples: a whole repaint
+    // shows the picture this close to the clock's.
     static constexpr int visibleChange = 1;
+    // The change since the picture on screen that is worth a repaint. The blobs drift at most about
+    // 13 pixels a second across gradients of at most half a level per pixel, so the picture changes by
+    // a level up to five or six times a second: a step of two levels every third of a second looks as
+    // smooth in a soft, dark glow, and costs half the repaints of everything over the backdrop.
+    static constexpr int repaintChange = 2;
 
     // One blob at one moment on one canvas.
     struct Blob
@@ -39,7 +45,7 @@ public:
     };
 
     explicit TamsoAnimatedBackground(const QList<QColor> &colors = {}, qreal speedMultiplier = 1.0,
-        bool translucent = false, QWidget *parent = nullptr);
+                                     bool translucent = false, QWidget *parent = nullptr);
 
     QList<QColor> colors() const { return m_colors; }
     void setColors(const QList<QColor> &colors);
@@ -110,5 +116,7 @@ private:
     bool m_samplesValid = false;
     QImage m_picture;
     bool m_pictureCurrent = false;
+    // The samples the picture was made from.
+    QImage m_pictureSamples;
     int m_picturesMade = 0;
 };

@@ -71,10 +71,10 @@ TEST_F(AnimatedBackgroundTest, BlobsTakeTheColoursInTurn)
         QList<QColor> expected;
     };
     const Case cases[] = {
-        { "no colour falls back to the default trio", {}, { trio[0], trio[1], trio[2] } },
-        { "one colour paints all three", { red }, { red, red, red } },
-        { "two colours paint the third blob in the first", { red, green }, { red, green, red } },
-        { "a fourth colour is never used", { red, green, blue, white }, { red, green, blue } },
+        {"no colour falls back to the default trio", {}, {trio[0], trio[1], trio[2]}},
+        {"one colour paints all three", {red}, {red, red, red}},
+        {"two colours paint the third blob in the first", {red, green}, {red, green, red}},
+        {"a fourth colour is never used", {red, green, blue, white}, {red, green, blue}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +111,7 @@ TEST_F(AnimatedBackgroundTest, BlobsFollowTheClockAndTheCanvas)
     EXPECT_NEAR(b2.opacity, 0.55 * (1 + 0.15 * std::sin(0.05 * t + 3.142)), 1e-12);
 
     // What is on screen is a pure function of the clock: the same moment draws the same picture.
-    TamsoAnimatedBackground background({ Qt::red, Qt::green, Qt::blue });
+    TamsoAnimatedBackground background({Qt::red, Qt::green, Qt::blue});
     const QSize size(240, 160);
     const QImage first = render(background, size);
     clock().advance(std::chrono::seconds(20));
@@ -261,4 +261,29 @@ TEST_F(AnimatedBackgroundTest, RepaintsOnlyWhenThePictureVisiblyChanges)
     advance(std::chrono::seconds(10));
     QCoreApplication::processEvents();
     EXPECT_EQ(background->picturesMade(), before + 1);
+}
+
+TEST_F(AnimatedBackgroundTest, TheDriftRepaintsInStepsOfTwoLevels)
+{
+    // The main window's backdrop drifting for a minute, in the brightest colours: each repaint costs
+    // every glass card over the backdrop, so one comes only once the picture has moved on by two
+    // levels, never for each level.
+    clock().setNow(JsonCoding::decodeDate(12345.6));
+    QWidget window;
+    window.resize(1100, 760);
+    auto *background = new TamsoAnimatedBackground({QColor(120, 80, 255), QColor(255, 90, 160), QColor(60, 200, 255)},
+                                                   1, true, &window);
+    background->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+    const int first = background->picturesMade();
+    const int frames = 60 * 15;
+    for (int i = 0; i < frames; ++i) {
+        advance(TamsoAnimatedBackground::frameInterval);
+        QCoreApplication::processEvents();
+    }
+    const int repaints = background->picturesMade() - first;
+    EXPECT_GT(repaints, 0) << "the backdrop still moves";
+    // A repaint for each level would be about 345 in this minute.
+    EXPECT_LE(repaints, 60 * 3);
 }

@@ -11,6 +11,7 @@
 
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/LivePartHost.h"
+#include "TamsoMac/Components/PaintingThreads.h"
 #include "TamsoMac/Components/RoundSymbolButton.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
@@ -86,24 +87,34 @@ protected:
             whole = true;
         } else if (!m_stale.isEmpty() && m_content) {
             // The animated parts as they stand now, with whatever lies under them on the content.
+            // Band by band, so that no fill of a place goes to Qt's worker thread.
+            const QList<QRect> pieces = stalePieces();
             {
                 QPainter clear(&m_picture);
                 clear.setCompositionMode(QPainter::CompositionMode_Clear);
-                for (const QRect &rect : m_stale)
-                    clear.fillRect(rect, Qt::transparent);
+                for (const QRect &piece : pieces)
+                    clear.fillRect(piece, Qt::transparent);
             }
-            for (const QRect &rect : m_stale)
-                m_content->render(&m_picture, rect.topLeft(), QRegion(rect), QWidget::DrawChildren);
+            for (const QRect &piece : pieces)
+                m_content->render(&m_picture, piece.topLeft(), QRegion(piece), QWidget::DrawChildren);
         }
         if (whole)
-            compose(QRegion(QRect(QPoint(), m_picture.deviceIndependentSize().toSize())), strength);
+            compose({QRect(QPoint(), m_picture.deviceIndependentSize().toSize())}, strength);
         else if (!m_stale.isEmpty())
-            compose(m_stale, strength);
+            compose(stalePieces(), strength);
         m_stale = QRegion();
         painter->drawImage(QPointF(m_offset), m_result);
     }
 
 private:
+    QList<QRect> stalePieces() const
+    {
+        QList<QRect> pieces;
+        for (const QRect &rect : m_stale)
+            pieces += PaintingThreads::bands(rect, m_picture.devicePixelRatio());
+        return pieces;
+    }
+
     // Qt keeps its own copy of the content's last picture and lets it go whenever the content or one
     // of its children asks to be repainted; while the kept one is shared with that copy, nothing has.
     // Qt says so only while the content is on screen and takes updates.
@@ -120,7 +131,7 @@ private:
 
     // The content cut to the shape and faded, made again where it changed (in the content's logical
     // coordinates).
-    void compose(const QRegion &area, qreal strength)
+    void compose(const QList<QRect> &places, qreal strength)
     {
         const QSizeF size = m_picture.deviceIndependentSize();
         if (m_result.size() != m_picture.size()) {
@@ -128,24 +139,33 @@ private:
             m_result.setDevicePixelRatio(m_picture.devicePixelRatio());
         }
         m_strength = strength;
+        const QRectF whole(QPointF(), size);
+        const QPainterPath shape = GlassPainting::continuousRoundedRect(whole, m_cornerRadius);
+        // Away from the corners the rounded shape is its rectangle: a place there is a plain copy, where
+        // a clip by the shape would have Qt go over every row of the place through its worker thread.
+        const qreal corner = 2 * m_cornerRadius;
+        const QRegion square = QRegion(whole.adjusted(corner, 0, -corner, 0).toAlignedRect())
+            + QRegion(whole.adjusted(0, corner, 0, -corner).toAlignedRect());
         QPainter out(&m_result);
-        out.setClipRegion(area);
-        out.setCompositionMode(QPainter::CompositionMode_Clear);
-        out.fillRect(QRectF(QPointF(), size), Qt::transparent);
-        out.setCompositionMode(QPainter::CompositionMode_SourceOver);
         out.setRenderHint(QPainter::Antialiasing);
-        out.setClipPath(GlassPainting::continuousRoundedRect(QRectF(QPointF(), size), m_cornerRadius),
-                        Qt::IntersectClip);
-        out.drawImage(QPointF(), m_picture);
-        if (strength > 0 && size.height() > kFadeEnd) {
-            out.setClipRegion(area);
-            out.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            QLinearGradient fade(0, 0, 0, kFadeEnd);
-            const QColor faded = QColor::fromRgbF(0, 0, 0, float(1 - strength));
-            fade.setColorAt(0, faded);
-            fade.setColorAt(kFadeStart / kFadeEnd, faded);
-            fade.setColorAt(1, Qt::black);
-            out.fillRect(QRectF(0, 0, size.width(), kFadeEnd), fade);
+        for (const QRect &place : places) {
+            out.setClipRect(place);
+            out.setCompositionMode(QPainter::CompositionMode_Clear);
+            out.fillRect(place, Qt::transparent);
+            out.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (!QRegion(place).subtracted(square).isEmpty())
+                out.setClipPath(shape, Qt::IntersectClip);
+            out.drawImage(QPointF(), m_picture);
+            if (strength > 0 && size.height() > kFadeEnd && place.top() < kFadeEnd) {
+                out.setClipRect(place);
+                out.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                QLinearGradient fade(0, 0, 0, kFadeEnd);
+                const QColor faded = QColor::fromRgbF(0, 0, 0, float(1 - strength));
+                fade.setColorAt(0, faded);
+                fade.setColorAt(kFadeStart / kFadeEnd, faded);
+                fade.setColorAt(1, Qt::black);
+                out.fillRect(QRectF(0, 0, size.width(), kFadeEnd), fade);
+            }
         }
     }
 

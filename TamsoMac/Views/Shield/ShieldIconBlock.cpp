@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QLayout>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -42,11 +43,11 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         if (m_block)
-            m_block->paintLayer(&painter, pos());
+            m_block->paintLayer(&painter, pos(), event->region());
     }
 
 private:
@@ -209,9 +210,16 @@ void ShieldIconBlock::paintEvent(QPaintEvent *)
     paintStillParts(&painter);
 }
 
-void ShieldIconBlock::paintLayer(QPainter *painter, const QPoint &layerAt) const
+void ShieldIconBlock::paintLayer(QPainter *painter, const QPoint &layerAt, const QRegion &region) const
 {
-    painter->drawImage(QPointF(0, 0), m_still);
+    // Each rectangle of the ring's band on its own: a plain copy, where a clip of many rectangles
+    // would have Qt go over the whole picture.
+    painter->save();
+    for (const QRect &place : region) {
+        painter->setClipRect(place);
+        painter->drawImage(QPointF(0, 0), m_still);
+    }
+    painter->restore();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(QRectF(rect()).center());
     paintOuterRing(painter);

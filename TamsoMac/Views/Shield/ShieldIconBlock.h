@@ -50,9 +50,10 @@ public:
 
     QSize sizeHint() const override;
 
-    // The pulse's frames: the ring moves at most about ten points a second, which stays smooth at
-    // this rate.
-    static constexpr std::chrono::milliseconds pulseFrameInterval {50};
+    // The pulse's frames: the ring's radius grows and shrinks by about 10 points in 1.5 s, at most
+    // 11 points a second midway, so 15 frames a second move it less than a point each, which stays
+    // smooth.
+    static constexpr std::chrono::milliseconds pulseFrameInterval {67};
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,8 +69,8 @@ private:
     void dropStill();
     // Where the block sits in its window now.
     QPoint placeInWindow() const;
-    // The layer's frame: the still picture, the ring over it.
-    void paintLayer(QPainter *painter, const QPoint &layerAt) const;
+    // The layer's frame within region: the still picture, the ring over it.
+    void paintLayer(QPainter *painter, const QPoint &layerAt, const QRegion &region) const;
     // The parts that stand still: the inner ring and its glow, the icon and its badge (or the mode's
     // symbol), in coordinates centred on the block at full scale.
     void paintStillParts(QPainter *painter) const;

@@ -33,12 +33,20 @@ CloudResult<QByteArray> successBody(const CloudResult<HttpResponse> &result)
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;
+
+QNetworkAccessManager *HttpClient::network()
+{
+    // Made on the first request: an app without an account or an update feed never needs one.
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return m_network;
+}
 
 bool HttpClient::isAllowedUrl(const QUrl &url)
 {
@@ -83,8 +91,8 @@ void HttpClient::send(const HttpRequest &request, CloudCall call, const QObject 
         networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + request.bearerToken->toUtf8());
 
     QNetworkReply *reply = request.body.isEmpty() && request.method == "GET"
-        ? m_network->get(networkRequest)
-        : m_network->sendCustomRequest(networkRequest, request.method, request.body);
+        ? network()->get(networkRequest)
+        : network()->sendCustomRequest(networkRequest, request.method, request.body);
 
     ++m_active;
     connect(reply, &QObject::destroyed, this, [this] { --m_active; });

@@ -67,6 +67,8 @@ public:
     static bool isAllowedUrl(const QUrl &url);
 
 private:
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *network();
+
+    QNetworkAccessManager *m_network = nullptr;
     int m_active = 0;
 };

@@ -25,6 +25,7 @@
 #include "TamsoMac/Core/UsageStore.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
+#include "TamsoMac/Helpers/Symbol.h"
 #include "cloud/AuthClient.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
@@ -170,8 +171,11 @@ void TamsoMacApp::windowClosed()
 {
     // What only the window draws with goes once it has closed: the tray item needs none of it, and
     // the memory goes back to the system rather than waiting in the heap.
-    Scheduler::current().post(this, [] {
+    Scheduler::current().post(this, [this] {
+        if (m_window)
+            m_window->releasePixels();
         GlassPainting::releaseShadows();
+        Symbol::releaseImages();
         QPixmapCache::clear();
 #ifdef __GLIBC__
         malloc_trim(0);

@@ -1,5 +1,6 @@
 #include "TamsoMac/App/TamsoWindowGroup.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -42,6 +43,17 @@ TamsoWindowGroup::TamsoWindowGroup(std::function<void()> quit, QWidget *parent)
 bool TamsoWindowGroup::showsMainWindow() const
 {
     return m_contentIsMainWindow;
+}
+
+void TamsoWindowGroup::releasePixels()
+{
+    if (isVisible())
+        return;
+    // A hidden window keeps what it last drew, a whole window of pixels shared with the X server.
+    // Shrunk, they go; the next show finds the store smaller than the window and draws it whole, as
+    // after a resize.
+    if (QBackingStore *store = backingStore())
+        store->resize(QSize(1, 1));
 }
 
 void TamsoWindowGroup::buildContent()

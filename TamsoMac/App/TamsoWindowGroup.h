@@ -26,6 +26,9 @@ public:
 
     QWidget *content() const { return m_content; }
     bool showsMainWindow() const;
+    // Once closed, lets go of the pixels last drawn for it; the next show draws it again. Does nothing
+    // while the window shows.
+    void releasePixels();
 
 signals:
     // The user closed the window (it is hidden, not gone).

@@ -49,7 +49,15 @@ int main(int argc, char *argv[])
     // An update cut short by a crash or a power cut is finished or undone before anything reads the
     // resources; with the lock held, no update of ours is going on.
     InstallTree::recoverInterruptedUpdates(ProcessIdentity::ownExecutablePath());
-    QApplication::setWindowIcon(QPixmap::fromImage(Bundle::tamso().image(QStringLiteral("app_logo"))));
+    // Window managers show the icon at a few dozen pixels; the 512-pixel logo itself would stay in
+    // memory as long as the app runs.
+    QApplication::setWindowIcon([] {
+        const QImage logo = Bundle::tamso().image(QStringLiteral("app_logo"));
+        QIcon icon;
+        for (int side : {16, 24, 32, 48, 64, 128, 256})
+            icon.addPixmap(QPixmap::fromImage(logo.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        return icon;
+    }());
 
     // The desktop's services go in place before any model that listens to them is created.
     LinuxPlatform desktop;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -111,7 +112,8 @@ std::optional<QString> Bundle::url(const QString &name, const QString &extension
     // Names come from our own code, never from outside; still, nothing may climb out of the bundle.
     const QString file = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
     const QString relative = subdirectory.isEmpty() ? file : subdirectory + QLatin1Char('/') + file;
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.split(QLatin1Char('/')).contains(QLatin1String("..")))
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative)
+        || relative.split(QLatin1Char('/')).contains(QLatin1String("..")))
         return std::nullopt;
     const QString full = m_path + QLatin1Char('/') + relative;
     if (!QFileInfo::exists(full))
@@ -129,7 +131,16 @@ std::optional<QString> Bundle::imageUrl(const QString &name, const QString &exte
 QImage Bundle::image(const QString &name, const QString &extension) const
 {
     const auto path = imageUrl(name, extension);
-    return path ? QImage(*path) : QImage();
+    if (!path)
+        return {};
+    // Asked to guess, Qt's reader offers the file to every image plugin it has, and loading them maps
+    // a dozen decoding libraries for good. The bundle's pictures are PNG files, which Qt reads itself.
+    if (QFileInfo(*path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+        QImageReader reader(*path, "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
+    return QImage(*path);
 }
 
 QString Bundle::localizedString(const QString &key) const

@@ -261,6 +261,16 @@ QImage image(const QString &name, qreal side, const QBrush &brush, qreal deviceP
     return result;
 }
 
+void releaseImages()
+{
+    imageCache().clear();
+}
+
+qsizetype keptImageBytes()
+{
+    return imageCache().totalCost();
+}
+
 QPixmap pixmap(const QString &name, qreal side, const QColor &color, qreal devicePixelRatio)
 {
     const QImage drawn = image(name, side, color, devicePixelRatio);

@@ -35,5 +35,9 @@ QIcon icon(const QString &name, const QColor &color);
 // Draws the symbol centred in a square of side rect's shorter edge, inside rect. Does nothing for an
 // unknown name.
 void paint(QPainter *painter, const QRectF &rect, const QString &name, const QBrush &brush);
+// Forgets the tinted pictures kept for drawing them again; the parsed drawings stay.
+void releaseImages();
+// How many bytes of tinted pictures are kept.
+qsizetype keptImageBytes();
 
 } // namespace Symbol

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Views/Onboarding/MacIntroPillButton.h"
 #include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
 #include "TamsoMac/Views/Onboarding/MacReadyPage.h"
@@ -269,6 +271,30 @@ TEST_F(AppStartupTest, ClosingTheWindowHidesItAndOpenTamsoBringsItBack)
     EXPECT_EQ(unseen.count(), 1);
     app.menuBarExtra()->trayIcon()->contextMenu()->actions().at(0)->trigger();
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(AppStartupTest, AClosedWindowLetsGoOfWhatOnlyTheWindowDrawsWith)
+{
+    SocialSelection::shared()->setOnboardingCompleted(true);
+    TamsoMacApp &app = launch();
+    TamsoWindowGroup *window = app.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QBackingStore *store = window->backingStore();
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->size(), window->size());
+    ASSERT_FALSE(Symbol::image(QStringLiteral("star.fill"), 24, Qt::white).isNull());
+    ASSERT_GT(Symbol::keptImageBytes(), 0);
+
+    window->close();
+    scheduler().runPending();
+    EXPECT_EQ(Symbol::keptImageBytes(), 0) << "the tinted symbols go with the window";
+    EXPECT_LE(store->size().width() * store->size().height(), 1) << "the pixels drawn for the window go";
+
+    app.openMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store->size() == window->size(); }))
+        << "shown again, it is drawn whole at its size";
+    EXPECT_TRUE(qobject_cast<MainWindow *>(window->content())) << "what it shows stays";
 }
 
 TEST_F(AppStartupTest, EveryQuitPathPassesTheQuitGuard)

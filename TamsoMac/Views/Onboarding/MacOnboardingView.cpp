@@ -115,8 +115,8 @@ QList<InstalledApplication> MacOnboardingView::orderedApps(const QList<Installed
 
 QImage MacOnboardingView::appLogo()
 {
-    static const QImage logo = Bundle::tamso().image(QStringLiteral("app_logo"));
-    return logo;
+    // Read when asked rather than kept for the process: onboarding is over long before the app is.
+    return Bundle::tamso().image(QStringLiteral("app_logo"));
 }
 
 std::optional<QImage> MacOnboardingView::appStoreQR()

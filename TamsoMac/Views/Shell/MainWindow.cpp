@@ -185,10 +185,11 @@ QColor MainWindow::auraColor() const
     return auraColor(MacDayStreakManager::shared()->currentStreak());
 }
 
-const QImage &MainWindow::appLogo()
+QImage MainWindow::appLogo()
 {
-    static const QImage logo = Bundle::tamso().image(QStringLiteral("app_logo"), QStringLiteral("png"));
-    return logo;
+    // Read for each window rather than kept: the sidebar keeps its small copy, and a megabyte of
+    // pixels would otherwise stay with the tray long after the window has gone.
+    return Bundle::tamso().image(QStringLiteral("app_logo"), QStringLiteral("png"));
 }
 
 void MainWindow::setShowQRPairing(bool show)

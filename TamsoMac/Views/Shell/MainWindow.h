@@ -47,8 +47,8 @@ public:
     static QColor auraColor(qint64 streak);
     QColor auraColor() const;
 
-    // The logo of the sidebar's header, read once; null when the bundle has none.
-    static const QImage &appLogo();
+    // The logo of the sidebar's header, read from the bundle on each call; null when the bundle has none.
+    static QImage appLogo();
 
     bool showQRPairing() const { return m_showQRPairing; }
     void setShowQRPairing(bool show);

@@ -33,9 +33,9 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     , m_accessibility(std::make_unique<LinuxAccessibility>(m_connection.get(), m_workspace->activeWindows()))
     , m_browserScripting(std::make_unique<LinuxBrowserScripting>(m_workspace.get(), m_accessibility.get(), sessionBus))
     , m_input(std::make_unique<LinuxInputMonitor>(m_connection.get()))
-    , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get()))
-    , m_notifications(std::make_unique<LinuxNotifications>())
     , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get(), &m_session))
+    , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get(), m_shieldDisplay.get()))
+    , m_notifications(std::make_unique<LinuxNotifications>())
     , m_session(session)
 {
     if (m_session.kind() != DesktopSession::Kind::Wayland)

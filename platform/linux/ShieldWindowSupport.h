@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -49,6 +50,13 @@ public:
     // window when ours unmaps. This maps the window again as one of the normal type, so the compositor
     // does that now. The utility type returns when this object ends.
     void takeCompositorKeyboard();
+    // Whether this holds the X keyboard focus away from a window it covers that is, or lies within,
+    // the given one.
+    bool holdsKeyboardOver(xcb_window_t window) const;
+    // The app's own keystroke for the covered window, typed while this holds the keyboard: the covered
+    // window has the focus for as long as `type` takes, and this takes it back once the server has
+    // delivered those keys, before anything the user types next. Returns what `type` returned.
+    bool typeIntoCovered(const std::function<bool()> &type);
 
     // No shown window is stacked above this one.
     static bool isTopmostShown(XcbConnection *connection, xcb_window_t window);

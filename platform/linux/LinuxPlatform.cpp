@@ -71,7 +71,8 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     else if (m_session.idle() != DesktopSession::Idle::X11)
         m_waylandInput = std::make_unique<WaylandIdleMonitor>(m_wayland.get(), m_session.idle());
     if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_windows)
-        m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get());
+        m_waylandKeystrokes
+            = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get(), m_shieldDisplay.get());
     // Fake input is chosen only where the window list is KWin's.
     if (m_session.closeTab() == DesktopSession::CloseTab::KdeFakeInput && m_windows)
         m_kdeKeystrokes

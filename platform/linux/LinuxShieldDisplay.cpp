@@ -55,3 +55,13 @@ bool LinuxShieldDisplay::typeInto(xcb_window_t window, const std::function<bool(
     }
     return type();
 }
+
+bool LinuxShieldDisplay::typeThroughCompositor(const std::function<bool()> &type)
+{
+    m_holds.removeAll(nullptr);
+    for (const QPointer<ShieldWindowSupport> &hold : std::as_const(m_holds)) {
+        if (hold->holdsCompositorKeyboard())
+            return hold->typeThroughCompositor(type);
+    }
+    return type();
+}

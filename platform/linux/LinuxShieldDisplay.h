@@ -31,6 +31,8 @@ public:
     // Runs `type`, which types keys meant for the given window, with the hold on the keyboard of a
     // shield over that window stepped aside for them; returns what `type` returned.
     bool typeInto(xcb_window_t window, const std::function<bool()> &type);
+    // The same for keys typed through the compositor, which go to the app in front.
+    bool typeThroughCompositor(const std::function<bool()> &type);
 
 private:
     XcbConnection *m_connection;

@@ -197,7 +197,9 @@ bool ShieldWindowSupport::typeThroughCompositor(const std::function<bool()> &typ
     xcb_connection_t *c = m_connection->connection();
     const xcb_window_t own = xcb_window_t(m_window->winId());
     // As when this ends: the compositor hands the keyboard back as ours unmaps, and our window maps
-    // again as one that takes nothing. An X11 app in front also needs the X input focus back.
+    // again as one that takes nothing. An X11 app in front also needs the X input focus back. A
+    // client cannot move the compositor's keyboard any other way; the window is off the screen only
+    // between the unmap and the map, a moment that a frame may show.
     xcb_unmap_window(c, own);
     const bool sinkHeld = m_sink != XCB_WINDOW_NONE && inputFocus() == m_sink;
     setWindowType(m_connection->atom("_NET_WM_WINDOW_TYPE_UTILITY"));

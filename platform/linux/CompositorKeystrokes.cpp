@@ -3,11 +3,14 @@
 #include <linux/input-event-codes.h>
 
 #include "platform/linux/CompositorWindows.h"
+#include "platform/linux/LinuxShieldDisplay.h"
 #include "platform/linux/WaylandConnection.h"
 
-CompositorKeystrokes::CompositorKeystrokes(WaylandConnection *connection, const CompositorWindows *windows)
+CompositorKeystrokes::CompositorKeystrokes(WaylandConnection *connection, const CompositorWindows *windows,
+                                           LinuxShieldDisplay *shields)
     : m_connection(connection)
     , m_windows(windows)
+    , m_shields(shields)
 {
 }
 
@@ -20,10 +23,13 @@ bool CompositorKeystrokes::sendCloseTab(ProcessId target)
         return false;
     if (!ensureDevice())
         return false;
-    key(KEY_LEFTCTRL, true);
-    key(KEY_W, true);
-    key(KEY_W, false);
-    key(KEY_LEFTCTRL, false);
-    m_connection->flush();
-    return m_connection->isConnected();
+    const auto type = [this] {
+        key(KEY_LEFTCTRL, true);
+        key(KEY_W, true);
+        key(KEY_W, false);
+        key(KEY_LEFTCTRL, false);
+        // Handled, and so delivered, by the compositor before a shield takes the keyboard back.
+        return m_connection->roundtrip();
+    };
+    return m_shields ? m_shields->typeThroughCompositor(type) : type();
 }

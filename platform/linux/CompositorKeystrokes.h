@@ -3,6 +3,7 @@
 #include "platform/Keystrokes.h"
 
 class CompositorWindows;
+class LinuxShieldDisplay;
 class WaylandConnection;
 
 // Ctrl+W through one of the compositor's input-injecting interfaces. The keystroke reaches whichever
@@ -11,7 +12,10 @@ class WaylandConnection;
 class CompositorKeystrokes : public Keystrokes
 {
 public:
-    CompositorKeystrokes(WaylandConnection *connection, const CompositorWindows *windows);
+    // shields: the shields whose hold on the compositor's keyboard the keystroke passes; none: no
+    // shield holds it.
+    CompositorKeystrokes(WaylandConnection *connection, const CompositorWindows *windows,
+                         LinuxShieldDisplay *shields = nullptr);
     CompositorKeystrokes(const CompositorKeystrokes &) = delete;
     CompositorKeystrokes &operator=(const CompositorKeystrokes &) = delete;
 
@@ -30,4 +34,5 @@ protected:
 private:
     WaylandConnection *m_connection;
     const CompositorWindows *m_windows;
+    LinuxShieldDisplay *m_shields;
 };

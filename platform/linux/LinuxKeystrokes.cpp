@@ -1,11 +1,13 @@
 #include "platform/linux/LinuxKeystrokes.h"
 
+#include "platform/linux/LinuxShieldDisplay.h"
 #include "platform/linux/X11Input.h"
 #include "platform/linux/X11Window.h"
 #include "platform/linux/XcbConnection.h"
 
-LinuxKeystrokes::LinuxKeystrokes(XcbConnection *connection)
+LinuxKeystrokes::LinuxKeystrokes(XcbConnection *connection, LinuxShieldDisplay *shields)
     : m_connection(connection)
+    , m_shields(shields)
 {
 }
 
@@ -16,5 +18,6 @@ bool LinuxKeystrokes::sendCloseTab(ProcessId target)
     const xcb_window_t active = X11Window::activeWindow(m_connection);
     if (active == XCB_WINDOW_NONE || X11Window(m_connection, active).pid() != target)
         return false;
-    return X11Input::sendCtrlW(m_connection);
+    const auto type = [this] { return X11Input::sendCtrlW(m_connection); };
+    return m_shields ? m_shields->typeInto(active, type) : type();
 }

@@ -33,9 +33,9 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     , m_accessibility(std::make_unique<LinuxAccessibility>(m_connection.get(), m_workspace->activeWindows()))
     , m_browserScripting(std::make_unique<LinuxBrowserScripting>(m_workspace.get(), m_accessibility.get(), sessionBus))
     , m_input(std::make_unique<LinuxInputMonitor>(m_connection.get()))
-    , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get()))
-    , m_notifications(std::make_unique<LinuxNotifications>())
     , m_shieldDisplay(std::make_unique<LinuxShieldDisplay>(m_connection.get(), &m_session))
+    , m_keystrokes(std::make_unique<LinuxKeystrokes>(m_connection.get(), m_shieldDisplay.get()))
+    , m_notifications(std::make_unique<LinuxNotifications>())
     , m_session(session)
 {
     if (m_session.kind() != DesktopSession::Kind::Wayland)
@@ -71,7 +71,8 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
     else if (m_session.idle() != DesktopSession::Idle::X11)
         m_waylandInput = std::make_unique<WaylandIdleMonitor>(m_wayland.get(), m_session.idle());
     if (m_session.closeTab() == DesktopSession::CloseTab::VirtualKeyboard && m_windows)
-        m_waylandKeystrokes = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get());
+        m_waylandKeystrokes
+            = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get(), m_shieldDisplay.get());
     // Fake input is chosen only where the window list is KWin's.
     if (m_session.closeTab() == DesktopSession::CloseTab::KdeFakeInput && m_windows)
         m_kdeKeystrokes

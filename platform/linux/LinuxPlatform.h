@@ -68,9 +68,9 @@ private:
     std::unique_ptr<LinuxAccessibility> m_accessibility;
     std::unique_ptr<LinuxBrowserScripting> m_browserScripting;
     std::unique_ptr<LinuxInputMonitor> m_input;
+    std::unique_ptr<LinuxShieldDisplay> m_shieldDisplay;
     std::unique_ptr<LinuxKeystrokes> m_keystrokes;
     std::unique_ptr<LinuxNotifications> m_notifications;
-    std::unique_ptr<LinuxShieldDisplay> m_shieldDisplay;
 
     DesktopSession m_session;
     std::unique_ptr<WaylandConnection> m_wayland;

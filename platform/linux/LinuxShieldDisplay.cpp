@@ -32,6 +32,7 @@ std::unique_ptr<QObject> LinuxShieldDisplay::keepOnTopWithFocus(QWindow *window)
     support->raise();
     if (m_session->kind() == DesktopSession::Kind::X11) {
         support->takeFocus();
+        m_holds.append(support.get());
         return support;
     }
     // Through XWayland the keyboard is the compositor's to give. A wlroots one gives it to our window
@@ -40,6 +41,27 @@ std::unique_ptr<QObject> LinuxShieldDisplay::keepOnTopWithFocus(QWindow *window)
     if (m_session->family() == DesktopSession::Family::Wlroots) {
         support->takeFocus();
         support->takeCompositorKeyboard();
+        m_holds.append(support.get());
     }
     return support;
+}
+
+bool LinuxShieldDisplay::typeInto(xcb_window_t window, const std::function<bool()> &type)
+{
+    m_holds.removeAll(nullptr);
+    for (const QPointer<ShieldWindowSupport> &hold : std::as_const(m_holds)) {
+        if (hold->holdsKeyboardOver(window))
+            return hold->typeIntoCovered(type);
+    }
+    return type();
+}
+
+bool LinuxShieldDisplay::typeThroughCompositor(const std::function<bool()> &type)
+{
+    m_holds.removeAll(nullptr);
+    for (const QPointer<ShieldWindowSupport> &hold : std::as_const(m_holds)) {
+        if (hold->holdsCompositorKeyboard())
+            return hold->typeThroughCompositor(type);
+    }
+    return type();
 }

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+#include <xcb/xcb.h>
+
 #include "platform/ShieldDisplay.h"
 
 class DesktopSession;
+class ShieldWindowSupport;
 class XcbConnection;
 
 // The shield on X11: a window that bypasses the window manager (override-redirect), so it covers the
@@ -20,7 +28,15 @@ public:
     std::unique_ptr<QObject> keepOnTop(QWindow *window) override;
     std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) override;
 
+    // Runs `type`, which types keys meant for the given window, with the hold on the keyboard of a
+    // shield over that window stepped aside for them; returns what `type` returned.
+    bool typeInto(xcb_window_t window, const std::function<bool()> &type);
+    // The same for keys typed through the compositor, which go to the app in front.
+    bool typeThroughCompositor(const std::function<bool()> &type);
+
 private:
     XcbConnection *m_connection;
     const DesktopSession *m_session;
+    // The shields that took the keyboard; each goes when its owner ends it.
+    QList<QPointer<ShieldWindowSupport>> m_holds;
 };

@@ -145,6 +145,85 @@ void ShieldWindowSupport::takeCompositorKeyboard()
     m_connection->flush();
 }
 
+bool ShieldWindowSupport::holdsKeyboardOver(xcb_window_t window) const
+{
+    if (!m_active || m_sink == XCB_WINDOW_NONE || window == XCB_WINDOW_NONE || !m_connection->isConnected())
+        return false;
+    if (inputFocus() != m_sink)
+        return false;
+    xcb_connection_t *c = m_connection->connection();
+    // The window the shield covers is usually the client window itself; a client may also have kept
+    // the focus on a window of its own inside it.
+    for (xcb_window_t current = m_covered; current != XCB_WINDOW_NONE && current != m_connection->root();) {
+        if (current == window)
+            return true;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr), &std::free);
+        if (!tree)
+            return false;
+        current = tree->parent;
+    }
+    return false;
+}
+
+bool ShieldWindowSupport::typeIntoCovered(const std::function<bool()> &type)
+{
+    if (!m_active || m_sink == XCB_WINDOW_NONE || !m_connection->isConnected())
+        return type();
+    xcb_connection_t *c = m_connection->connection();
+    // The server handles the keys of its test extension as it reads them, so with the focus moved in
+    // the same stream of requests they reach the covered window, and the round trip after them has
+    // them delivered before the focus comes back. The user's keys in that moment go there too; that
+    // is a few milliseconds.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_covered, XCB_CURRENT_TIME);
+    const bool typed = type();
+    // A switch to another window meanwhile keeps the focus where it went, as the shield does.
+    if (inputFocus() == m_covered)
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_sink, XCB_CURRENT_TIME);
+    // Held again before the caller goes on.
+    inputFocus();
+    return typed;
+}
+
+bool ShieldWindowSupport::holdsCompositorKeyboard() const
+{
+    return m_active && m_retyped && m_window && m_window->isVisible() && m_connection->isConnected();
+}
+
+bool ShieldWindowSupport::typeThroughCompositor(const std::function<bool()> &type)
+{
+    if (!holdsCompositorKeyboard())
+        return type();
+    xcb_connection_t *c = m_connection->connection();
+    const xcb_window_t own = xcb_window_t(m_window->winId());
+    // As when this ends: the compositor hands the keyboard back as ours unmaps, and our window maps
+    // again as one that takes nothing. An X11 app in front also needs the X input focus back. A
+    // client cannot move the compositor's keyboard any other way; the window is off the screen only
+    // between the unmap and the map, a moment that a frame may show.
+    xcb_unmap_window(c, own);
+    const bool sinkHeld = m_sink != XCB_WINDOW_NONE && inputFocus() == m_sink;
+    setWindowType(m_connection->atom("_NET_WM_WINDOW_TYPE_UTILITY"));
+    xcb_map_window(c, own);
+    if (sinkHeld)
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_covered, XCB_CURRENT_TIME);
+    inputFocus();
+    const bool typed = type();
+    if (sinkHeld && inputFocus() == m_covered)
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_sink, XCB_CURRENT_TIME);
+    m_retyped = false;
+    takeCompositorKeyboard();
+    inputFocus();
+    return typed;
+}
+
+xcb_window_t ShieldWindowSupport::inputFocus() const
+{
+    xcb_connection_t *c = m_connection->connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 void ShieldWindowSupport::setWindowType(xcb_atom_t type)
 {
     const xcb_atom_t property = m_connection->atom("_NET_WM_WINDOW_TYPE");

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -49,6 +50,20 @@ public:
     // window when ours unmaps. This maps the window again as one of the normal type, so the compositor
     // does that now. The utility type returns when this object ends.
     void takeCompositorKeyboard();
+    // Whether this holds the X keyboard focus away from a window it covers that is, or lies within,
+    // the given one.
+    bool holdsKeyboardOver(xcb_window_t window) const;
+    // The app's own keystroke for the covered window, typed while this holds the keyboard: the covered
+    // window has the focus for as long as `type` takes, and this takes it back once the server has
+    // delivered those keys, before anything the user types next. Returns what `type` returned.
+    bool typeIntoCovered(const std::function<bool()> &type);
+    // Whether this holds the compositor's keyboard (see takeCompositorKeyboard) while shown.
+    bool holdsCompositorKeyboard() const;
+    // The app's own keystroke for the app in front, typed through the compositor while this holds its
+    // keyboard: the compositor gives the keyboard back to that app for `type`, which returns once the
+    // compositor has delivered the keys, and this takes it again afterwards. Returns what `type`
+    // returned.
+    bool typeThroughCompositor(const std::function<bool()> &type);
 
     // No shown window is stacked above this one.
     static bool isTopmostShown(XcbConnection *connection, xcb_window_t window);
@@ -62,6 +77,7 @@ private:
     void giveFocusToTarget();
     void setWindowType(xcb_atom_t type);
     void handleFocusLost();
+    xcb_window_t inputFocus() const;
 
     QPointer<QWindow> m_window;
     XcbConnection *m_connection;

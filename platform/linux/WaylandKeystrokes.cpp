@@ -45,8 +45,9 @@ std::optional<Keymap> usKeymap()
 
 } // namespace
 
-WaylandKeystrokes::WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows)
-    : CompositorKeystrokes(connection, windows)
+WaylandKeystrokes::WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows,
+                                     LinuxShieldDisplay *shields)
+    : CompositorKeystrokes(connection, windows, shields)
 {
     // Made now rather than on first use: a keyboard that joins the seat at the moment of the keystroke
     // reaches windows only after they have bound it, and the keystroke would be lost.

@@ -3,13 +3,15 @@
 #include "platform/linux/CompositorKeystrokes.h"
 
 struct zwp_virtual_keyboard_v1;
+class LinuxShieldDisplay;
 
 // Ctrl+W through a virtual keyboard of the compositor's seat (wlroots), typed only while the
 // compositor reports the target's window as the focused one.
 class WaylandKeystrokes final : public CompositorKeystrokes
 {
 public:
-    WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows);
+    WaylandKeystrokes(WaylandConnection *connection, const CompositorWindows *windows,
+                      LinuxShieldDisplay *shields = nullptr);
     ~WaylandKeystrokes() override;
 
 protected:

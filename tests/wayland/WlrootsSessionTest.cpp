@@ -347,6 +347,27 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
     EXPECT_TRUE(game->waitForLineCount(ctrlW, 2)) << "the close-tab keystroke was lost";
     shield.reset();
 
+    // A hard session closes the blocked tab itself while the shield stays: that keystroke reaches the
+    // app, the user's keys just before and after it do not, and the shield keeps the keyboard.
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTaken());
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    shield->send(QStringLiteral("close tab under the shield"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 3)) << "the close-tab keystroke was lost under the shield";
+    EXPECT_TRUE(keyboardTaken()) << "the shield let go of the keyboard";
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    const qsizetype keyboardLines = game->lines().count(QStringLiteral("keyboard"));
+    shield->send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), keyboardLines + 1))
+        << "the keyboard did not come back";
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 4));
+    EXPECT_EQ(game->lines().count(ctrlW), 4) << "a key typed under the shield reached the game";
+    shield.reset();
+
     // A new shield, and the compositor's focus switch (as a key binding runs it) to another window: no
     // grab holds the keyboard, the tracker sees the switch, and the other window gets the keys.
     shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
@@ -397,6 +418,11 @@ TEST_F(WlrootsSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
     EXPECT_EQ(front->processId, game->pid());
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
     ASSERT_TRUE(type(QStringLiteral("a")));
+    // A hard session's own close-tab keystroke passes the shield; the keys around it do not.
+    shield.send(QStringLiteral("close tab under the shield"));
+    ASSERT_TRUE(shield.waitForLine(QStringLiteral("closed tab under the shield")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 2)) << "the close-tab keystroke was lost under the shield";
+    ASSERT_TRUE(type(QStringLiteral("c")));
 
     // After the unlock the keys are the game's again (the first may come before the keyboard does).
     shield.send(QStringLiteral("unlock"));
@@ -405,7 +431,8 @@ TEST_F(WlrootsSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
                           15s, 0ms))
         << "no key reached the game after the shield went";
     EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
-    EXPECT_EQ(game->lines().count(ctrlW), 1) << "a key typed under the shield reached the game";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
+    EXPECT_EQ(game->lines().count(ctrlW), 2) << "a key typed under the shield reached the game";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include <QProcess>
+#include <QWidget>
 #include <QWindow>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "AppIds.h"
 #include "TamsoMac/Core/AppBlocker.h"
@@ -11,9 +13,12 @@
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "X11Fixture.h"
+#include "platform/Keystrokes.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstances.h"
+#include "platform/ShieldDisplay.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ShieldWindowSupport.h"
 
 using namespace std::chrono_literals;
 
@@ -117,4 +122,51 @@ TEST_F(ShieldKeyboardX11, NothingTypedReachesTheBlockedAppAndAltTabStillEndsTheS
     EXPECT_FALSE(chat.hasLine(QStringLiteral("key i")));
     EXPECT_FALSE(chat.hasLine(QStringLiteral("key ctrl+w")));
     EXPECT_EQ(chat.lines().filter(QStringLiteral("key")), QStringList()) << "typed behind the shield";
+}
+
+// The hard session closes the blocked tab itself while the shield is still up. That keystroke is the
+// app's own and must reach the browser under the shield; the user's keys typed just before and just
+// after it still go to the shield, which holds the keyboard afterwards. The soft shield's close-tab
+// button types it as the shield lets go, which must reach the browser too.
+TEST_F(ShieldKeyboardX11, TheAppsOwnCloseTabReachesTheBrowserUnderTheShieldButTheUsersKeysDoNot)
+{
+    TestWindowProcess browser({QStringLiteral("--class"), QStringLiteral("TamsoTestBrowser")});
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(activate(browser));
+
+    installDesktop();
+    const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
+    ASSERT_TRUE(screen.has_value());
+    QWidget shield;
+    shield.setWindowFlags(ShieldWindowSupport::windowFlags());
+    shield.setAttribute(Qt::WA_ShowWithoutActivating);
+    shield.setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    shield.setGeometry(*screen);
+    shield.show();
+    ASSERT_TRUE(waitUntil([&] { return shield.windowHandle() && shield.windowHandle()->isExposed(); }));
+    std::unique_ptr<QObject> hold = Platform::shieldDisplay().keepOnTopWithFocus(shield.windowHandle());
+    ASSERT_TRUE(waitUntil([&] { return inputFocus() != browser.window(); }))
+        << "the keyboard focus stayed with the browser";
+    const xcb_window_t shieldFocus = inputFocus();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("a")}));
+    EXPECT_TRUE(Platform::keystrokes().sendCloseTab(ProcessId(browser.pid())));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("b")}));
+    EXPECT_TRUE(browser.waitForLine(QStringLiteral("key ctrl+w")))
+        << "the close-tab keystroke was lost under the shield; the browser printed: "
+        << browser.lines().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(inputFocus(), shieldFocus) << "the shield let go of the keyboard";
+    EXPECT_EQ(X11Window::activeWindow(x()), browser.window());
+
+    // The shield goes, and its close-tab action types the keystroke at once.
+    hold.reset();
+    EXPECT_TRUE(Platform::keystrokes().sendCloseTab(ProcessId(browser.pid())));
+    // Keys reach the server in order: once the browser has the next one, the earlier ones went
+    // wherever they went.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
+    EXPECT_TRUE(browser.waitForLine(QStringLiteral("key z")))
+        << "the browser printed: " << browser.lines().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(browser.lines().filter(QStringLiteral("key")),
+              QStringList({QStringLiteral("key ctrl+w"), QStringLiteral("key ctrl+w"), QStringLiteral("key z")}))
+        << "keys typed by the user reached the browser under the shield";
 }

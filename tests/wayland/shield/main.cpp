@@ -3,7 +3,9 @@
 // fully on screen, and stays until standard input closes. The line "unlock" on standard input takes
 // the shield away as an unlock does (the process stays) and prints "unlocked" once its window is gone;
 // "close tab" does so as the shield's close-tab action does, typing the close-tab keystroke into the
-// app in front as the fade begins, and prints "closed tab" when it could type it.
+// app in front as the fade begins, and prints "closed tab" when it could type it. "close tab under the
+// shield" types it as a hard session closes the blocked tab, with the shield still up, and prints
+// "closed tab under the shield" when it could.
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -69,6 +71,14 @@ int main(int argc, char **argv)
             return;
         }
         const QByteArray command(buffer, int(size));
+        if (shield && command.startsWith("close tab under the shield")) {
+            const std::optional<RunningApplication> front = Platform::workspace().frontmostApplication();
+            if (front && Platform::keystrokes().sendCloseTab(front->processId)) {
+                std::printf("closed tab under the shield\n");
+                std::fflush(stdout);
+            }
+            return;
+        }
         const bool closeTab = command.startsWith("close tab");
         if (!shield || !(command.startsWith("unlock") || closeTab))
             return;

@@ -18,7 +18,7 @@ test_packages=(
     xvfb openbox xdotool trayer dunst dbus dbus-x11 x11-utils zbar-tools fonts-noto-color-emoji
     chromium firefox-esr at-spi2-core gnome-keyring libsecret-1-0 desktop-file-utils appstream
     sway xwayland x11-xserver-utils grim kwin-wayland gnome-shell
-    stress-ng
+    stress-ng debootstrap
 )
 
 packages=("${build_packages[@]}")

@@ -57,7 +57,7 @@ for ((i = 1; i < $#; ++i)); do
 done
 if ((newer_desktops)); then
     newer_root="$(mktemp)"
-    stage "Debian 13 root" nice -n 10 bash -c '"$0" >"$1"' "$root/scripts/newer-desktops-root.sh" "$newer_root" &
+    stage "root (background)" nice -n 10 bash -c '"$0" >"$1"' "$root/scripts/newer-desktops-root.sh" "$newer_root" &
     newer_job=$!
 fi
 
@@ -72,8 +72,12 @@ if ((newer_desktops)); then
         echo "$TAMSO_NEWER_DESKTOPS_MISSING: the GNOME Shell 48 and KWin 6 cases will skip" >&2
     fi
     rm -f "$newer_root"
-    printf '== the Debian 13 root kept the tests waiting %.0f s after the build\n' \
-        "$(awk "BEGIN { print $(date +%s.%N) - $waited }")"
+    # What the root cost in wall time: the wait for it once the build was done.
+    waited="$(awk "BEGIN { print $(date +%s.%N) - $waited }")"
+    printf '== the Debian 13 root kept the tests waiting %.0f s after the build\n' "$waited"
+    if [[ -n "${TAMSO_STAGE_LOG:-}" ]]; then
+        printf 'root wait\t%s\t0\t0\t0\n' "$waited" >>"$TAMSO_STAGE_LOG"
+    fi
 fi
 
 session="$(mktemp -d)"

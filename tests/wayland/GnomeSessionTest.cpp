@@ -79,9 +79,9 @@ protected:
         const QString address = shellVariable(GetParam(), "BUS");
         if (address.isEmpty())
             GTEST_SKIP() << "no headless " << GetParam().name << " in this run: "
-                         << shellVariable(GetParam(), "MISSING")
-                                .toStdString()
-                                .append(" (gnome-shell not installed or it did not start)");
+                         << qEnvironmentVariable((QByteArray(GetParam().variables) + "_MISSING").constData(),
+                                                 QStringLiteral("gnome-shell is not installed or it did not start"))
+                                .toStdString();
         m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, busName()));
         ASSERT_TRUE(m_bus->isConnected());
         // A case that failed half-way may have left it off; it may also still be turning on.

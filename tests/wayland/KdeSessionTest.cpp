@@ -141,9 +141,9 @@ protected:
         s_kwin = &GetParam();
         if (!useCompositor(variable("WAYLAND_DISPLAY").constData(), variable("XWAYLAND_DISPLAY").constData()))
             GTEST_SKIP() << "no headless " << s_kwin->name << " in this run: "
-                         << qEnvironmentVariable(variable("MISSING").constData())
-                                .toStdString()
-                                .append(" (kwin_wayland not installed or it did not start)");
+                         << qEnvironmentVariable(variable("MISSING").constData(),
+                                                 QStringLiteral("kwin_wayland is not installed or it did not start"))
+                                .toStdString();
     }
 
     // The name of the exported variable NAME of this KWin.

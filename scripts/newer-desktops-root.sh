@@ -64,6 +64,10 @@ rm -f "$work.log"
 printf '#!/bin/sh\nexit 101\n' >"$work/usr/sbin/policy-rc.d"
 chmod +x "$work/usr/sbin/policy-rc.d"
 printf 'deb %s %s main\n' "$mirror" "$suite" >"$work/etc/apt/sources.list"
+# dpkg syncs every file it unpacks, which makes up most of the time on a busy disk; a root that is
+# made again from scratch when anything goes wrong needs none of that, only one sync before it is
+# renamed into place.
+printf 'force-unsafe-io\n' >"$work/etc/dpkg/dpkg.cfg.d/tamso-unsafe-io"
 # /proc is mounted in a mount namespace of its own, so nothing stays mounted if this run is stopped.
 unshare --mount --propagation private -- sh -c '
     set -e
@@ -74,7 +78,8 @@ unshare --mount --propagation private -- sh -c '
     chroot "$0" apt-get clean
 ' "$work" "$work" "${packages[@]}" >&2 ||
     { echo "installing the desktops into the Debian 13 root failed" >&2; exit 1; }
-rm -rf "$work"/var/lib/apt/lists/*
+rm -rf "$work"/var/lib/apt/lists/* "$work/etc/dpkg/dpkg.cfg.d/tamso-unsafe-io"
+sync -f "$work"
 
 printf '%s\n' "$key" >"$work/.tamso-root"
 rm -rf --one-file-system "$root"

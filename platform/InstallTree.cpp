@@ -164,6 +164,7 @@ QStringList InstallTree::piecesOf(const QString &staged) const
     // What the same install put beside the executable; taken along only when the release carries it.
     const QStringList optional = {
         QStringLiteral("share/gnome-shell/extensions/tamso@tamso.app"),
+        QStringLiteral("share/gnome-shell/extensions/tamso-gnome45@tamso.app"),
         QStringLiteral("share/applications/com.tamso.mac.desktop"),
         QStringLiteral("share/metainfo/com.tamso.mac.metainfo.xml"),
     };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the app needs to build and run (with --package, also to make its Debian
-# package; with --test, also to run the tests, which make one too).
+# package; with --test, also to run the tests, which make one too; with --test-first, only what a test run
+# needs before its build starts).
 # Idempotent: installs only what is missing. Run as root or with sudo.
 set -euo pipefail
 
@@ -20,11 +21,14 @@ test_packages=(
     sway xwayland x11-xserver-utils grim kwin-wayland gnome-shell
     stress-ng
 )
+# What the test run starts with beside the build: the tool that makes the Debian 13 root.
+root_packages=(debootstrap)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
     --package) packages+=("${package_packages[@]}") ;;
-    --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+    --test) packages+=("${package_packages[@]}" "${test_packages[@]}" "${root_packages[@]}") ;;
+    --test-first) packages+=("${root_packages[@]}") ;;
 esac
 
 missing=()

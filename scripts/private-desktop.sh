@@ -84,6 +84,7 @@ start_private_compositor() {
     export TAMSO_TEST_WAYLAND_DISPLAY="$socket" TAMSO_TEST_SWAYSOCK="$ipc" TAMSO_TEST_XWAYLAND_DISPLAY=":$xdisplay"
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/private-root.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/private-kwin.sh"
 # start_private_gnome: the headless GNOME Shell for the GNOME tests.
 source "$(dirname "${BASH_SOURCE[0]}")/private-gnome.sh"

@@ -30,9 +30,10 @@ if [[ "${1:-}" == "--sanitize" ]]; then
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 fi
 
-# What the build needs comes first. The browsers, compositors and desktop the tests drive are most of the
-# download on a new machine, so they install while the tree builds, at a lower priority than the compiler.
-stage packages scripts/deps.sh
+# What the build needs comes first, with the tool that makes the Debian 13 root below. The browsers,
+# compositors and desktop the tests drive are most of the download on a new machine, so they install while
+# the tree builds, at a lower priority than the compiler.
+stage packages scripts/deps.sh --test-first
 test_packages_log="$(mktemp)"
 nice -n 10 scripts/deps.sh --test >"$test_packages_log" 2>&1 &
 test_packages=$!
@@ -54,8 +55,45 @@ build_tree() {
         -DTAMSO_BUILD_TESTS=ON "${options[@]}"
     cmake --build "$build"
 }
+# GNOME Shell 48 and KWin 6 come from a Debian 13 root (scripts/newer-desktops-root.sh), made or found
+# while the tree builds: it waits mostly on the network and on unpacking, at a lower priority than the
+# compiler. A run that leaves the Wayland tests out (the sanitizer run, -L with other labels,
+# TAMSO_NEWER_DESKTOPS=0) does not make it.
+newer_desktops=1
+if [[ "$run" == sanitizer || "${TAMSO_NEWER_DESKTOPS:-1}" == 0 ]]; then
+    newer_desktops=0
+fi
+for ((i = 1; i < $#; ++i)); do
+    if [[ "${!i}" == -L ]]; then
+        next=$((i + 1))
+        [[ "${!next}" == *wayland* ]] || newer_desktops=0
+    fi
+done
+if ((newer_desktops)); then
+    newer_root="$(mktemp)"
+    stage "root (background)" nice -n 10 bash -c '"$0" >"$1"' "$root/scripts/newer-desktops-root.sh" "$newer_root" &
+    newer_job=$!
+fi
+
 stage "$run build" build_tree
 stage "$run test packages" install_test_packages
+
+if ((newer_desktops)); then
+    waited="$(date +%s.%N)"
+    if wait "$newer_job" && [[ -s "$newer_root" ]]; then
+        export TAMSO_NEWER_DESKTOPS_ROOT="$(tail -n1 "$newer_root")"
+    else
+        export TAMSO_NEWER_DESKTOPS_MISSING="the Debian 13 root could not be made (see scripts/newer-desktops-root.sh in the output)"
+        echo "$TAMSO_NEWER_DESKTOPS_MISSING: the GNOME Shell 48 and KWin 6 cases will skip" >&2
+    fi
+    rm -f "$newer_root"
+    # What the root cost in wall time: the wait for it once the build was done.
+    waited="$(awk "BEGIN { print $(date +%s.%N) - $waited }")"
+    printf '== the Debian 13 root kept the tests waiting %.0f s after the build\n' "$waited"
+    if [[ -n "${TAMSO_STAGE_LOG:-}" ]]; then
+        printf 'root wait\t%s\t0\t0\t0\n' "$waited" >>"$TAMSO_STAGE_LOG"
+    fi
+fi
 
 session="$(mktemp -d)"
 trap 'rm -rf "$session" "$test_packages_log"' EXIT

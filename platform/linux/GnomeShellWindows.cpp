@@ -39,7 +39,7 @@ GnomeShellWindows::GnomeShellWindows(const QDBusConnection &bus, Notifications *
     connect(m_proxy.get(), &GnomeShellWindowsProxy::FocusChanged, this, [this](qulonglong id) { focus(id); });
     connect(m_extensions.get(), &GnomeShellExtensionsProxy::ExtensionStateChanged, this,
             [this](const QString &uuid, const QVariantMap &state) {
-                if (uuid != QLatin1String(ExtensionUuid))
+                if (uuid != QLatin1String(ExtensionUuid) && uuid != QLatin1String(ModuleExtensionUuid))
                     return;
                 if (state.value(QStringLiteral("state")).toInt() == GnomeShellExtensionsProxy::StateEnabled)
                     connectToExtension();
@@ -65,6 +65,23 @@ QString GnomeShellWindows::appIdOf(const ShellWindow &window)
     if (!window.gtkApplicationId.isEmpty())
         return window.gtkApplicationId;
     return window.wmClass;
+}
+
+QString GnomeShellWindows::extensionUuidFor(const QString &shellVersion)
+{
+    bool known = false;
+    const int major = shellVersion.section(QLatin1Char('.'), 0, 0).toInt(&known);
+    return QLatin1String(known && major < 45 ? ExtensionUuid : ModuleExtensionUuid);
+}
+
+QString GnomeShellWindows::extensionUuid() const
+{
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(m_extensions->service(), m_extensions->path(),
+                                         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << m_extensions->interface() << QStringLiteral("ShellVersion");
+    const QDBusReply<QDBusVariant> version = m_extensions->connection().call(call, QDBus::Block, CallTimeoutMs);
+    return extensionUuidFor(version.isValid() ? version.value().variant().toString() : QString());
 }
 
 void GnomeShellWindows::connectToExtension()
@@ -174,8 +191,7 @@ void GnomeShellWindows::requestTrust()
 {
     if (m_connected)
         return;
-    const QDBusPendingCall call
-        = m_extensions->asyncCall(QStringLiteral("EnableExtension"), QLatin1String(ExtensionUuid));
+    const QDBusPendingCall call = m_extensions->asyncCall(QStringLiteral("EnableExtension"), extensionUuid());
     auto *watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
@@ -199,8 +215,7 @@ void GnomeShellWindows::requestTrust()
 
 QString GnomeShellWindows::stateDescription() const
 {
-    const QDBusReply<QVariantMap> info
-        = m_extensions->call(QStringLiteral("GetExtensionInfo"), QLatin1String(ExtensionUuid));
+    const QDBusReply<QVariantMap> info = m_extensions->call(QStringLiteral("GetExtensionInfo"), extensionUuid());
     if (!info.isValid())
         return info.error().message();
     // The shell's own numbers.
@@ -219,7 +234,7 @@ void GnomeShellWindows::tellHowToEnable(const QString &why)
     const QString message = QStringLiteral("Tamso needs its GNOME Shell extension to see which app is in front. If "
                                            "Tamso was installed after you logged in, log out and back in, then turn "
                                            "the extension on with: gnome-extensions enable %1")
-                                .arg(QLatin1String(ExtensionUuid));
+                                .arg(extensionUuid());
     Log::system(QStringLiteral("TamsoMac: the GNOME Shell extension could not be enabled (") + why
                 + QStringLiteral("). ") + message);
     if (m_notifications)

@@ -26,7 +26,11 @@ class GnomeShellWindows final : public CompositorWindows
     Q_DISABLE_COPY_MOVE(GnomeShellWindows)
 
 public:
+    // Our extension as GNOME 43 and 44 load it, and the same as GNOME 45 and later load it (as an ES
+    // module, which the older shells cannot load, nor the newer ones the older form): both are
+    // installed, and a shell runs only the one listing its version.
     static constexpr const char *ExtensionUuid = "tamso@tamso.app";
+    static constexpr const char *ModuleExtensionUuid = "tamso-gnome45@tamso.app";
     // The longest one call to the shell may hold the caller (the UI thread).
     static constexpr int CallTimeoutMs = 500;
     // How long an enabled extension may take to start before the user is told it did not.
@@ -53,6 +57,10 @@ public:
     // The id a window's application goes by: the sandbox's app id, else the GTK application id, else
     // the Wayland app id or X11 class (what the shell calls the window's class).
     static QString appIdOf(const ShellWindow &window);
+    // The extension made for a shell of this version ("48.7"); the newer form when it is unknown.
+    static QString extensionUuidFor(const QString &shellVersion);
+    // The extension made for the shell on the bus.
+    QString extensionUuid() const;
 
 private:
     // Subscribes to the extension's signals and reads its list; unavailable when it does not answer.

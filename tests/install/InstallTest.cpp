@@ -165,14 +165,33 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
         EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
         EXPECT_EQ(launchableOf(metainfo), kAppId + QStringLiteral(".desktop"));
 
-        // GNOME Shell finds our extension where it looks, beside the executable it answers.
-        const QString extension = prefix + QStringLiteral("/share/gnome-shell/extensions/")
-            + QLatin1String(GnomeShellWindows::ExtensionUuid);
-        EXPECT_TRUE(QFileInfo::exists(extension + QStringLiteral("/extension.js")));
-        QFile metadata(extension + QStringLiteral("/metadata.json"));
-        ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QJsonDocument::fromJson(metadata.readAll()).object().value(QLatin1String("uuid")).toString(),
-                  QLatin1String(GnomeShellWindows::ExtensionUuid));
+        // GNOME Shell finds our extension where it looks, beside the executable it answers: in both forms,
+        // each for the shells that load it, with what the form needs to be loaded.
+        const struct
+        {
+            const char *uuid;
+            QStringList shellVersions;
+            const char *form;
+        } extensions[] = {
+            {GnomeShellWindows::ExtensionUuid, {QStringLiteral("43"), QStringLiteral("44")}, "function init()"},
+            {GnomeShellWindows::ModuleExtensionUuid,
+             {QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("47"), QStringLiteral("48")},
+             "export default class"},
+        };
+        for (const auto &[uuid, shellVersions, form] : extensions) {
+            SCOPED_TRACE(uuid);
+            const QString extension = prefix + QStringLiteral("/share/gnome-shell/extensions/") + QLatin1String(uuid);
+            QFile code(extension + QStringLiteral("/extension.js"));
+            ASSERT_TRUE(code.open(QIODevice::ReadOnly));
+            const QByteArray source = code.readAll();
+            EXPECT_TRUE(source.contains(form));
+            EXPECT_TRUE(source.contains("class ShellWindows"));
+            QFile metadata(extension + QStringLiteral("/metadata.json"));
+            ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
+            const QJsonObject fields = QJsonDocument::fromJson(metadata.readAll()).object();
+            EXPECT_EQ(fields.value(QLatin1String("uuid")).toString(), QLatin1String(uuid));
+            EXPECT_EQ(fields.value(QLatin1String("shell-version")).toVariant().toStringList(), shellVersions);
+        }
 
         // A copy installed by hand is not the package manager's.
         EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/tamso/package-managed")));

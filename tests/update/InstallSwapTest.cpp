@@ -61,6 +61,7 @@ protected:
         writeFile(root + QStringLiteral("/share/metainfo/com.tamso.mac.metainfo.xml"), "new");
         writeFile(root + QStringLiteral("/share/icons/hicolor/48x48/apps/com.tamso.mac.png"), "new");
         writeFile(root + QStringLiteral("/share/gnome-shell/extensions/tamso@tamso.app/extension.js"), "new");
+        writeFile(root + QStringLiteral("/share/gnome-shell/extensions/tamso-gnome45@tamso.app/extension.js"), "new");
         return root;
     }
 
@@ -74,6 +75,7 @@ protected:
             QString::fromUtf8(readFile(path("share/metainfo/com.tamso.mac.metainfo.xml"))),
             QString::fromUtf8(readFile(path("share/icons/hicolor/48x48/apps/com.tamso.mac.png"))),
             QString::fromUtf8(readFile(path("share/gnome-shell/extensions/tamso@tamso.app/extension.js"))),
+            QString::fromUtf8(readFile(path("share/gnome-shell/extensions/tamso-gnome45@tamso.app/extension.js"))),
         };
     }
 
@@ -93,10 +95,10 @@ TEST_F(InstallSwapTest, EveryPieceTheReleaseCarriesIsSwappedTheExecutableLast)
     const QStringList pieces = tree.piecesOf(staged);
     EXPECT_EQ(pieces.first(), QStringLiteral("share/tamso"));
     EXPECT_EQ(pieces.last(), QStringLiteral("bin/tamso"));
-    EXPECT_EQ(pieces.size(), 6);
+    EXPECT_EQ(pieces.size(), 7);
 
     ASSERT_EQ(tree.swapIn(staged), std::nullopt);
-    const QStringList allNew(6, QStringLiteral("new"));
+    const QStringList allNew(7, QStringLiteral("new"));
     EXPECT_EQ(versions(), allNew);
     EXPECT_TRUE(QFileInfo(path("bin/tamso")).isExecutable());
     EXPECT_FALSE(QFile::exists(staged + QStringLiteral("/swap-journal"))) << "a finished swap has no journal";
@@ -106,10 +108,11 @@ TEST_F(InstallSwapTest, EveryPieceTheReleaseCarriesIsSwappedTheExecutableLast)
 TEST_F(InstallSwapTest, ASwapKilledAtAnyStepIsWholeAgainAtTheNextStart)
 {
     const QStringList allOld = {QStringLiteral("old"),       QStringLiteral("old"),       QStringLiteral("old"),
-                                QStringLiteral("<missing>"), QStringLiteral("<missing>"), QStringLiteral("<missing>")};
-    const QStringList allNew(6, QStringLiteral("new"));
-    // Six pieces: three had an old one to move aside first; three are new. Nine renames in all.
-    constexpr int renames = 9;
+                                QStringLiteral("<missing>"), QStringLiteral("<missing>"), QStringLiteral("<missing>"),
+                                QStringLiteral("<missing>")};
+    const QStringList allNew(7, QStringLiteral("new"));
+    // Seven pieces: three had an old one to move aside first; four are new. Ten renames in all.
+    constexpr int renames = 10;
     for (int killedAfter = 0; killedAfter <= renames; ++killedAfter) {
         SCOPED_TRACE(killedAfter);
         const InstallTree tree = InstallTree::inspect(path("bin/tamso"));

@@ -41,16 +41,47 @@ namespace {
 const QString ShellService = QStringLiteral("org.gnome.Shell");
 const QString ScreenshotTool = QStringLiteral("org.gnome.Screenshot");
 
+// A GNOME Shell the cases run against: the variables the test script exports for it start with
+// `variables`, and `extension` is the form of our extension it runs.
+struct ShellUnderTest
+{
+    const char *name;
+    const char *variables;
+    const char *extension;
+};
+
+// Named in the test's list and its failures.
+void PrintTo(const ShellUnderTest &shell, std::ostream *out)
+{
+    *out << shell.name;
+}
+
+// This system's GNOME Shell (43) and the one of the Debian 13 root the test script makes (48), which
+// loads extensions as ES modules.
+const ShellUnderTest Shells[] = {
+    {"Gnome43", "TAMSO_TEST_GNOME", GnomeShellWindows::ExtensionUuid},
+    {"Gnome48", "TAMSO_TEST_GNOME48", GnomeShellWindows::ModuleExtensionUuid},
+};
+
+// The exported variable NAME (without the shell's prefix).
+QString shellVariable(const ShellUnderTest &shell, const char *name)
+{
+    return qEnvironmentVariable(QByteArray(shell.variables).append('_').append(name).constData());
+}
+
 // The headless GNOME Shell (with XWayland and our extension enabled) that scripts/test.sh starts, on a
 // session bus of its own; the rest of the suite never sees it.
-class GnomeSessionTest : public CompositorTest
+class GnomeSessionTest : public CompositorTest, public ::testing::WithParamInterface<ShellUnderTest>
 {
 protected:
     void SetUp() override
     {
-        const QString address = qEnvironmentVariable("TAMSO_TEST_GNOME_BUS");
+        const QString address = shellVariable(GetParam(), "BUS");
         if (address.isEmpty())
-            GTEST_SKIP() << "no headless GNOME Shell in this run (gnome-shell not installed or it did not start)";
+            GTEST_SKIP() << "no headless " << GetParam().name << " in this run: "
+                         << qEnvironmentVariable((QByteArray(GetParam().variables) + "_MISSING").constData(),
+                                                 QStringLiteral("gnome-shell is not installed or it did not start"))
+                                .toStdString();
         m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, busName()));
         ASSERT_TRUE(m_bus->isConnected());
         // A case that failed half-way may have left it off; it may also still be turning on.
@@ -59,10 +90,11 @@ protected:
             callExtensions(QStringLiteral("EnableExtension"));
         }
         ASSERT_TRUE(pollUntil([&] { return extensionState() == 1; }, 10s, 50ms)) << extensionState();
-        useCompositor("TAMSO_TEST_GNOME_WAYLAND_DISPLAY", "TAMSO_TEST_GNOME_XWAYLAND_DISPLAY");
+        const QByteArray prefix = QByteArray(GetParam().variables);
+        useCompositor((prefix + "_WAYLAND_DISPLAY").constData(), (prefix + "_XWAYLAND_DISPLAY").constData());
         // The shell's XWayland admits X11 clients with its cookie only; the test windows inherit it (the
         // test's own X11 display, Xvfb, asks for none).
-        qputenv("XAUTHORITY", qgetenv("TAMSO_TEST_GNOME_XAUTHORITY"));
+        qputenv("XAUTHORITY", shellVariable(GetParam(), "XAUTHORITY").toLocal8Bit());
         m_platform
             = std::make_unique<LinuxPlatform>(*m_bus, DesktopSession::fromEnvironment("wayland", m_display, "GNOME"),
                                               LinuxPlatform::WaylandEndpoints {m_display, {}});
@@ -87,7 +119,7 @@ protected:
         QDBusMessage call = QDBusMessage::createMethodCall(ShellService, QStringLiteral("/org/gnome/Shell"),
                                                            QStringLiteral("org.gnome.Shell.Extensions"),
                                                            QStringLiteral("GetExtensionInfo"));
-        call << QLatin1String(GnomeShellWindows::ExtensionUuid);
+        call << QLatin1String(GetParam().extension);
         const QDBusReply<QVariantMap> info = m_bus->call(call);
         return info.isValid() ? info.value().value(QStringLiteral("state"), -1).toInt() : -1;
     }
@@ -96,7 +128,7 @@ protected:
     {
         QDBusMessage call = QDBusMessage::createMethodCall(ShellService, QStringLiteral("/org/gnome/Shell"),
                                                            QStringLiteral("org.gnome.Shell.Extensions"), method);
-        call << QLatin1String(GnomeShellWindows::ExtensionUuid);
+        call << QLatin1String(GetParam().extension);
         const QDBusReply<bool> reply = m_bus->call(call);
         return reply.isValid() && reply.value();
     }
@@ -181,7 +213,7 @@ protected:
     std::unique_ptr<GnomeShellWindows> m_control;
 };
 
-TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
+TEST_P(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
 {
     ASSERT_EQ(m_platform->session().tracking(), DesktopSession::Tracking::GnomeShellExtension);
     // A shell that has just started may be too busy to answer at once; the list is asked again.
@@ -260,7 +292,7 @@ TEST_F(GnomeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerIn
     std::cout << std::endl;
 }
 
-TEST_F(GnomeSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
+TEST_P(GnomeSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
 {
     QList<RunningApplication> launched;
     QObject::connect(m_services.workspace, &Workspace::applicationLaunched, m_services.workspace,
@@ -276,7 +308,7 @@ TEST_F(GnomeSessionTest, ALaterWindowCountsAsALaunchAndTitlesAreRead)
         5s, 20ms));
 }
 
-TEST_F(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
+TEST_P(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
 {
     ASSERT_NE(dynamic_cast<MutterIdleMonitor *>(m_services.input), nullptr);
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
@@ -294,7 +326,7 @@ TEST_F(GnomeSessionTest, IdleGrowsAndAKeyResetsIt)
     EXPECT_LT(m_services.input->secondsSinceLastInput(), earlier);
 }
 
-TEST_F(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
+TEST_P(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
 {
     auto browser = waylandClient(QStringLiteral("org.tamso.TestBrowser"));
     auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
@@ -317,7 +349,7 @@ TEST_F(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
         EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
 }
 
-TEST_F(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+TEST_P(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
 {
     auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
     ASSERT_TRUE(game->start());
@@ -346,7 +378,7 @@ TEST_F(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt
     EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
 }
 
-TEST_F(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
+TEST_P(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
 {
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     auto other = xwaylandClient(QStringLiteral("TamsoXOther"));
@@ -386,7 +418,7 @@ TEST_F(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_NE(listedWindowOf(other->pid()), 0u);
 }
 
-TEST_F(GnomeSessionTest, TheExtensionAnswersOnlyTheAppAndItsSignalsCountOnlyFromTheShell)
+TEST_P(GnomeSessionTest, TheExtensionAnswersOnlyTheAppAndItsSignalsCountOnlyFromTheShell)
 {
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
@@ -394,7 +426,7 @@ TEST_F(GnomeSessionTest, TheExtensionAnswersOnlyTheAppAndItsSignalsCountOnlyFrom
     ASSERT_TRUE(frontIs(chat->pid()));
 
     // Another program on the same bus is refused, for reading and for typing alike.
-    const QString address = qEnvironmentVariable("TAMSO_TEST_GNOME_BUS");
+    const QString address = shellVariable(GetParam(), "BUS");
     for (const auto &[method, argument] :
          {std::pair {QStringLiteral("ListWindows"), QString()},
           std::pair {QStringLiteral("SendCloseTab"), QStringLiteral("uint32:%1").arg(chat->pid())}}) {
@@ -445,9 +477,11 @@ TEST_F(GnomeSessionTest, TheExtensionAnswersOnlyTheAppAndItsSignalsCountOnlyFrom
     QDBusConnection::disconnectFromBus(QStringLiteral("gnome-test-spoofer"));
 }
 
-TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
+TEST_P(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
 {
     ASSERT_TRUE(pollUntil([&] { return m_services.accessibility->isProcessTrusted(); }, 10s, 50ms));
+    // The app asks the shell for the form of the extension made for it.
+    EXPECT_EQ(m_control->extensionUuid(), QLatin1String(GetParam().extension));
     ASSERT_TRUE(callExtensions(QStringLiteral("DisableExtension")));
     EXPECT_TRUE(pollUntil([&] { return !m_services.accessibility->isProcessTrusted(); }, 15s, 20ms));
     EXPECT_FALSE(m_services.workspace->frontmostApplication().has_value());
@@ -482,7 +516,7 @@ TEST_F(GnomeSessionTest, TheExtensionIsTheTrustAndTheRequestEnablesIt)
 
 namespace {
 
-TEST_F(GnomeSessionTest, AnExtensionThatDoesNotStartIsToldWithHowToEnableIt)
+TEST_P(GnomeSessionTest, AnExtensionThatDoesNotStartIsToldWithHowToEnableIt)
 {
     ManualClock clock;
     ManualScheduler scheduler(clock);
@@ -505,11 +539,35 @@ TEST_F(GnomeSessionTest, AnExtensionThatDoesNotStartIsToldWithHowToEnableIt)
     EXPECT_TRUE(notifications.posted().isEmpty());
     scheduler.advance(GnomeShellWindows::StartWait);
     ASSERT_EQ(notifications.posted().size(), 1);
-    EXPECT_TRUE(notifications.posted().first().body.contains(QLatin1String("gnome-extensions enable tamso@tamso.app")));
+    EXPECT_TRUE(notifications.posted().first().body.contains(QStringLiteral("gnome-extensions enable ")
+                                                             + QLatin1String(GetParam().extension)));
     EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
         return line.startsWith(
             QLatin1String("TamsoMac: the GNOME Shell extension could not be enabled (it did not start)"));
     })) << lines.join(u'\n').toStdString();
 }
+
+TEST(GnomeShellExtension, TheFormFollowsTheShellsVersion)
+{
+    const struct
+    {
+        const char *version;
+        const char *extension;
+    } cases[] = {
+        {"43.9", GnomeShellWindows::ExtensionUuid},
+        {"44", GnomeShellWindows::ExtensionUuid},
+        {"45.0", GnomeShellWindows::ModuleExtensionUuid},
+        {"48.7", GnomeShellWindows::ModuleExtensionUuid},
+        {"50.alpha", GnomeShellWindows::ModuleExtensionUuid},
+        // A shell that does not say is a current one.
+        {"", GnomeShellWindows::ModuleExtensionUuid},
+        {"unknown", GnomeShellWindows::ModuleExtensionUuid},
+    };
+    for (const auto &[version, extension] : cases)
+        EXPECT_EQ(GnomeShellWindows::extensionUuidFor(QLatin1String(version)), QLatin1String(extension)) << version;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, GnomeSessionTest, ::testing::ValuesIn(Shells),
+                         [](const ::testing::TestParamInfo<ShellUnderTest> &shell) { return shell.param.name; });
 
 } // namespace

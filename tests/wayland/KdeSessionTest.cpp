@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -76,22 +79,83 @@ private:
     std::atomic<qint64> m_markNs {-1};
 };
 
+// Takes the text a script of the test's own sends it (its one argument), wherever QtDBus takes it in.
+class TextReceiver final : public QDBusVirtualObject
+{
+public:
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != QLatin1String("take"))
+            return false;
+        const QMutexLocker locker(&m_mutex);
+        m_text = message.arguments().value(0).toString();
+        connection.send(message.createReply());
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+
+    std::optional<QString> text() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_text;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    std::optional<QString> m_text;
+};
+
+// A KWin the cases run against: the variables the test script exports for it start with `variables`,
+// a script it has loaded is run at `scriptPath` (with its id), it gives the X11 class TamsoXGame as
+// `gameClass`, and it takes screenshots where `takesScreenshots` (KWin 6 takes them only when it
+// composites with OpenGL, which a machine without a GPU, such as CI's, cannot).
+struct KWinUnderTest
+{
+    const char *name;
+    const char *variables;
+    const char *scriptPath;
+    const char *gameClass;
+    bool takesScreenshots;
+};
+
+// Named in the test's list and its failures.
+void PrintTo(const KWinUnderTest &kwin, std::ostream *out)
+{
+    *out << kwin.name;
+}
+
+// This system's KWin (5.27) and the one of the Debian 13 root the test script makes (6.3), which renamed
+// much of what scripts and the bus see.
+const KWinUnderTest KWins[] = {
+    {"KWin5", "TAMSO_TEST_KWIN", "/%1", "tamsoxgame", true},
+    {"KWin6", "TAMSO_TEST_KWIN6", "/Scripting/Script%1", "TamsoXGame", false},
+};
+
 // The headless KWin (with XWayland and a session bus of its own) that scripts/test.sh starts; the rest
 // of the suite never sees it.
-class KdeSessionTest : public CompositorTest
+class KdeSessionTest : public CompositorTest, public ::testing::WithParamInterface<KWinUnderTest>
 {
 protected:
     void SetUp() override
     {
-        if (!useCompositor("TAMSO_TEST_KWIN_WAYLAND_DISPLAY", "TAMSO_TEST_KWIN_XWAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no headless KWin in this run (kwin_wayland not installed or it did not start)";
+        s_kwin = &GetParam();
+        if (!useCompositor(variable("WAYLAND_DISPLAY").constData(), variable("XWAYLAND_DISPLAY").constData()))
+            GTEST_SKIP() << "no headless " << s_kwin->name << " in this run: "
+                         << qEnvironmentVariable(variable("MISSING").constData(),
+                                                 QStringLiteral("kwin_wayland is not installed or it did not start"))
+                                .toStdString();
     }
+
+    // The name of the exported variable NAME of this KWin.
+    static QByteArray variable(const char *name) { return QByteArray(s_kwin->variables).append('_').append(name); }
 
     static QDBusConnection kwinBus()
     {
-        return QDBusConnection::connectToBus(qEnvironmentVariable("TAMSO_TEST_KWIN_DBUS"),
-                                             QStringLiteral("tamso-kwin-test"));
+        return QDBusConnection::connectToBus(qEnvironmentVariable(variable("DBUS").constData()),
+                                             QStringLiteral("tamso-kwin-test-") + QLatin1String(s_kwin->name));
     }
+
+    inline static const KWinUnderTest *s_kwin = nullptr;
 
     void startPlatform()
     {
@@ -165,9 +229,15 @@ protected:
                        + ", \"/TestMark\", \"com.tamso.mac.TestMark\", "
                          "\"mark\");\n");
         }
-        file.write("var list = workspace.clientList();\nfor (var i = 0; i < list.length; ++i)\n"
+        // KWin 6 renamed the list and the active window; KWin 5 has neither of the new names.
+        file.write("var list = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+                   "for (var i = 0; i < list.length; ++i)\n"
                    "    if (list[i].caption === "
-                   + literal(title) + ")\n        workspace.activeClient = list[i];\n");
+                   + literal(title)
+                   + ") {\n"
+                     "        if (workspace.activeWindow !== undefined) workspace.activeWindow = list[i];\n"
+                     "        else workspace.activeClient = list[i];\n"
+                     "    }\n");
         file.close();
         callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {kFocusPlugin});
         const QDBusMessage loaded = callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("loadScript"),
@@ -177,10 +247,67 @@ protected:
         return loaded.arguments().value(0).toInt();
     }
 
+    // KWin's windows from the bottom to the top, each as "pid x y width height", as a script of the
+    // test's own reads them; nothing when KWin did not run it.
+    static std::optional<QStringList> stackingOrder()
+    {
+        TextReceiver receiver;
+        if (!kwinBus().registerVirtualObject(QStringLiteral("/TestStack"), &receiver))
+            return std::nullopt;
+        const auto unregister = qScopeGuard([] { kwinBus().unregisterObject(QStringLiteral("/TestStack")); });
+        const QString plugin = QStringLiteral("tamso-test-stack");
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tamso-kwin-stack-XXXXXX.js"));
+        if (!file.open())
+            return std::nullopt;
+        file.write("var order = workspace.stackingOrder, lines = [];\n"
+                   "for (var i = 0; i < order.length; ++i) {\n"
+                   "    var g = order[i].frameGeometry;\n"
+                   "    lines.push([order[i].pid, g.x, g.y, g.width, g.height].join(\" \"));\n"
+                   "}\n"
+                   "callDBus(\""
+                   + kwinBus().baseService().toLatin1()
+                   + "\", \"/TestStack\", \"com.tamso.mac.TestStack\", \"take\", lines.join(\"\\n\"));\n");
+        file.close();
+        callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {plugin});
+        const QDBusMessage loaded = callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("loadScript"),
+                                             {file.fileName(), plugin});
+        if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
+            return std::nullopt;
+        kwinBus().call(runCall(loaded.arguments().value(0).toInt()), QDBus::Block, 15000);
+        pollUntil([&] { return receiver.text().has_value(); }, 5s, 10ms);
+        callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {plugin});
+        if (!receiver.text())
+            return std::nullopt;
+        return receiver.text()->split(u'\n');
+    }
+
+    // Whether KWin stacks a window of process `over` above every window of process `under`, covering
+    // the whole 1280 x 800 output.
+    static bool coversOutput(qint64 over, qint64 under)
+    {
+        const std::optional<QStringList> order = stackingOrder();
+        if (!order)
+            return false;
+        qsizetype top = -1;
+        qsizetype below = -1;
+        for (qsizetype i = 0; i < order->size(); ++i) {
+            const QStringList fields = order->at(i).split(u' ');
+            if (fields.size() != 5)
+                continue;
+            if (fields.at(0).toLongLong() == under)
+                below = i;
+            if (fields.at(0).toLongLong() == over && fields.at(1).toDouble() <= 0 && fields.at(2).toDouble() <= 0
+                && fields.at(3).toDouble() >= 1280 && fields.at(4).toDouble() >= 800)
+                top = i;
+        }
+        return below >= 0 && top > below;
+    }
+
     static QDBusMessage runCall(int id)
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            kKWin, QStringLiteral("/%1").arg(id), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
+        QDBusMessage message
+            = QDBusMessage::createMethodCall(kKWin, QString::fromLatin1(s_kwin->scriptPath).arg(id),
+                                             QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
         return message;
     }
 
@@ -203,7 +330,7 @@ protected:
     }
 };
 
-TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
+TEST_P(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
 {
     startPlatform();
     ASSERT_EQ(m_platform->session().tracking(), DesktopSession::Tracking::KWinScript);
@@ -214,12 +341,12 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
     ASSERT_TRUE(video->start());
     ASSERT_TRUE(game->start());
 
-    // Every window shows up once, with its process. KWin gives X11 classes in lower case; an entry is
+    // Every window shows up once, with its process. KWin 5 gives X11 classes in lower case; an entry is
     // still found for them, as the index matches classes ignoring case.
     ASSERT_TRUE(pollUntil([&] { return m_services.workspace->runningApplications().size() >= 3; }, 15s, 20ms));
     for (const auto &[id, pid] : {std::pair {QStringLiteral("org.tamso.TestChat"), chat->pid()},
                                   std::pair {QStringLiteral("org.tamso.TestVideo"), video->pid()},
-                                  std::pair {QStringLiteral("tamsoxgame"), game->pid()}}) {
+                                  std::pair {QString::fromLatin1(s_kwin->gameClass), game->pid()}}) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_TRUE(listsApplication(*m_services.workspace, id, pid));
     }
@@ -254,7 +381,7 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
     const QList<Step> steps = {
         {QStringLiteral("org.tamso.TestChat window"), QStringLiteral("org.tamso.TestChat"), chat->pid()},
         {QStringLiteral("org.tamso.TestVideo window"), QStringLiteral("org.tamso.TestVideo"), video->pid()},
-        {QStringLiteral("TamsoXGame window"), QStringLiteral("tamsoxgame"), game->pid()},
+        {QStringLiteral("TamsoXGame window"), QString::fromLatin1(s_kwin->gameClass), game->pid()},
     };
     // Round after round, for a measure of the delay.
     constexpr int rounds = 5;
@@ -290,7 +417,7 @@ TEST_F(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOr
               << std::endl;
 }
 
-TEST_F(KdeSessionTest, WindowsOpenAtStartAreNoLaunchesButLaterOnesAreAndTitlesAreRead)
+TEST_P(KdeSessionTest, WindowsOpenAtStartAreNoLaunchesButLaterOnesAreAndTitlesAreRead)
 {
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
@@ -313,10 +440,14 @@ TEST_F(KdeSessionTest, WindowsOpenAtStartAreNoLaunchesButLaterOnesAreAndTitlesAr
     EXPECT_EQ(launched.first().processId, video->pid());
 }
 
-TEST_F(KdeSessionTest, IdleGrowsAndAKeyResetsIt)
+TEST_P(KdeSessionTest, IdleGrowsAndAKeyResetsIt)
 {
     startPlatform();
     ASSERT_NE(m_platform->session().idle(), DesktopSession::Idle::X11);
+    // KWin 6 is read through the standard idle protocol (ext-idle-notify).
+    if (QLatin1String(s_kwin->name) == QLatin1String("KWin6")) {
+        EXPECT_EQ(m_platform->session().idle(), DesktopSession::Idle::ExtIdleNotifier);
+    }
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
     ASSERT_TRUE(chat->start());
     ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestChat window")));
@@ -330,7 +461,7 @@ TEST_F(KdeSessionTest, IdleGrowsAndAKeyResetsIt)
     EXPECT_TRUE(pollUntil([&] { return m_services.input->secondsSinceLastInput() == 0.0; }, 15s, 10ms));
 }
 
-TEST_F(KdeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
+TEST_P(KdeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
 {
     startPlatform();
     ASSERT_EQ(m_platform->session().closeTab(), DesktopSession::CloseTab::KdeFakeInput)
@@ -357,7 +488,7 @@ TEST_F(KdeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
         EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
 }
 
-TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
+TEST_P(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
 {
     startPlatform();
     auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
@@ -391,7 +522,7 @@ TEST_F(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
 }
 
-TEST_F(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+TEST_P(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
 {
     startPlatform();
     auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
@@ -407,13 +538,22 @@ TEST_F(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
         const QRgb rgb = image->pixel(at);
         return std::optional<QRgb>(qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
     };
-    ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
-        << "KWin's screenshot service did not show the game";
+    if (s_kwin->takesScreenshots) {
+        ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
+            << "KWin's screenshot service did not show the game";
+    }
 
     ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
     ASSERT_TRUE(shield.start());
-    // The shield's dimmed backdrop lies over the whole output, the game's picture included.
-    EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
+    // The shield's dimmed backdrop lies over the whole output, the game's picture included; where KWin
+    // takes no screenshots, its stacking order (which KWin 6 gives scripts) shows the shield over the game
+    // across the whole output.
+    if (s_kwin->takesScreenshots) {
+        EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
+    } else {
+        EXPECT_TRUE(pollUntil([&] { return coversOutput(shield.pid(), game->pid()); }, 15s, 50ms))
+            << stackingOrder().value_or(QStringList {QStringLiteral("(no stacking order)")}).join(u'\n').toStdString();
+    }
 
     // The game keeps the keyboard: it is still the application in front, and a key reaches it.
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
@@ -421,7 +561,7 @@ TEST_F(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
     EXPECT_TRUE(isFront(game->pid()));
 }
 
-TEST_F(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)
+TEST_P(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)
 {
     // The suite's own session bus has no KWin to run the script.
     LinuxPlatform platform(QDBusConnection::sessionBus(), DesktopSession::fromEnvironment("wayland", m_display, "KDE"),
@@ -430,7 +570,7 @@ TEST_F(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)
     EXPECT_TRUE(platform.warnIfWaylandSession());
 }
 
-TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
+TEST_P(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
 {
     KWinWindows windows(kwinBus(), KWinWindows::installedScript());
     ASSERT_TRUE(windows.isAvailable());
@@ -440,8 +580,9 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
     const QList<CompositorWindows::Window> before = windows.windows();
 
     // Another client of the same bus, calling as the script does.
-    QDBusConnection intruder = QDBusConnection::connectToBus(qEnvironmentVariable("TAMSO_TEST_KWIN_DBUS"),
-                                                             QStringLiteral("tamso-kwin-intruder"));
+    QDBusConnection intruder
+        = QDBusConnection::connectToBus(qEnvironmentVariable(variable("DBUS").constData()),
+                                        QStringLiteral("tamso-kwin-intruder-") + QLatin1String(s_kwin->name));
     ASSERT_TRUE(intruder.isConnected());
     const QString forged = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
     // Even the right token would not help it; it can only guess one.
@@ -484,7 +625,7 @@ TEST_F(KdeSessionTest, OnlyKWinMayReportWindowsOrFetchRequests)
     EXPECT_EQ(windows.active().processId, chat->pid());
 }
 
-TEST_F(KdeSessionTest, AnotherScriptInKWinCannotSpeakForOurs)
+TEST_P(KdeSessionTest, AnotherScriptInKWinCannotSpeakForOurs)
 {
     KWinWindows windows(kwinBus(), KWinWindows::installedScript());
     ASSERT_TRUE(windows.isAvailable());
@@ -521,7 +662,7 @@ TEST_F(KdeSessionTest, AnotherScriptInKWinCannotSpeakForOurs)
     EXPECT_EQ(windows.active().processId, chat->pid()) << "a forged activation was taken in";
 }
 
-TEST_F(KdeSessionTest, OurScriptUnloadedByAnotherProcessIsLoadedAgain)
+TEST_P(KdeSessionTest, OurScriptUnloadedByAnotherProcessIsLoadedAgain)
 {
     QStringList lines;
     Log::setSinkForTesting([&lines](Log::Channel, const QString &line) { lines.append(line); });
@@ -550,5 +691,8 @@ TEST_F(KdeSessionTest, OurScriptUnloadedByAnotherProcessIsLoadedAgain)
     EXPECT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 15s, 20ms))
         << "no report from the script loaded again";
 }
+
+INSTANTIATE_TEST_SUITE_P(KWins, KdeSessionTest, ::testing::ValuesIn(KWins),
+                         [](const ::testing::TestParamInfo<KWinUnderTest> &kwin) { return kwin.param.name; });
 
 } // namespace

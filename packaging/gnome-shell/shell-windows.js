@@ -1,12 +1,11 @@
 /* Tells the Tamso app, and nobody else, about the shell's windows: which one has the focus, the list
  * with each window's ids, title and process, and changes to them; and does for it what a Wayland client
  * may not do itself: close, minimise or activate a window, and type Ctrl+W into the browser it names.
- * The app's process is the executable installed beside this extension (<prefix>/bin/tamso). */
-'use strict';
-
-const {Clutter, Gio, GLib, Meta} = imports.gi;
-const ExtensionUtils = imports.misc.extensionUtils;
-const Main = imports.ui.main;
+ * The app's process is the executable installed beside this extension (<prefix>/bin/tamso).
+ *
+ * This is the same for every GNOME version: the extension-*.js.in files around it differ only in how
+ * the shell loads them (a script for GNOME 43 and 44, an ES module from GNOME 45 on), and the build
+ * puts it into both. */
 
 const OBJECT_PATH = '/app/tamso/ShellWindows';
 const INTERFACE = 'app.tamso.ShellWindows';
@@ -257,21 +256,8 @@ class ShellWindows {
     }
 }
 
-class Extension {
-    enable() {
-        const me = ExtensionUtils.getCurrentExtension();
-        // <prefix>/share/gnome-shell/extensions/<uuid> -> <prefix>/bin/tamso
-        const prefix = me.dir.get_parent().get_parent().get_parent().get_parent();
-        this._windows = new ShellWindows(prefix.get_child('bin').get_child('tamso').get_path());
-        this._windows.enable();
-    }
-
-    disable() {
-        this._windows.disable();
-        this._windows = null;
-    }
-}
-
-function init() {
-    return new Extension();
+// The app the extension answers: <prefix>/share/gnome-shell/extensions/<uuid> (DIR) -> <prefix>/bin/tamso.
+function executableBeside(dir) {
+    const prefix = dir.get_parent().get_parent().get_parent().get_parent();
+    return prefix.get_child('bin').get_child('tamso').get_path();
 }

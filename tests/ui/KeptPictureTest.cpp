@@ -2,9 +2,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
-#include <cstdlib>
-
+#include "ImageChecks.h"
 #include "TamsoMac/Components/KeptPicture.h"
 #include "TestEnvironment.h"
 
@@ -27,20 +25,6 @@ QImage canvas(qreal ratio)
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(40, 90, 160));
     return image;
-}
-
-int largestDifference(const QImage &a, const QImage &b, const QRect &within)
-{
-    int largest = 0;
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
 }
 
 } // namespace

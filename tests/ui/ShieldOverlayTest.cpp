@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "ImageChecks.h"
 #include "ShieldWindowRecorder.h"
 #include "TamsoMac/Components/GlassSimple.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
@@ -345,20 +346,6 @@ QImage around(const QImage &image, const QWidget *widget, const QWidget *in)
     const QPoint at = widget->mapTo(in, QPoint(0, 0));
     const qreal ratio = image.devicePixelRatio();
     return image.copy(QRect(at * ratio, widget->size() * ratio)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
 }
 
 } // namespace

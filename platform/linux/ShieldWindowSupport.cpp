@@ -62,7 +62,7 @@ ShieldWindowSupport::~ShieldWindowSupport()
         // nothing. The round trip has the unmap reach the server before the caller goes on to type.
         const xcb_window_t own = xcb_window_t(m_window->winId());
         xcb_unmap_window(c, own);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        inputFocus();
         setWindowType(m_connection->atom("_NET_WM_WINDOW_TYPE_UTILITY"));
         if (m_window->isVisible())
             xcb_map_window(c, own);
@@ -75,9 +75,7 @@ ShieldWindowSupport::~ShieldWindowSupport()
         // The keyboard goes back to the window the shield covered (after an unlock it is used again),
         // but only while the shield still holds it: a window the user switched to keeps it. A covered
         // window gone meanwhile took the sink with it; the server's error for it is ignored.
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-        if (focus && focus->focus == m_sink)
+        if (inputFocus() == m_sink)
             xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_covered, XCB_CURRENT_TIME);
         xcb_destroy_window(c, m_sink);
     } else if (m_window) {
@@ -103,16 +101,14 @@ void ShieldWindowSupport::takeFocus()
     m_takesFocus = true;
     xcb_connection_t *c = m_connection->connection();
     const xcb_window_t own = xcb_window_t(m_window->winId());
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    const xcb_window_t focus = inputFocus();
     // 0 and 1 stand for no focus and the pointer's root.
-    if (focus && focus->focus > xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) && focus->focus != own
-        && focus->focus != m_connection->root()) {
+    if (focus > xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) && focus != own && focus != m_connection->root()) {
         // Focus on a window of ours inside the covered one: to the window manager the focus stays
         // within its client (it ignores moves to an inferior), so the client remains the active window
         // and the next Alt+Tab leads away from it, while every key is delivered to us and to nobody
         // else (the sink selects them and lets none propagate).
-        m_covered = focus->focus;
+        m_covered = focus;
         m_sink = xcb_generate_id(c);
         const uint32_t keys = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
         const uint32_t values[] = {keys | XCB_EVENT_MASK_FOCUS_CHANGE, keys};
@@ -263,12 +259,10 @@ void ShieldWindowSupport::handleFocusLost()
 {
     if (!m_window || !m_window->isVisible())
         return;
-    xcb_connection_t *c = m_connection->connection();
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    const xcb_window_t focus = inputFocus();
     // Back to the very window the shield covers (a window switcher that lands on it again): the shield
     // keeps the keyboard. Any other window is a switch away, which ends the shield by itself.
-    if (focus && focus->focus != XCB_WINDOW_NONE && focus->focus == m_covered)
+    if (focus != XCB_WINDOW_NONE && focus == m_covered)
         giveFocusToTarget();
 }
 

@@ -135,15 +135,8 @@ TEST_F(ShieldKeyboardX11, TheAppsOwnCloseTabReachesTheBrowserUnderTheShieldButTh
     ASSERT_TRUE(activate(browser));
 
     installDesktop();
-    const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
-    ASSERT_TRUE(screen.has_value());
     QWidget shield;
-    shield.setWindowFlags(ShieldWindowSupport::windowFlags());
-    shield.setAttribute(Qt::WA_ShowWithoutActivating);
-    shield.setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    shield.setGeometry(*screen);
-    shield.show();
-    ASSERT_TRUE(waitUntil([&] { return shield.windowHandle() && shield.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(showAsShield(shield));
     std::unique_ptr<QObject> hold = Platform::shieldDisplay().keepOnTopWithFocus(shield.windowHandle());
     ASSERT_TRUE(waitUntil([&] { return inputFocus() != browser.window(); }))
         << "the keyboard focus stayed with the browser";

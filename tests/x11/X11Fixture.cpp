@@ -1,8 +1,14 @@
 #include "X11Fixture.h"
 
+#include <QWidget>
+#include <QWindow>
+
 #include <cstdlib>
+#include <optional>
 
 #include <xcb/xtest.h>
+
+#include "platform/linux/ShieldWindowSupport.h"
 
 std::unique_ptr<QProcess> X11Test::startTamso(const QProcessEnvironment &settings)
 {
@@ -34,4 +40,17 @@ void X11Test::clickOnScreen(QPoint at)
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     x()->flush();
+}
+
+bool X11Test::showAsShield(QWidget &shield)
+{
+    const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
+    if (!screen)
+        return false;
+    shield.setWindowFlags(ShieldWindowSupport::windowFlags());
+    shield.setAttribute(Qt::WA_ShowWithoutActivating);
+    shield.setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    shield.setGeometry(*screen);
+    shield.show();
+    return waitUntil([&] { return shield.windowHandle() && shield.windowHandle()->isExposed(); });
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QWidget;
+
 #include "TestWindowProcess.h"
 #include "XdgApplicationsTest.h"
 #include "platform/linux/X11Window.h"
@@ -48,6 +50,9 @@ protected:
             [&] { return X11Window::activeWindow(x()) == window.window() && inputFocus() == window.window(); });
     }
     xcb_window_t inputFocus();
+    // Shows the widget as the shield window is shown (the shield's own flags, over the main screen,
+    // without taking the focus) and waits until the server has exposed it.
+    bool showAsShield(QWidget &shield);
 
 private:
     std::unique_ptr<XcbConnection> m_connection;

@@ -216,12 +216,7 @@ TEST_F(X11Layer, ShieldStaysAboveAFullScreenWindowAndTakesTheClicksButNotTheFocu
     const std::optional<QRect> screen = ShieldWindowSupport::mainScreenGeometry();
     ASSERT_TRUE(screen.has_value());
     ClickCatcher shield;
-    shield.setWindowFlags(ShieldWindowSupport::windowFlags());
-    shield.setAttribute(Qt::WA_ShowWithoutActivating);
-    shield.setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    shield.setGeometry(*screen);
-    shield.show();
-    ASSERT_TRUE(waitUntil([&] { return shield.windowHandle() && shield.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(showAsShield(shield));
     ShieldWindowSupport support(shield.windowHandle(), x());
     const auto shieldWindow = xcb_window_t(shield.winId());
     EXPECT_TRUE(waitUntil([&] { return ShieldWindowSupport::isTopmostShown(x(), shieldWindow); }));

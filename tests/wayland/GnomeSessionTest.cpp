@@ -183,9 +183,29 @@ protected:
                     return false;
                 if (!isFront(pid))
                     m_control->activate(id);
-                return pollUntilSettled([&] { return isFront(pid); }, 300ms, 2s);
+                // The extension tells a focus change that involves an X11 window only once it has held for
+                // a moment, and on a loaded machine that moment grows to a second; meanwhile the shell may
+                // already have moved the focus on (a freshly mapped X11 window's first activation is often
+                // followed by the focus going back to the newest window). The tracker alone would call that
+                // settled too early, so the shell's own focus, asked directly, must agree for a second.
+                return pollUntilSettled([&] { return isFront(pid) && shellFocusIsWith(pid); }, 1s, 4s, 50ms);
             },
             20s, 0ms);
+    }
+
+    // Whether the shell gives the keyboard focus to a window of the process now, as its window list says
+    // at this moment (its focus signal comes later where an X11 window is involved).
+    bool shellFocusIsWith(qint64 pid) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(GnomeShellWindowsProxy::Service), QLatin1String(GnomeShellWindowsProxy::Path),
+            QLatin1String(GnomeShellWindowsProxy::Interface), QStringLiteral("ListWindows"));
+        const QDBusReply<QList<ShellWindow>> listed = m_bus->call(call, QDBus::Block, 5000);
+        if (!listed.isValid())
+            return false;
+        const QList<ShellWindow> windows = listed.value();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [pid](const ShellWindow &window) { return window.focused && window.processId == pid; });
     }
 
     // What the shell's output shows now, as the user would see it. The shell takes pictures only for the

@@ -166,7 +166,7 @@ private:
 TEST_F(AuraInfoSheetTest, EachTileTicksAsSlowlyAsItsBlobsStaySmooth)
 {
     using std::chrono::milliseconds;
-    // The sizes the sheet and the dashboard show tiles at.
+    // The sizes the sheet shows tiles at.
     const qreal sizes[] = {22, 60, 68, 96};
     QList<milliseconds> largest;
     for (const AuraLevel &level : AuraLevel::allLevels()) {

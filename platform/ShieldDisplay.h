@@ -29,4 +29,8 @@ public:
     // keyboard, so the window manager's own shortcuts still work). Where the window system gives no
     // way to do that, the window is only kept on top.
     virtual std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) { return keepOnTop(window); }
+    // Whether what lies beneath a window shows through its transparent pixels. Where nothing composes
+    // the desktop, a window with an alpha channel looks as an opaque one drawn over black does, and
+    // only makes the window system keep and compose a picture of it besides.
+    virtual bool showsTranslucentWindows() const { return true; }
 };

@@ -1,6 +1,7 @@
 #include "TamsoMac/App/TamsoMacApp.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmapCache>
@@ -177,6 +178,9 @@ void TamsoMacApp::windowClosed()
         GlassPainting::releaseShadows();
         Symbol::releaseImages();
         QPixmapCache::clear();
+        // Qt keeps unused type engines, with their glyphs and mapped font files, until they pass
+        // megabytes; the tray's few digits make theirs again when they next draw.
+        QFont::cleanup();
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif

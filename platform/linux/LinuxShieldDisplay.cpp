@@ -46,6 +46,14 @@ std::unique_ptr<QObject> LinuxShieldDisplay::keepOnTopWithFocus(QWindow *window)
     return support;
 }
 
+bool LinuxShieldDisplay::showsTranslucentWindows() const
+{
+    // Through XWayland the compositor composes every window.
+    if (m_session->kind() != DesktopSession::Kind::X11)
+        return true;
+    return ShieldWindowSupport::compositingManagerRunning(m_connection);
+}
+
 bool LinuxShieldDisplay::typeInto(xcb_window_t window, const std::function<bool()> &type)
 {
     m_holds.removeAll(nullptr);

@@ -27,6 +27,7 @@ public:
     Qt::WindowFlags windowFlags() const override;
     std::unique_ptr<QObject> keepOnTop(QWindow *window) override;
     std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) override;
+    bool showsTranslucentWindows() const override;
 
     // Runs `type`, which types keys meant for the given window, with the hold on the keyboard of a
     // shield over that window stepped aside for them; returns what `type` returned.

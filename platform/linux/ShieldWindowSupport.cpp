@@ -32,6 +32,22 @@ std::optional<QRect> ShieldWindowSupport::mainScreenGeometry()
     return screen->geometry();
 }
 
+bool ShieldWindowSupport::compositingManagerRunning(XcbConnection *connection)
+{
+    if (!connection || !connection->isConnected())
+        return false;
+    // A compositing manager owns this selection for as long as it runs (freedesktop's window manager
+    // hints).
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(connection->screenNumber());
+    const xcb_atom_t selection = connection->atom(name.constData());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_connection_t *c = connection->connection();
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 ShieldWindowSupport::ShieldWindowSupport(QWindow *window, XcbConnection *connection)
     : m_window(window)
     , m_connection(connection)

@@ -27,6 +27,9 @@ public:
     static Qt::WindowFlags windowFlags();
     // The main screen's whole area; absent when there is no screen.
     static std::optional<QRect> mainScreenGeometry();
+    // Whether a compositing manager composes the connection's screen, so that translucent windows
+    // show what lies beneath them.
+    static bool compositingManagerRunning(XcbConnection *connection);
 
     // Keeps the window above all others while it is visible, through the given connection or the
     // process's shared one.

@@ -45,6 +45,7 @@ XcbConnection::XcbConnection()
     }
     m_connection = connection;
     m_screen = it.data;
+    m_screenNumber = screenNumber;
 
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { dispatchEvents(); });

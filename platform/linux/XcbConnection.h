@@ -30,6 +30,8 @@ public:
     bool isConnected() const { return m_connection != nullptr; }
     xcb_connection_t *connection() const { return m_connection; }
     xcb_screen_t *screen() const { return m_screen; }
+    // The number of that screen on its display (the N of ":0.N").
+    int screenNumber() const { return m_screenNumber; }
     xcb_window_t root() const;
 
     // The atom of a name, interned on first use and cached; 0 without a connection.
@@ -70,6 +72,7 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;
+    int m_screenNumber = 0;
     QSocketNotifier *m_notifier = nullptr;
     QHash<QByteArray, xcb_atom_t> m_atoms;
     QHash<xcb_window_t, QList<uint32_t>> m_eventMasks;

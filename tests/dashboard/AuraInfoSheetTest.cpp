@@ -163,6 +163,44 @@ private:
     int m_paints = 0;
 };
 
+TEST_F(AuraInfoSheetTest, EachTileTicksAsSlowlyAsItsBlobsStaySmooth)
+{
+    using std::chrono::milliseconds;
+    // The sizes the sheet shows tiles at.
+    const qreal sizes[] = {22, 60, 68, 96};
+    QList<milliseconds> largest;
+    for (const AuraLevel &level : AuraLevel::allLevels()) {
+        for (const qreal size : sizes) {
+            SCOPED_TRACE(QStringLiteral("level %1, size %2").arg(level.dayRequirement()).arg(size).toStdString());
+            const MacAuraGlowBox tile(level, size, true);
+            if (!tile.hasBlobs())
+                continue;
+            const milliseconds interval = tile.tickInterval();
+            EXPECT_EQ(interval, MacAuraGlowBox::frameIntervalFor(level.dayRequirement(), size));
+            EXPECT_EQ(interval.count() % MacAuraGlowBox::frameInterval.count(), 0) << "frames fall on the fast ones";
+            EXPECT_LE(interval, 4 * MacAuraGlowBox::frameInterval);
+            // Over a minute of drift, no blob moves farther than a smooth step between two frames.
+            const double step = std::chrono::duration<double>(interval).count();
+            qreal farthest = 0;
+            for (double t = 0; t < 60; t += 0.01) {
+                for (int blob = 0; blob < 2; ++blob) {
+                    const QPointF moved = MacAuraGlowBox::blobCenter(blob, level.dayRequirement(), size, t + step)
+                        - MacAuraGlowBox::blobCenter(blob, level.dayRequirement(), size, t);
+                    farthest = std::max(farthest, std::hypot(moved.x(), moved.y()));
+                }
+            }
+            EXPECT_LE(farthest, MacAuraGlowBox::maxStepPerFrame);
+            if (size == 96)
+                largest.append(interval);
+        }
+    }
+    // The small tiles by the progress bar take at most a frame in three; the largest, fastest tiles
+    // every one.
+    for (const AuraLevel &level : AuraLevel::allLevels())
+        EXPECT_GE(MacAuraGlowBox::frameIntervalFor(level.dayRequirement(), 22), 3 * MacAuraGlowBox::frameInterval);
+    EXPECT_TRUE(largest.contains(MacAuraGlowBox::frameInterval));
+}
+
 TEST_F(AuraInfoSheetTest, ATileFrameDrawsOnlyTheTilesPlaceAgainAndLooksTheSame)
 {
     mirrorStreak(10);
@@ -186,7 +224,8 @@ TEST_F(AuraInfoSheetTest, ATileFrameDrawsOnlyTheTilesPlaceAgainAndLooksTheSame)
     const int nameBefore = namePaints.paints();
     const int tileBefore = tilePaints.paints();
 
-    frames(4);
+    // Up to 600 ms since the show: every tile, whichever of its frames it takes, has just drawn one.
+    frames(9);
     EXPECT_GT(tilePaints.paints(), tileBefore) << "the tiles move";
     EXPECT_EQ(namePaints.paints(), nameBefore) << "nothing else on the sheet is drawn again for a tile's frame";
 

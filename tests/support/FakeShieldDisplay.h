@@ -11,6 +11,8 @@ class FakeShieldDisplay final : public ShieldDisplay
 {
 public:
     void setMainScreenFrame(const std::optional<QRect> &frame) { m_frame = frame; }
+    // As on a desktop that nothing composes when false.
+    void setShowsTranslucentWindows(bool shows) { m_translucent = shows; }
 
     // The windows kept on top now (guards still alive).
     int windowsKeptOnTop() const { return m_keptOnTop; }
@@ -23,9 +25,11 @@ public:
     Qt::WindowFlags windowFlags() const override;
     std::unique_ptr<QObject> keepOnTop(QWindow *window) override;
     std::unique_ptr<QObject> keepOnTopWithFocus(QWindow *window) override;
+    bool showsTranslucentWindows() const override { return m_translucent; }
 
 private:
     std::optional<QRect> m_frame = QRect(0, 0, 1440, 900);
+    bool m_translucent = true;
     int m_keptOnTop = 0;
     QList<QPointer<QWindow>> m_windows;
     QList<QPointer<QWindow>> m_focused;

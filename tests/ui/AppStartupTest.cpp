@@ -25,6 +25,7 @@
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/SocialSelection.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Symbol.h"
 #include "TamsoMac/Views/Onboarding/MacIntroPillButton.h"
 #include "TamsoMac/Views/Onboarding/MacOnboardingView.h"
@@ -36,6 +37,24 @@
 #include "platform/UserDefaults.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// The bundle's font files this process has mapped: the type engines that draw with them hold them.
+int mappedBundleFonts()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.contains(".bundle/Fonts/"))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
 
 class AppStartupTest : public TamsoTest
 {
@@ -52,9 +71,9 @@ protected:
 
     // The application with its outside calls left out (they belong to other subsystems' tests), and
     // a terminate handler that counts instead of ending the test program.
-    TamsoMacApp &launch()
+    TamsoMacApp &launch(TamsoMacApp::StartupCalls calls = {})
     {
-        m_app = std::make_unique<TamsoMacApp>(TamsoMacApp::StartupCalls {});
+        m_app = std::make_unique<TamsoMacApp>(std::move(calls));
         m_app->appDelegate()->setTerminateHandler([this] { ++m_terminations; });
         m_app->launch();
         return *m_app;
@@ -276,7 +295,9 @@ TEST_F(AppStartupTest, ClosingTheWindowHidesItAndOpenTamsoBringsItBack)
 TEST_F(AppStartupTest, AClosedWindowLetsGoOfWhatOnlyTheWindowDrawsWith)
 {
     SocialSelection::shared()->setOnboardingCompleted(true);
-    TamsoMacApp &app = launch();
+    TamsoMacApp::StartupCalls calls;
+    calls.registerFonts = [] { registerFonts(); };
+    TamsoMacApp &app = launch(std::move(calls));
     TamsoWindowGroup *window = app.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QBackingStore *store = window->backingStore();
@@ -284,10 +305,14 @@ TEST_F(AppStartupTest, AClosedWindowLetsGoOfWhatOnlyTheWindowDrawsWith)
     ASSERT_EQ(store->size(), window->size());
     ASSERT_FALSE(Symbol::image(QStringLiteral("star.fill"), 24, Qt::white).isNull());
     ASSERT_GT(Symbol::keptImageBytes(), 0);
+    const int fontsWhileOpen = mappedBundleFonts();
+    ASSERT_GT(fontsWhileOpen, 1);
 
     window->close();
     scheduler().runPending();
     EXPECT_EQ(Symbol::keptImageBytes(), 0) << "the tinted symbols go with the window";
+    // A font that a kept widget still holds laid out may stay; the type cache of the others goes.
+    EXPECT_LT(mappedBundleFonts(), fontsWhileOpen) << "the type engines of the window's fonts go with it";
     EXPECT_LE(store->size().width() * store->size().height(), 1) << "the pixels drawn for the window go";
 
     app.openMainWindow();

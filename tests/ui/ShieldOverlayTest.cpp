@@ -438,6 +438,43 @@ TEST_F(ShieldOverlayTest, TheNextShieldTakesTheKeptWindowWithItsOwnCardAndButton
     EXPECT_TRUE(first.isNull());
 }
 
+TEST_F(ShieldOverlayTest, TheWindowHasAnAlphaChannelOnlyWhereTheDesktopComposesIt)
+{
+    ShieldWindowManager *manager = ShieldWindowManager::shared();
+    ShieldOverlayWindow::install(manager);
+    const auto raise = [&] {
+        manager->showShield(QStringLiteral("Telegram"), QIcon(), QString(), FocusMode::soft, 200, 15, 0, 500, false,
+                            false, [] { return true; }, {}, {});
+        scheduler().runPending();
+        auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+        return window ? window->view() : nullptr;
+    };
+    const auto dismiss = [&] {
+        manager->dismissShield();
+        advance(ShieldWindowManager::fadeOutDuration + 1ms);
+    };
+    const auto hasAlpha = [](const ShieldOverlayView *view) {
+        return view->windowHandle() && view->windowHandle()->requestedFormat().hasAlpha();
+    };
+
+    platform().shieldDisplay.setShowsTranslucentWindows(false);
+    const QPointer<ShieldOverlayView> opaque = raise();
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_FALSE(hasAlpha(opaque));
+    dismiss();
+
+    // A compositing manager started: the kept window cannot be given an alpha channel, so a new one
+    // is made, and the next shield keeps that one.
+    platform().shieldDisplay.setShowsTranslucentWindows(true);
+    const QPointer<ShieldOverlayView> translucent = raise();
+    ASSERT_NE(translucent, nullptr);
+    EXPECT_TRUE(opaque.isNull());
+    EXPECT_TRUE(hasAlpha(translucent));
+    dismiss();
+    EXPECT_EQ(raise(), translucent.data());
+    dismiss();
+}
+
 TEST_F(ShieldOverlayTest, TheWindowCoversTheScreenAndGoesAfterItsFade)
 {
     ShieldWindowManager *manager = ShieldWindowManager::shared();

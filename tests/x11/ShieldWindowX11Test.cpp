@@ -27,9 +27,9 @@ protected:
     {
         X11Test::SetUp();
         m_display = std::make_unique<LinuxShieldDisplay>(x(), &m_session);
-        Platform::Services services { &platform().workspace, &platform().accessibility, &platform().browserScripting,
-            &platform().input, &platform().keystrokes, &platform().agents, &platform().loginItems,
-            &platform().notifications, m_display.get() };
+        Platform::Services services {&platform().workspace,  &platform().accessibility, &platform().browserScripting,
+                                     &platform().input,      &platform().keystrokes,    &platform().agents,
+                                     &platform().loginItems, &platform().notifications, m_display.get()};
         Platform::install(services);
     }
     void TearDown() override
@@ -50,8 +50,8 @@ protected:
     void click(QPoint at)
     {
         xcb_connection_t *c = x()->connection();
-        xcb_test_fake_input(
-            c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()), 0);
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x()->root(), int16_t(at.x()), int16_t(at.y()),
+                            0);
         xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         x()->flush();
@@ -64,10 +64,32 @@ private:
 
 } // namespace
 
+TEST_F(ShieldWindowX11, TranslucentWindowsAreSaidToShowOnlyWhileACompositingManagerRuns)
+{
+    // The test desktop's window manager composes nothing; a compositing manager is one that owns the
+    // screen's selection.
+    EXPECT_FALSE(ShieldWindowSupport::compositingManagerRunning(x()));
+    EXPECT_FALSE(Platform::shieldDisplay().showsTranslucentWindows());
+
+    xcb_connection_t *c = x()->connection();
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, x()->root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(x()->screenNumber());
+    xcb_set_selection_owner(c, owner, x()->atom(selection.constData()), XCB_CURRENT_TIME);
+    x()->flush();
+    EXPECT_TRUE(ShieldWindowSupport::compositingManagerRunning(x()));
+    EXPECT_TRUE(Platform::shieldDisplay().showsTranslucentWindows());
+
+    // It ends: the selection goes with its window.
+    xcb_destroy_window(c, owner);
+    x()->flush();
+    EXPECT_FALSE(ShieldWindowSupport::compositingManagerRunning(x()));
+}
+
 TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppAndHoldsTheKeyboardWhileUp)
 {
-    TestWindowProcess app(
-        { QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen") });
+    TestWindowProcess app({QStringLiteral("--class"), QStringLiteral("TamsoTestFull"), QStringLiteral("--fullscreen")});
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(activate(app));
 

@@ -33,6 +33,8 @@
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "VirtualAnimationDriver.h"
+#include "platform/linux/ShieldWindowSupport.h"
+#include "platform/linux/XcbConnection.h"
 
 namespace {
 
@@ -248,6 +250,9 @@ int runShieldLatency(int trials, VirtualAnimationDriver &animations)
     if (!fixture.isValid())
         return 1;
     fixture.startSoftSession();
+    // The shield's window as the app makes it on this desktop.
+    fixture.sandbox().platform().shieldDisplay.setShowsTranslucentWindows(
+        ShieldWindowSupport::compositingManagerRunning(XcbConnection::shared()));
     ShieldWindowManager *manager = ShieldWindowManager::shared();
     std::optional<ShieldContent> content;
     {

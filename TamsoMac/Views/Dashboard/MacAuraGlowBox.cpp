@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TamsoMac/Components/GlassPainting.h"
@@ -42,7 +43,7 @@ MacAuraGlowBox::MacAuraGlowBox(const AuraLevel &aura, qreal size, bool isUnlocke
     , m_aura(aura)
     , m_size(size)
     , m_unlocked(isUnlocked)
-    , m_ticker(this, frameInterval)
+    , m_ticker(this, frameIntervalFor(aura.dayRequirement(), size))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -70,6 +71,18 @@ bool MacAuraGlowBox::hasBlobs() const
 QSize MacAuraGlowBox::sizeHint() const
 {
     return QWidget::size();
+}
+
+std::chrono::milliseconds MacAuraGlowBox::frameIntervalFor(qint64 dayRequirement, qreal size)
+{
+    // Each coordinate of a blob swings on a sine of its own speed, so a blob moves at most its swing
+    // times the length of its two speeds' vector (points per second).
+    const Drift d = driftOf(dayRequirement);
+    const qreal a = size * 0.32;
+    const qreal fastest = std::max(a * std::hypot(d.speed1, d.speed2), 0.9 * a * std::hypot(d.speed3, d.speed4));
+    const qreal perFrame = fastest * std::chrono::duration<qreal>(frameInterval).count();
+    const int frames = perFrame > 0 ? static_cast<int>(std::floor(maxStepPerFrame / perFrame)) : 4;
+    return frameInterval * std::clamp(frames, 1, 4);
 }
 
 QPointF MacAuraGlowBox::blobCenter(int blob, qint64 dayRequirement, qreal size, double t)

@@ -16,9 +16,15 @@ class MacAuraGlowBox final : public QWidget
     Q_DISABLE_COPY_MOVE(MacAuraGlowBox)
 
 public:
-    // The blobs are soft and drift a few points a second: 20 frames a second keep them smooth, and a
-    // sheet holds a dozen tiles, each repainting what lies beneath it on every frame.
+    // The blobs are soft and drift a few points a second: 20 frames a second keep the fastest smooth,
+    // and a sheet holds a dozen tiles, each repainting what lies beneath it on every frame.
     static constexpr std::chrono::milliseconds frameInterval {50};
+    // The farthest a blob moves from one frame to the next while it still looks smooth.
+    static constexpr qreal maxStepPerFrame = 2.0;
+    // The slowest frames (a whole number of frameInterval, at most four) at which no blob of a tile of
+    // that level and size moves more than maxStepPerFrame; a small or slow tile needs fewer frames, and
+    // its frames fall on those of the fast ones.
+    static std::chrono::milliseconds frameIntervalFor(qint64 dayRequirement, qreal size);
 
     MacAuraGlowBox(const AuraLevel &aura, qreal size, bool isUnlocked, QWidget *parent = nullptr);
 
@@ -30,6 +36,7 @@ public:
     qreal opacity() const { return m_opacity; }
     bool hasBlobs() const;
     bool isTicking() const { return m_ticker.isTicking(); }
+    std::chrono::milliseconds tickInterval() const { return m_ticker.interval(); }
 
     // The centres of the two blobs at timeline second t, in the tile's coordinates.
     static QPointF blobCenter(int blob, qint64 dayRequirement, qreal size, double t);

@@ -38,8 +38,15 @@ ShieldOverlayWindow::ShieldOverlayWindow(const ShieldContent &content, const QRe
     : m_keeper(keeper)
 {
     ShieldDisplay &display = Platform::shieldDisplay();
+    // Where nothing composes the desktop, a window with an alpha channel looks the same as an opaque
+    // one but makes the X server keep a screenful of its pixels apart and compose them onto the
+    // screen, which it allocates afresh each time the window maps.
+    const bool translucent = display.showsTranslucentWindows();
     if (keeper)
         m_view = keeper->take();
+    // A compositing manager came or went since the kept window was made.
+    if (m_view && m_view->testAttribute(Qt::WA_TranslucentBackground) != translucent)
+        m_view.reset();
     if (m_view) {
         m_view->setContent(content, std::move(onUnlock), std::move(onDismiss));
     } else {
@@ -47,7 +54,7 @@ ShieldOverlayWindow::ShieldOverlayWindow(const ShieldContent &content, const QRe
         m_view->setWindowFlags(display.windowFlags());
         m_view->setAttribute(Qt::WA_ShowWithoutActivating);
         m_view->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-        m_view->setAttribute(Qt::WA_TranslucentBackground);
+        m_view->setAttribute(Qt::WA_TranslucentBackground, translucent);
         m_view->setWindowTitle(QStringLiteral("tamso"));
     }
     m_fade = new WindowFade(m_view.get(), this);

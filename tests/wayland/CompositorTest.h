@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ClientProcess.h"
+#include "PollUntil.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -46,6 +47,39 @@ protected:
     std::unique_ptr<ClientProcess> xwaylandClient(const QString &className) const
     {
         return ClientProcess::xwaylandWindow(m_xDisplay, className);
+    }
+
+    // Whether the test window has lost the keyboard and stays without it (a window that maps again may
+    // pass it back for a moment).
+    static bool keyboardTakenFrom(ClientProcess &window)
+    {
+        using namespace std::chrono_literals;
+        return pollUntilSettled(
+            [&] {
+                const QStringList &lines = window.lines();
+                for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+                    if (*line == QLatin1String("keyboard") || *line == QLatin1String("no keyboard"))
+                        return *line == QLatin1String("no keyboard");
+                }
+                return false;
+            },
+            300ms, 15s);
+    }
+
+    // Whether the app's tracker in the shield's process (tests/wayland/shield) has this process in front.
+    static bool isFrontFor(ClientProcess &shield, qint64 pid)
+    {
+        using namespace std::chrono_literals;
+        const auto fronts = [&] {
+            QStringList lines = shield.lines();
+            lines.removeIf([](const QString &line) { return !line.startsWith(QLatin1String("front ")); });
+            return lines;
+        };
+        const qsizetype before = fronts().size();
+        shield.send(QStringLiteral("front"));
+        if (!pollUntil([&] { return fronts().size() > before; }, 15s, 20ms))
+            return false;
+        return fronts().constLast() == QStringLiteral("front %1").arg(pid);
     }
 
     QByteArray m_display;

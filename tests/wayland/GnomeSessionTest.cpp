@@ -367,7 +367,8 @@ TEST_P(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
         << "the shell's screenshot did not show the game";
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
+    const auto shieldProcess = ClientProcess::shield(appEnvironment());
+    ClientProcess &shield = *shieldProcess;
     ASSERT_TRUE(shield.start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));

@@ -543,7 +543,8 @@ TEST_P(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
             << "KWin's screenshot service did not show the game";
     }
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
+    const auto shieldProcess = ClientProcess::shield(appEnvironment());
+    ClientProcess &shield = *shieldProcess;
     ASSERT_TRUE(shield.start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included; where KWin
     // takes no screenshots, its stacking order (which KWin 6 gives scripts) shows the shield over the game

@@ -49,9 +49,16 @@ public:
     bool minimize(quint64 id) override;
     void requestTrust() override;
 
+    // Our extension focuses the window with the role as the shell manages it (the shell gives the
+    // keyboard to the focused window alone) and tells nothing of it; a close-tab keystroke this app asks
+    // for meanwhile goes to the covered window.
+    bool holdKeyboard(const QString &role) override;
+    void releaseKeyboard(const QString &role) override;
+
     bool activate(quint64 id);
     // Has the shell type Ctrl+W into the focused window, which it does only when that window's process
-    // is `target`. False when nothing was typed.
+    // is `target`; under a shield of this app's that holds the keyboard, into the covered window on the
+    // same condition. False when nothing was typed.
     bool sendCloseTab(ProcessId target);
 
     // The id a window's application goes by: the sandbox's app id, else the GTK application id, else

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -47,6 +48,29 @@ protected:
     std::unique_ptr<ClientProcess> xwaylandClient(const QString &className) const
     {
         return ClientProcess::xwaylandWindow(m_xDisplay, className);
+    }
+
+    // Types text as letters straight into the compositor's XWayland, which delivers them to the window
+    // with its X input focus.
+    bool typeIntoXWayland(const QString &text) const
+    {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(xwaylandEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), text});
+        return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit
+            && xdotool.exitCode() == 0;
+    }
+
+    // The window with XWayland's input focus, as xdotool writes its id (in decimal); empty when it cannot
+    // tell.
+    QString xwaylandFocus() const
+    {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(xwaylandEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (!xdotool.waitForFinished(15000) || xdotool.exitCode() != 0)
+            return {};
+        return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
     }
 
     // Whether the test window has lost the keyboard and stays without it (a window that maps again may

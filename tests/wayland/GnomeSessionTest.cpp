@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -349,6 +350,14 @@ TEST_P(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
         EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
 }
 
+// The app's environment in this shell's session: its session bus the shell's.
+QProcessEnvironment inShellSession(QProcessEnvironment environment, const ShellUnderTest &shell)
+{
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), shellVariable(shell, "BUS"));
+    return environment;
+}
+
 // What a user sees and types while the app's shield covers a full-screen Wayland app: the shield over
 // the whole output, keys that go to the shield and not to the app (which the trackers, the app's and the
 // test's, still see in front), the hard session's own close-tab keystroke passing, the shell's focus
@@ -376,10 +385,7 @@ TEST_P(GnomeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGo
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
     ASSERT_TRUE(game->waitForLineCount(ctrlW, 1)) << "the game did not have the keyboard before the shield";
 
-    // The app's environment in this shell's session, its session bus the shell's.
-    QProcessEnvironment environment = appEnvironment();
-    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), shellVariable(GetParam(), "BUS"));
+    const QProcessEnvironment environment = inShellSession(appEnvironment(), GetParam());
     auto shield = ClientProcess::shield(environment);
     ASSERT_TRUE(shield->start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
@@ -444,6 +450,47 @@ TEST_P(GnomeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGo
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(other->pid()));
     EXPECT_TRUE(other->waitForLine(ctrlW)) << "the other window: " << other->lines().join(u'|').toStdString();
     EXPECT_EQ(game->lines().count(ctrlW), 4) << "a key typed after the switch reached the game";
+}
+
+// An X11 app under the shield (through XWayland) gets no keys either: the shell sets XWayland's input
+// focus to the shield's window. Typed as letters straight into XWayland (xdotool), which tell the keys
+// before and after the unlock apart.
+TEST_P(GnomeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(game->start());
+    const QString gameWindow = game->lines().constFirst().section(u' ', 1);
+    ASSERT_TRUE(focus(game->pid()));
+    ASSERT_TRUE(pollUntil(
+        [&] { return typeIntoXWayland(QStringLiteral("x")) && game->waitForLine(QStringLiteral("key x"), 1s); }, 15s,
+        0ms))
+        << "the game did not have the keyboard before the shield";
+
+    auto shield = ClientProcess::shield(inShellSession(appEnvironment(), GetParam()));
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
+        << "the game kept the keyboard under the shield";
+    EXPECT_TRUE(isFront(game->pid()));
+    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("a")));
+    // A hard session's own close-tab keystroke passes the shield; the keys around it do not.
+    shield->send(QStringLiteral("close tab under the shield"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
+    EXPECT_TRUE(game->waitForLine(QStringLiteral("key ctrl+w"))) << "the close-tab keystroke was lost under the shield";
+    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
+        << "the shield let go of the keyboard";
+    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("c")));
+
+    // After the unlock the keys are the game's again (the first may come before the keyboard does).
+    shield->send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
+    EXPECT_TRUE(pollUntil(
+        [&] { return typeIntoXWayland(QStringLiteral("b")) && game->waitForLine(QStringLiteral("key b"), 1s); }, 15s,
+        0ms))
+        << "no key reached the game after the shield went";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
 }
 
 TEST_P(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)

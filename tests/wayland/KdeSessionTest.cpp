@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -678,6 +679,48 @@ TEST_P(KdeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGoes
         << "the other window: " << other->lines().join(u'|').toStdString()
         << "; the game: " << game->lines().join(u'|').toStdString();
     EXPECT_EQ(game->lines().count(ctrlW), 5) << "a key typed after the switch reached the game";
+}
+
+// An X11 app under the shield (through XWayland) gets no keys either: KWin sets XWayland's input focus
+// to the shield's window. Typed as letters straight into XWayland (xdotool), which tell the keys before
+// and after the unlock apart.
+TEST_P(KdeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(game->start());
+    const QString gameWindow = game->lines().constFirst().section(u' ', 1);
+    ASSERT_TRUE(pollUntil(
+        [&] { return activate(QStringLiteral("TamsoXGame window")) && xwaylandFocus() == gameWindow; }, 15s, 50ms));
+    ASSERT_TRUE(pollUntil(
+        [&] { return typeIntoXWayland(QStringLiteral("x")) && game->waitForLine(QStringLiteral("key x"), 1s); }, 15s,
+        0ms))
+        << "the game did not have the keyboard before the shield";
+
+    auto shield = ClientProcess::shield(shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
+        << "the game kept the keyboard under the shield";
+    EXPECT_TRUE(isFrontFor(*shield, game->pid())) << shield->lines().join(u'|').toStdString();
+    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("a")));
+    // A hard session's own close-tab keystroke passes the shield; the keys around it do not.
+    shield->send(QStringLiteral("close tab under the shield"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
+    EXPECT_TRUE(game->waitForLine(QStringLiteral("key ctrl+w"))) << "the close-tab keystroke was lost under the shield";
+    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
+        << "the shield let go of the keyboard";
+    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("c")));
+
+    // After the unlock the keys are the game's again (the first may come before the keyboard does).
+    shield->send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
+    EXPECT_TRUE(pollUntil(
+        [&] { return typeIntoXWayland(QStringLiteral("b")) && game->waitForLine(QStringLiteral("key b"), 1s); }, 15s,
+        0ms))
+        << "no key reached the game after the shield went";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
 }
 
 TEST_P(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)

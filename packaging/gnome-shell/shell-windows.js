@@ -171,7 +171,10 @@ class ShellWindows {
             if (!role.startsWith('tamso-keyboard-') || this._holds.has(role))
                 return new GLib.Variant('(b)', [false]);
             const focused = global.display.focus_window;
-            const covered = focused && this._windows.has(focused) ? focused : null;
+            // A shield that follows another (the one before still fading out) covers the same window.
+            const covered = focused && this._windows.has(focused)
+                ? focused
+                : this._holdOfSink(focused)?.covered ?? null;
             this._holds.set(role, {role, owner: sender, covered, sink: null, lent: false});
             return new GLib.Variant('(b)', [true]);
         });

@@ -146,7 +146,13 @@ function serveHold(action, role) {
     var hold = holdFor(role);
     if (action === "hold" && !hold && role !== "") {
         var active = activeWindow();
-        holds[role] = {covered: isTracked(active) ? active : null, sink: null, lent: false};
+        var covered = isTracked(active) ? active : null;
+        // A shield that follows another (the one before still fading out) covers the same window.
+        for (var other in holds) {
+            if (active && holds[other].sink === active)
+                covered = holds[other].covered;
+        }
+        holds[role] = {covered: covered, sink: null, lent: false};
         // Mapped before the request came: reported as any window, and now taken back.
         var windows = listWindows();
         for (var j = 0; j < windows.length; ++j) {

@@ -2,12 +2,12 @@
 // on (a compositor's XWayland) the way the app shows it, in the desktop session its environment
 // describes (its session bus the desktop's), prints "ready" once the shield is fully on screen, and
 // stays until standard input closes. As the app's tracker, it prints "front <process id>" for each
-// application that comes to the front, and for the one in front now on the line "front". The line "unlock" on standard
-// input takes the shield away as an unlock does (the process stays) and prints "unlocked" once its window is gone;
-// "close tab" does so as the shield's close-tab action does, typing the close-tab keystroke into the
-// app in front as the fade begins, and prints "closed tab" when it could type it. "close tab under the
-// shield" types it as a hard session closes the blocked tab, with the shield still up, and prints
-// "closed tab under the shield" when it could.
+// application that comes to the front, and for the one in front now on the line "front". The line
+// "unlock" on standard input takes the shield away as an unlock does (the process stays) and prints
+// "unlocked" once its window is gone; "close tab" does so as the shield's close-tab action does, typing
+// the close-tab keystroke into the app in front as the fade begins, and prints "closed tab" when it
+// could type it. "close tab under the shield" types it as a hard session closes the blocked tab, with
+// the shield still up, and prints "closed tab under the shield" when it could.
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -405,6 +405,10 @@ TEST_P(GnomeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGo
         << "the close-tab keystroke was lost under the shield: " << game->lines().join(u'|').toStdString();
     EXPECT_TRUE(keyboardTakenFrom(*game)) << "the shield let go of the keyboard";
     EXPECT_TRUE(m_services.keystrokes->sendCloseTab(shield->pid()));
+    // Switched to the game itself (the switcher landing on it again), the shield takes the keyboard back.
+    ASSERT_TRUE(m_control->activate(windowOf(game->pid())));
+    EXPECT_TRUE(keyboardTakenFrom(*game)) << "switching to the game gave it the keyboard under the shield";
+    EXPECT_TRUE(isFront(game->pid()));
 
     // An unlock: the keyboard is the game's again, and what is typed now reaches it, but only that (keys
     // arrive in the order they are typed, so one typed under the shield would have come first).

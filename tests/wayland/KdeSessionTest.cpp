@@ -631,6 +631,10 @@ TEST_P(KdeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGoes
         << "the close-tab keystroke was lost under the shield: " << game->lines().join(u'|').toStdString();
     EXPECT_TRUE(keyboardTakenFrom(*game)) << "the shield let go of the keyboard";
     ASSERT_TRUE(keyboard.typeCtrlW());
+    // Switched to the game itself (Alt+Tab landing on it again), the shield takes the keyboard back.
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestGame window")));
+    EXPECT_TRUE(keyboardTakenFrom(*game)) << "switching to the game gave it the keyboard under the shield";
+    ASSERT_TRUE(keyboard.typeCtrlW());
 
     // An unlock: the keyboard is the game's again, and what is typed now reaches it, but only that (keys
     // arrive in the order they are typed, so one typed under the shield would have come first).

@@ -29,9 +29,13 @@ const INTERFACE_XML = `<node>
 
 // How long a focus change that involves an X11 window must hold before it is told.
 const X11_FOCUS_SETTLE_MS = 50;
-// How long the keys typed into a window a shield covers take to reach it before the shield takes the
-// keyboard back: the shell hands them on from its input thread within a frame or two.
+// How long keys typed take to reach the focused window, so that the keyboard is lent to the window a
+// shield covers only after the keys typed before have reached the shield's window, and taken back only
+// after the keystroke has reached the covered one: the shell hands keys on from its input thread within
+// a frame or two.
 const TYPED_KEYS_SETTLE_MS = 100;
+// How long a window the keyboard is lent to may take to get the focus.
+const FOCUS_WAIT_MS = 1000;
 
 // Windows a user switches between; menus, tooltips and the like are left out.
 const TRACKED_TYPES = [Meta.WindowType.NORMAL, Meta.WindowType.DIALOG, Meta.WindowType.MODAL_DIALOG];
@@ -148,13 +152,30 @@ class ShellWindows {
                 if (!hold.covered || hold.covered.get_pid() !== pid)
                     return new GLib.Variant('(b)', [false]);
                 hold.lent = true;
-                hold.covered.activate(global.display.get_current_time_roundtrip());
-                this._typeCloseTab();
+                // Keys typed a moment before, still on their way from the input thread, reach the
+                // shield's window first.
                 GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
-                    hold.lent = false;
-                    if (this._holds.get(hold.role) === hold && global.display.focus_window === hold.covered)
-                        hold.sink.activate(global.display.get_current_time_roundtrip());
-                    invocation.return_value(new GLib.Variant('(b)', [true]));
+                    if (this._holds.get(hold.role) !== hold || global.display.focus_window !== hold.sink ||
+                        hold.covered?.get_pid() !== pid) {
+                        hold.lent = false;
+                        invocation.return_value(new GLib.Variant('(b)', [false]));
+                        return GLib.SOURCE_REMOVE;
+                    }
+                    hold.covered.activate(global.display.get_current_time_roundtrip());
+                    this._whenFocused(hold.covered, focused => {
+                        // A round trip to the X server, which the shell may tell of an X11 window's focus
+                        // before it has set it, so the keys reach that window through XWayland.
+                        global.display.get_current_time_roundtrip();
+                        if (focused)
+                            this._typeCloseTab();
+                        GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
+                            hold.lent = false;
+                            if (this._holds.get(hold.role) === hold && global.display.focus_window === hold.covered)
+                                hold.sink.activate(global.display.get_current_time_roundtrip());
+                            invocation.return_value(new GLib.Variant('(b)', [focused]));
+                            return GLib.SOURCE_REMOVE;
+                        });
+                    });
                     return GLib.SOURCE_REMOVE;
                 });
                 return undefined;
@@ -162,7 +183,13 @@ class ShellWindows {
             if (focused.get_pid() !== pid)
                 return new GLib.Variant('(b)', [false]);
             this._typeCloseTab();
-            return new GLib.Variant('(b)', [true]);
+            // Answered once the keys have reached the window, as a keystroke of the other desktops'
+            // is, so that nothing the caller does next (ending a shield, say) overtakes them.
+            GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
+                invocation.return_value(new GLib.Variant('(b)', [true]));
+                return GLib.SOURCE_REMOVE;
+            });
+            return undefined;
         });
     }
 
@@ -185,6 +212,28 @@ class ShellWindows {
             if (this._holds.get(role)?.owner === sender)
                 this._release(role);
             return null;
+        });
+    }
+
+    // Runs then(true) once the window has the focus, which an X11 window gets only when the X server
+    // says so; then(false) when it does not get it in time.
+    _whenFocused(window, then) {
+        if (global.display.focus_window === window) {
+            then(true);
+            return;
+        }
+        let timeout = 0;
+        const changed = global.display.connect('notify::focus-window', () => {
+            if (global.display.focus_window !== window)
+                return;
+            global.display.disconnect(changed);
+            GLib.source_remove(timeout);
+            then(true);
+        });
+        timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, FOCUS_WAIT_MS, () => {
+            global.display.disconnect(changed);
+            then(false);
+            return GLib.SOURCE_REMOVE;
         });
     }
 

@@ -197,7 +197,10 @@ bool GnomeShellWindows::sendCloseTab(ProcessId target)
 {
     if (!m_connected || target <= 0 || target > std::numeric_limits<quint32>::max())
         return false;
-    const QDBusReply<bool> reply = m_proxy->call(QStringLiteral("SendCloseTab"), QVariant::fromValue(quint32(target)));
+    QDBusMessage call = QDBusMessage::createMethodCall(m_proxy->service(), m_proxy->path(), m_proxy->interface(),
+                                                       QStringLiteral("SendCloseTab"));
+    call << quint32(target);
+    const QDBusReply<bool> reply = m_proxy->connection().call(call, QDBus::Block, CloseTabTimeoutMs);
     return reply.isValid() && reply.value();
 }
 

@@ -33,6 +33,10 @@ public:
     static constexpr const char *ModuleExtensionUuid = "tamso-gnome45@tamso.app";
     // The longest one call to the shell may hold the caller (the UI thread).
     static constexpr int CallTimeoutMs = 500;
+    // The longest the close-tab keystroke may take: under a shield, the extension answers only once the
+    // keys have reached the covered window and the keyboard is the shield's again (about 200 ms; the
+    // extension gives the covered window up to a second to take the focus).
+    static constexpr int CloseTabTimeoutMs = 3000;
     // How long an enabled extension may take to start before the user is told it did not.
     static constexpr std::chrono::seconds StartWait {3};
     // When a shell that did not answer in time is asked again.

@@ -453,7 +453,8 @@ TEST_P(GnomeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGo
         << "the switch was not reported: " << shield->lines().join(u'|').toStdString();
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(other->pid()));
     EXPECT_TRUE(other->waitForLine(ctrlW)) << "the other window: " << other->lines().join(u'|').toStdString();
-    EXPECT_EQ(game->lines().count(ctrlW), 4) << "a key typed after the switch reached the game";
+    EXPECT_EQ(game->lines().count(ctrlW), 4)
+        << "a key typed after the switch reached the game: " << game->lines().join(u'|').toStdString();
 }
 
 // An X11 app under the shield (through XWayland) gets no keys either: the shell sets XWayland's input
@@ -481,7 +482,8 @@ TEST_P(GnomeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
     // A hard session's own close-tab keystroke passes the shield; the keys around it do not.
     shield->send(QStringLiteral("close tab under the shield"));
     ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
-    EXPECT_TRUE(game->waitForLine(QStringLiteral("key ctrl+w"))) << "the close-tab keystroke was lost under the shield";
+    EXPECT_TRUE(game->waitForLine(QStringLiteral("key ctrl+w")))
+        << "the close-tab keystroke was lost under the shield: " << game->lines().join(u'|').toStdString();
     ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
         << "the shield let go of the keyboard";
     ASSERT_TRUE(typeIntoXWayland(QStringLiteral("c")));
@@ -493,7 +495,8 @@ TEST_P(GnomeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
         [&] { return typeIntoXWayland(QStringLiteral("b")) && game->waitForLine(QStringLiteral("key b"), 1s); }, 15s,
         0ms))
         << "no key reached the game after the shield went";
-    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
+    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a")))
+        << "a key typed under the shield reached the game: " << game->lines().join(u'|').toStdString();
     EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
 }
 

@@ -13,9 +13,8 @@ constexpr quint32 KeyboardVersion = 4;
 
 } // namespace
 
-KdeFakeInputKeystrokes::KdeFakeInputKeystrokes(WaylandConnection *connection, KWinWindows *windows,
-                                               LinuxShieldDisplay *shields)
-    : CompositorKeystrokes(connection, windows, shields)
+KdeFakeInputKeystrokes::KdeFakeInputKeystrokes(WaylandConnection *connection, KWinWindows *windows)
+    : CompositorKeystrokes(connection, windows)
     , m_windows(windows)
 {
     ensureDevice();

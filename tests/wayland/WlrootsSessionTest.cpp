@@ -313,7 +313,8 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
             300ms, 15s);
     };
 
-    auto shield = ClientProcess::shield(shieldEnvironment());
+    auto shield
+        = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
     ASSERT_TRUE(shield->start());
     // The glass card sits in the middle of the output, over the game's picture.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
@@ -338,7 +339,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
     shield.reset();
 
     // The shield's close-tab action types the keystroke the moment the shield goes: it reaches the app.
-    shield = ClientProcess::shield(shieldEnvironment());
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
     ASSERT_TRUE(shield->start());
     ASSERT_TRUE(keyboardTaken());
     shield->send(QStringLiteral("close tab"));
@@ -348,7 +349,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
 
     // A hard session closes the blocked tab itself while the shield stays: that keystroke reaches the
     // app, the user's keys just before and after it do not, and the shield keeps the keyboard.
-    shield = ClientProcess::shield(shieldEnvironment());
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
     ASSERT_TRUE(shield->start());
     ASSERT_TRUE(keyboardTaken());
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
@@ -369,7 +370,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
 
     // A new shield, and the compositor's focus switch (as a key binding runs it) to another window: no
     // grab holds the keyboard, the tracker sees the switch, and the other window gets the keys.
-    shield = ClientProcess::shield(shieldEnvironment());
+    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
     ASSERT_TRUE(shield->start());
     ASSERT_TRUE(keyboardTaken());
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestOther\"]")));
@@ -410,8 +411,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
     ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
     ASSERT_TRUE(game->waitForLineCount(ctrlW, 1));
 
-    const auto shieldProcess = ClientProcess::shield(shieldEnvironment());
-    ClientProcess &shield = *shieldProcess;
+    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, shieldEnvironment());
     ASSERT_TRUE(shield.start());
     const auto front = m_services.workspace->frontmostApplication();
     ASSERT_TRUE(front.has_value());

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 
 #include "AppIds.h"
 #include "TamsoMac/Core/AppBlocker.h"
@@ -18,7 +17,6 @@
 #include "platform/SharedInstances.h"
 #include "platform/ShieldDisplay.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/ShieldWindowSupport.h"
 
 using namespace std::chrono_literals;
 

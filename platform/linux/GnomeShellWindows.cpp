@@ -179,11 +179,28 @@ bool GnomeShellWindows::activate(quint64 id)
     return callWithWindow("Activate", id);
 }
 
+bool GnomeShellWindows::holdKeyboard(const QString &role)
+{
+    if (!m_connected)
+        return false;
+    const QDBusReply<bool> reply = m_proxy->call(QStringLiteral("HoldKeyboard"), role);
+    return reply.isValid() && reply.value();
+}
+
+void GnomeShellWindows::releaseKeyboard(const QString &role)
+{
+    if (m_connected)
+        m_proxy->call(QStringLiteral("ReleaseKeyboard"), role);
+}
+
 bool GnomeShellWindows::sendCloseTab(ProcessId target)
 {
     if (!m_connected || target <= 0 || target > std::numeric_limits<quint32>::max())
         return false;
-    const QDBusReply<bool> reply = m_proxy->call(QStringLiteral("SendCloseTab"), QVariant::fromValue(quint32(target)));
+    QDBusMessage call = QDBusMessage::createMethodCall(m_proxy->service(), m_proxy->path(), m_proxy->interface(),
+                                                       QStringLiteral("SendCloseTab"));
+    call << quint32(target);
+    const QDBusReply<bool> reply = m_proxy->connection().call(call, QDBus::Block, CloseTabTimeoutMs);
     return reply.isValid() && reply.value();
 }
 

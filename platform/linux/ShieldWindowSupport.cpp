@@ -2,12 +2,14 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QRandomGenerator>
 #include <QScreen>
 
 #include <cstdlib>
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/XcbConnection.h"
 
 namespace {
@@ -71,6 +73,13 @@ ShieldWindowSupport::~ShieldWindowSupport()
         return;
     m_connection->deselectEvents(m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     xcb_connection_t *c = m_connection->connection();
+    if (m_keyboardWindow != XCB_WINDOW_NONE) {
+        // Given back before our window goes, so the covered window has it at once (a close-tab keystroke
+        // may follow), not whichever window the compositor picks next.
+        if (m_compositorWindows)
+            m_compositorWindows->releaseKeyboard(m_keyboardRole);
+        xcb_destroy_window(c, m_keyboardWindow);
+    }
     if (m_retyped && m_window) {
         // The compositor gives the keyboard back to the window in front as ours unmaps, which would
         // otherwise wait for the end of the fade (and a close-tab keystroke sent meanwhile would be
@@ -157,6 +166,63 @@ void ShieldWindowSupport::takeCompositorKeyboard()
     m_connection->flush();
 }
 
+bool ShieldWindowSupport::holdCompositorKeyboard(CompositorWindows *windows)
+{
+    if (!m_active || !m_window || !windows || m_keyboardWindow != XCB_WINDOW_NONE)
+        return false;
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray role = "tamso-keyboard-" + QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+    // Told before the window exists, so that the compositor knows it for ours the moment it maps.
+    if (!windows->holdKeyboard(QString::fromLatin1(role)))
+        return false;
+    m_keyboardRole = QString::fromLatin1(role);
+    m_compositorWindows = windows;
+    m_keyboardWindow = createKeyboardWindow(role);
+    xcb_map_window(m_connection->connection(), m_keyboardWindow);
+    m_connection->flush();
+    return true;
+}
+
+xcb_window_t ShieldWindowSupport::createKeyboardWindow(const QByteArray &role)
+{
+    xcb_connection_t *c = m_connection->connection();
+    const xcb_window_t window = xcb_generate_id(c);
+    const QRect screen = mainScreenGeometry().value_or(QRect());
+    // One pixel in the corner of the main screen, under the shield: the user never sees it. It selects no
+    // key, so what it is given goes nowhere.
+    const uint32_t values[] = {m_connection->screen()->black_pixel};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, m_connection->root(), int16_t(screen.x()), int16_t(screen.y()),
+                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+    const auto set32 = [&](xcb_atom_t property, xcb_atom_t type, const QList<uint32_t> &items) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32, uint32_t(items.size()),
+                            items.constData());
+    };
+    const auto setText = [&](xcb_atom_t property, const QByteArray &text) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_STRING, 8, uint32_t(text.size()),
+                            text.constData());
+    };
+    setText(m_connection->atom("WM_WINDOW_ROLE"), role);
+    setText(XCB_ATOM_WM_NAME, QByteArrayLiteral("Tamso"));
+    setText(XCB_ATOM_WM_CLASS, QByteArrayLiteral("tamso-keyboard\0Tamso\0"));
+    // Takes the input focus (WM_HINTS: the input flag, set); a close request, which it ignores, rather
+    // than the window manager's kill of our whole connection (WM_DELETE_WINDOW); no focus as it maps
+    // (a user time of 0), our script or extension gives it; no frame; placed where it asks; and never
+    // listed by a taskbar, pager or switcher.
+    set32(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, {1, 1, 0, 0, 0, 0, 0, 0, 0});
+    set32(m_connection->atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, {m_connection->atom("WM_DELETE_WINDOW")});
+    set32(m_connection->atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, {0});
+    const xcb_atom_t motif = m_connection->atom("_MOTIF_WM_HINTS");
+    set32(motif, motif, {2, 0, 0, 0, 0});
+    QList<uint32_t> sizeHints(18, 0);
+    sizeHints[0] = 1 | 4; // the position and size the user asked for
+    set32(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, sizeHints);
+    set32(m_connection->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, {m_connection->atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+    set32(m_connection->atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+          {m_connection->atom("_NET_WM_STATE_SKIP_TASKBAR"), m_connection->atom("_NET_WM_STATE_SKIP_PAGER")});
+    return window;
+}
+
 bool ShieldWindowSupport::holdsKeyboardOver(xcb_window_t window) const
 {
     if (!m_active || m_sink == XCB_WINDOW_NONE || window == XCB_WINDOW_NONE || !m_connection->isConnected())
@@ -199,13 +265,23 @@ bool ShieldWindowSupport::typeIntoCovered(const std::function<bool()> &type)
 
 bool ShieldWindowSupport::holdsCompositorKeyboard() const
 {
-    return m_active && m_retyped && m_window && m_window->isVisible() && m_connection->isConnected();
+    return m_active && (m_retyped || m_keyboardWindow != XCB_WINDOW_NONE) && m_window && m_window->isVisible()
+        && m_connection->isConnected();
 }
 
 bool ShieldWindowSupport::typeThroughCompositor(const std::function<bool()> &type)
 {
     if (!holdsCompositorKeyboard())
         return type();
+    if (m_keyboardWindow != XCB_WINDOW_NONE) {
+        // The compositor gives the keyboard to the covered window for the keystroke (it is delivered by
+        // the time `type` returns), then back to ours.
+        if (!m_compositorWindows || !m_compositorWindows->lendKeyboard(m_keyboardRole, true))
+            return false;
+        const bool typed = type();
+        m_compositorWindows->lendKeyboard(m_keyboardRole, false);
+        return typed;
+    }
     xcb_connection_t *c = m_connection->connection();
     const xcb_window_t own = xcb_window_t(m_window->winId());
     // As when this ends: the compositor hands the keyboard back as ours unmaps, and our window maps

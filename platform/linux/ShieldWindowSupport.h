@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+class CompositorWindows;
 class XcbConnection;
 
 // What the shield window needs of the desktop: to cover the main screen above everything, full-screen
@@ -53,6 +54,13 @@ public:
     // window when ours unmaps. This maps the window again as one of the normal type, so the compositor
     // does that now. The utility type returns when this object ends.
     void takeCompositorKeyboard();
+    // KWin and GNOME Shell give the keyboard only to a window they manage, never to the shield (which
+    // bypasses them): a tiny managed window of ours under the shield, which takes no key anywhere,
+    // holds it instead, given the keyboard by our script or extension (see
+    // CompositorWindows::holdKeyboard), which keep reporting the covered window as the active one. The
+    // window goes, and the keyboard returns, when this object ends; a window of a process that dies
+    // goes with it. False where the compositor cannot do it.
+    bool holdCompositorKeyboard(CompositorWindows *windows);
     // Whether this holds the X keyboard focus away from a window it covers that is, or lies within,
     // the given one.
     bool holdsKeyboardOver(xcb_window_t window) const;
@@ -60,7 +68,8 @@ public:
     // window has the focus for as long as `type` takes, and this takes it back once the server has
     // delivered those keys, before anything the user types next. Returns what `type` returned.
     bool typeIntoCovered(const std::function<bool()> &type);
-    // Whether this holds the compositor's keyboard (see takeCompositorKeyboard) while shown.
+    // Whether this holds the compositor's keyboard (see takeCompositorKeyboard and
+    // holdCompositorKeyboard) while shown.
     bool holdsCompositorKeyboard() const;
     // The app's own keystroke for the app in front, typed through the compositor while this holds its
     // keyboard: the compositor gives the keyboard back to that app for `type`, which returns once the
@@ -81,6 +90,7 @@ private:
     void setWindowType(xcb_atom_t type);
     void handleFocusLost();
     xcb_window_t inputFocus() const;
+    xcb_window_t createKeyboardWindow(const QByteArray &role);
 
     QPointer<QWindow> m_window;
     XcbConnection *m_connection;
@@ -90,6 +100,10 @@ private:
     // The window that had the input focus before the shield took it, and our input-only window in it.
     xcb_window_t m_covered = XCB_WINDOW_NONE;
     xcb_window_t m_sink = XCB_WINDOW_NONE;
+    // The managed window that holds the compositor's keyboard, its role, and who gave it the keyboard.
+    xcb_window_t m_keyboardWindow = XCB_WINDOW_NONE;
+    QString m_keyboardRole;
+    QPointer<CompositorWindows> m_compositorWindows;
     int m_raisesInBurst = 0;
     qint64 m_burstStartMs = 0;
 };

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
 
 #include "ClientProcess.h"
+#include "PollUntil.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -46,6 +48,62 @@ protected:
     std::unique_ptr<ClientProcess> xwaylandClient(const QString &className) const
     {
         return ClientProcess::xwaylandWindow(m_xDisplay, className);
+    }
+
+    // Types text as letters straight into the compositor's XWayland, which delivers them to the window
+    // with its X input focus.
+    bool typeIntoXWayland(const QString &text) const
+    {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(xwaylandEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), text});
+        return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit
+            && xdotool.exitCode() == 0;
+    }
+
+    // The window with XWayland's input focus, as xdotool writes its id (in decimal); empty when it cannot
+    // tell.
+    QString xwaylandFocus() const
+    {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(xwaylandEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (!xdotool.waitForFinished(15000) || xdotool.exitCode() != 0)
+            return {};
+        return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+    }
+
+    // Whether the test window has lost the keyboard and stays without it (a window that maps again may
+    // pass it back for a moment).
+    static bool keyboardTakenFrom(ClientProcess &window)
+    {
+        using namespace std::chrono_literals;
+        return pollUntilSettled(
+            [&] {
+                const QStringList &lines = window.lines();
+                for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+                    if (*line == QLatin1String("keyboard") || *line == QLatin1String("no keyboard"))
+                        return *line == QLatin1String("no keyboard");
+                }
+                return false;
+            },
+            300ms, 15s);
+    }
+
+    // Whether the app's tracker in the shield's process (tests/wayland/shield) has this process in front.
+    static bool isFrontFor(ClientProcess &shield, qint64 pid)
+    {
+        using namespace std::chrono_literals;
+        const auto fronts = [&] {
+            QStringList lines = shield.lines();
+            lines.removeIf([](const QString &line) { return !line.startsWith(QLatin1String("front ")); });
+            return lines;
+        };
+        const qsizetype before = fronts().size();
+        shield.send(QStringLiteral("front"));
+        if (!pollUntil([&] { return fronts().size() > before; }, 15s, 20ms))
+            return false;
+        return fronts().constLast() == QStringLiteral("front %1").arg(pid);
     }
 
     QByteArray m_display;

@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 class CompositorWindows;
+class KeyDeliveryWatch;
 class XcbConnection;
 
 // What the shield window needs of the desktop: to cover the main screen above everything, full-screen
@@ -73,8 +74,8 @@ public:
     bool holdsCompositorKeyboard() const;
     // The app's own keystroke for the app in front, typed through the compositor while this holds its
     // keyboard: the compositor gives the keyboard back to that app for `type`, which returns once the
-    // compositor has delivered the keys, and this takes it again afterwards. Returns what `type`
-    // returned.
+    // compositor has handled the keys, and this takes it again once they have been delivered (an X11
+    // app's through XWayland, which says so). Returns what `type` returned.
     bool typeThroughCompositor(const std::function<bool()> &type);
 
     // No shown window is stacked above this one.
@@ -90,7 +91,19 @@ private:
     void setWindowType(xcb_atom_t type);
     void handleFocusLost();
     xcb_window_t inputFocus() const;
+    // The window the window manager manages that has the input focus, or holds it; none when the focus
+    // is on no X11 app.
+    xcb_window_t focusedClient() const;
+    // The window is the ancestor or lies within it.
+    bool isWithin(xcb_window_t window, xcb_window_t ancestor) const;
+    // None when the window has gone.
+    xcb_window_t parentOf(xcb_window_t window) const;
     xcb_window_t createKeyboardWindow(const QByteArray &role);
+    bool typeThroughLentKeyboard(const std::function<bool()> &type);
+    // Returns once the X input focus lies within the window, or it has gone, or it has not come in time.
+    void waitForFocusWithin(xcb_window_t client) const;
+    // Returns once the server has delivered the close-tab keystroke that the watch began before.
+    void waitForDelivery(KeyDeliveryWatch &watch);
 
     QPointer<QWindow> m_window;
     XcbConnection *m_connection;
@@ -103,6 +116,8 @@ private:
     // The managed window that holds the compositor's keyboard, its role, and who gave it the keyboard.
     xcb_window_t m_keyboardWindow = XCB_WINDOW_NONE;
     QString m_keyboardRole;
+    // The X11 app the shield covers there, if that is one.
+    xcb_window_t m_coveredClient = XCB_WINDOW_NONE;
     QPointer<CompositorWindows> m_compositorWindows;
     int m_raisesInBurst = 0;
     qint64 m_burstStartMs = 0;

@@ -20,6 +20,7 @@ const INTERFACE_XML = `<node>
     <method name="Activate"><arg type="t" direction="in" name="id"/><arg type="b" direction="out" name="done"/></method>
     <method name="SendCloseTab"><arg type="u" direction="in" name="pid"/><arg type="b" direction="out" name="sent"/></method>
     <method name="HoldKeyboard"><arg type="s" direction="in" name="role"/><arg type="b" direction="out" name="held"/></method>
+    <method name="LendKeyboard"><arg type="s" direction="in" name="role"/><arg type="b" direction="in" name="lend"/><arg type="b" direction="out" name="done"/></method>
     <method name="ReleaseKeyboard"><arg type="s" direction="in" name="role"/></method>
     <signal name="WindowChanged"><arg type="${WINDOW}" name="window"/></signal>
     <signal name="WindowRemoved"><arg type="t" name="id"/></signal>
@@ -34,8 +35,8 @@ const X11_FOCUS_SETTLE_MS = 50;
 // after the keystroke has reached the covered one: the shell hands keys on from its input thread within
 // a frame or two.
 const TYPED_KEYS_SETTLE_MS = 100;
-// How long a window the keyboard is lent to may take to get the focus.
-const FOCUS_WAIT_MS = 1000;
+// How long a window the keyboard is lent to may take to get the focus (a loaded machine's figure).
+const FOCUS_WAIT_MS = 3000;
 
 // Windows a user switches between; menus, tooltips and the like are left out.
 const TRACKED_TYPES = [Meta.WindowType.NORMAL, Meta.WindowType.DIALOG, Meta.WindowType.MODAL_DIALOG];
@@ -144,42 +145,8 @@ class ShellWindows {
             // keyboard, the keystroke would reach them instead.
             if (pid <= 0 || !focused || Main.modalCount > 0)
                 return new GLib.Variant('(b)', [false]);
-            // Under the caller's shield the covered window gets it: the keyboard is lent to that window
-            // for the keystroke, and the answer waits until the shield has it back.
-            const hold = [...this._holds.values()].find(h => h.owner === invocation.get_sender() &&
-                h.sink === focused && !h.lent);
-            if (hold) {
-                if (!hold.covered || hold.covered.get_pid() !== pid)
-                    return new GLib.Variant('(b)', [false]);
-                hold.lent = true;
-                // Keys typed a moment before, still on their way from the input thread, reach the
-                // shield's window first.
-                GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
-                    if (this._holds.get(hold.role) !== hold || global.display.focus_window !== hold.sink ||
-                        hold.covered?.get_pid() !== pid) {
-                        hold.lent = false;
-                        invocation.return_value(new GLib.Variant('(b)', [false]));
-                        return GLib.SOURCE_REMOVE;
-                    }
-                    hold.covered.activate(global.display.get_current_time_roundtrip());
-                    this._whenFocused(hold.covered, focused => {
-                        // A round trip to the X server, which the shell may tell of an X11 window's focus
-                        // before it has set it, so the keys reach that window through XWayland.
-                        global.display.get_current_time_roundtrip();
-                        if (focused)
-                            this._typeCloseTab();
-                        GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
-                            hold.lent = false;
-                            if (this._holds.get(hold.role) === hold && global.display.focus_window === hold.covered)
-                                hold.sink.activate(global.display.get_current_time_roundtrip());
-                            invocation.return_value(new GLib.Variant('(b)', [focused]));
-                            return GLib.SOURCE_REMOVE;
-                        });
-                    });
-                    return GLib.SOURCE_REMOVE;
-                });
-                return undefined;
-            }
+            // Under the caller's shield, its window has the keyboard (and is the caller's own): the
+            // caller lends the keyboard to the covered window first.
             if (focused.get_pid() !== pid)
                 return new GLib.Variant('(b)', [false]);
             this._typeCloseTab();
@@ -204,6 +171,54 @@ class ShellWindows {
                 : this._holdOfSink(focused)?.covered ?? null;
             this._holds.set(role, {role, owner: sender, covered, sink: null, lent: false});
             return new GLib.Variant('(b)', [true]);
+        });
+    }
+
+    // Gives the keyboard to the window the hold covers (lend), answering once that window has the focus;
+    // or back to the holding window, if the covered one still has it.
+    LendKeyboardAsync([role, lend], invocation) {
+        this._whenTrusted(invocation, sender => {
+            const hold = this._holds.get(role);
+            if (!hold || hold.owner !== sender || !hold.sink)
+                return new GLib.Variant('(b)', [false]);
+            if (!lend) {
+                if (!hold.lent)
+                    return new GLib.Variant('(b)', [true]);
+                hold.lent = false;
+                // A switch to another window meanwhile keeps the keyboard where it went.
+                if (global.display.focus_window !== hold.covered)
+                    return new GLib.Variant('(b)', [true]);
+                hold.sink.activate(global.display.get_current_time_roundtrip());
+                this._whenFocused(hold.sink, focused => invocation.return_value(new GLib.Variant('(b)', [focused])));
+                return undefined;
+            }
+            if (hold.lent || !hold.covered || global.display.focus_window !== hold.sink)
+                return new GLib.Variant('(b)', [false]);
+            hold.lent = true;
+            // Keys typed a moment before, still on their way from the input thread, reach the shield's
+            // window first.
+            // A take that comes first (the caller gave up waiting) cancels the lend.
+            GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
+                if (!hold.lent || this._holds.get(role) !== hold || !hold.covered ||
+                    global.display.focus_window !== hold.sink) {
+                    hold.lent = false;
+                    invocation.return_value(new GLib.Variant('(b)', [false]));
+                    return GLib.SOURCE_REMOVE;
+                }
+                hold.covered.activate(global.display.get_current_time_roundtrip());
+                this._whenFocused(hold.covered, focused => {
+                    // A round trip to the X server, which the shell may tell of an X11 window's focus
+                    // before it has set it.
+                    global.display.get_current_time_roundtrip();
+                    if (!hold.lent && this._holds.get(role) === hold && global.display.focus_window === hold.covered)
+                        hold.sink.activate(global.display.get_current_time_roundtrip());
+                    else if (!focused)
+                        hold.lent = false;
+                    invocation.return_value(new GLib.Variant('(b)', [focused && hold.lent]));
+                });
+                return GLib.SOURCE_REMOVE;
+            });
+            return undefined;
         });
     }
 

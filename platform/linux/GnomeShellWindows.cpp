@@ -187,6 +187,17 @@ bool GnomeShellWindows::holdKeyboard(const QString &role)
     return reply.isValid() && reply.value();
 }
 
+bool GnomeShellWindows::lendKeyboard(const QString &role, bool lend)
+{
+    if (!m_connected)
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(m_proxy->service(), m_proxy->path(), m_proxy->interface(),
+                                                       QStringLiteral("LendKeyboard"));
+    call << role << lend;
+    const QDBusReply<bool> reply = m_proxy->connection().call(call, QDBus::Block, LendTimeoutMs);
+    return reply.isValid() && reply.value();
+}
+
 void GnomeShellWindows::releaseKeyboard(const QString &role)
 {
     if (m_connected)
@@ -197,10 +208,7 @@ bool GnomeShellWindows::sendCloseTab(ProcessId target)
 {
     if (!m_connected || target <= 0 || target > std::numeric_limits<quint32>::max())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(m_proxy->service(), m_proxy->path(), m_proxy->interface(),
-                                                       QStringLiteral("SendCloseTab"));
-    call << quint32(target);
-    const QDBusReply<bool> reply = m_proxy->connection().call(call, QDBus::Block, CloseTabTimeoutMs);
+    const QDBusReply<bool> reply = m_proxy->call(QStringLiteral("SendCloseTab"), QVariant::fromValue(quint32(target)));
     return reply.isValid() && reply.value();
 }
 

@@ -79,7 +79,7 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
         m_kdeKeystrokes = std::make_unique<KdeFakeInputKeystrokes>(
             m_wayland.get(), static_cast<KWinWindows *>(m_windows.get()), m_shieldDisplay.get());
     if (m_session.closeTab() == DesktopSession::CloseTab::GnomeShellExtension && shellWindows)
-        m_gnomeKeystrokes = std::make_unique<GnomeShellKeystrokes>(shellWindows);
+        m_gnomeKeystrokes = std::make_unique<GnomeShellKeystrokes>(shellWindows, m_shieldDisplay.get());
 }
 
 LinuxPlatform::~LinuxPlatform() = default;

@@ -725,6 +725,16 @@ TEST_P(KdeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
         << "no key reached the game after the shield went";
     EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
     EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
+
+    // The shield's close-tab action types the keystroke as the shield begins to go: it reaches the app.
+    shield = ClientProcess::shield(shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
+        << "the game kept the keyboard under the shield";
+    shield->send(QStringLiteral("close tab"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
+    EXPECT_TRUE(game->waitForLineCount(QStringLiteral("key ctrl+w"), 2))
+        << "the close-tab keystroke was lost: " << game->lines().join(u'|').toStdString();
 }
 
 TEST_P(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)

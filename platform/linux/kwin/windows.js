@@ -166,7 +166,9 @@ function serveHold(action, role) {
         activate(hold.covered);
     } else if (action === "take" && hold && hold.sink) {
         hold.lent = false;
-        activate(hold.sink);
+        // A switch to another window meanwhile keeps the keyboard where it went.
+        if (activeWindow() === hold.covered)
+            activate(hold.sink);
     } else if (action === "release" && hold) {
         giveBack(hold);
         delete holds[role];

@@ -486,48 +486,9 @@ TEST_P(GnomeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
         GTEST_SKIP() << "xdotool is not installed";
     auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
     ASSERT_TRUE(game->start());
-    const QString gameWindow = game->lines().constFirst().section(u' ', 1);
     ASSERT_TRUE(focus(game->pid()));
-    ASSERT_TRUE(pollUntil(
-        [&] { return typeIntoXWayland(QStringLiteral("x")) && game->waitForLine(QStringLiteral("key x"), 1s); }, 15s,
-        0ms))
-        << "the game did not have the keyboard before the shield";
-
-    auto shield = ClientProcess::shield(inShellSession(appEnvironment(), GetParam()));
-    ASSERT_TRUE(shield->start());
-    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
-        << "the game kept the keyboard under the shield";
-    EXPECT_TRUE(isFront(game->pid()));
-    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("a")));
-    // A hard session's own close-tab keystroke passes the shield; the keys around it do not.
-    shield->send(QStringLiteral("close tab under the shield"));
-    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
-    EXPECT_TRUE(game->waitForLine(QStringLiteral("key ctrl+w")))
-        << "the close-tab keystroke was lost under the shield: " << game->lines().join(u'|').toStdString();
-    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
-        << "the shield let go of the keyboard";
-    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("c")));
-
-    // After the unlock the keys are the game's again (the first may come before the keyboard does).
-    shield->send(QStringLiteral("unlock"));
-    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
-    EXPECT_TRUE(pollUntil(
-        [&] { return typeIntoXWayland(QStringLiteral("b")) && game->waitForLine(QStringLiteral("key b"), 1s); }, 15s,
-        0ms))
-        << "no key reached the game after the shield went";
-    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a")))
-        << "a key typed under the shield reached the game: " << game->lines().join(u'|').toStdString();
-    EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
-
-    // The shield's close-tab action types the keystroke as the shield begins to go: it reaches the app.
-    shield = ClientProcess::shield(inShellSession(appEnvironment(), GetParam()));
-    ASSERT_TRUE(shield->start());
-    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
-        << "the game kept the keyboard under the shield";
-    shield->send(QStringLiteral("close tab"));
-    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
-    EXPECT_TRUE(game->waitForLineCount(QStringLiteral("key ctrl+w"), 2))
-        << "the close-tab keystroke was lost: " << game->lines().join(u'|').toStdString();
+    expectTheShieldToHoldTheKeysOf(*game, inShellSession(appEnvironment(), GetParam()),
+                                   [&](ClientProcess &) { return isFront(game->pid()); });
 }
 
 TEST_P(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)

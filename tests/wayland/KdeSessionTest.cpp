@@ -697,44 +697,8 @@ TEST_P(KdeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
     const QString gameWindow = game->lines().constFirst().section(u' ', 1);
     ASSERT_TRUE(pollUntil(
         [&] { return activate(QStringLiteral("TamsoXGame window")) && xwaylandFocus() == gameWindow; }, 15s, 50ms));
-    ASSERT_TRUE(pollUntil(
-        [&] { return typeIntoXWayland(QStringLiteral("x")) && game->waitForLine(QStringLiteral("key x"), 1s); }, 15s,
-        0ms))
-        << "the game did not have the keyboard before the shield";
-
-    auto shield = ClientProcess::shield(shieldEnvironment());
-    ASSERT_TRUE(shield->start());
-    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
-        << "the game kept the keyboard under the shield";
-    EXPECT_TRUE(isFrontFor(*shield, game->pid())) << shield->lines().join(u'|').toStdString();
-    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("a")));
-    // A hard session's own close-tab keystroke passes the shield; the keys around it do not.
-    shield->send(QStringLiteral("close tab under the shield"));
-    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
-    EXPECT_TRUE(game->waitForLine(QStringLiteral("key ctrl+w"))) << "the close-tab keystroke was lost under the shield";
-    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
-        << "the shield let go of the keyboard";
-    ASSERT_TRUE(typeIntoXWayland(QStringLiteral("c")));
-
-    // After the unlock the keys are the game's again (the first may come before the keyboard does).
-    shield->send(QStringLiteral("unlock"));
-    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
-    EXPECT_TRUE(pollUntil(
-        [&] { return typeIntoXWayland(QStringLiteral("b")) && game->waitForLine(QStringLiteral("key b"), 1s); }, 15s,
-        0ms))
-        << "no key reached the game after the shield went";
-    EXPECT_FALSE(game->lines().contains(QStringLiteral("key a"))) << "a key typed under the shield reached the game";
-    EXPECT_FALSE(game->lines().contains(QStringLiteral("key c"))) << "a key typed under the shield reached the game";
-
-    // The shield's close-tab action types the keystroke as the shield begins to go: it reaches the app.
-    shield = ClientProcess::shield(shieldEnvironment());
-    ASSERT_TRUE(shield->start());
-    ASSERT_TRUE(pollUntilSettled([&] { return xwaylandFocus() != gameWindow; }, 300ms, 15s))
-        << "the game kept the keyboard under the shield";
-    shield->send(QStringLiteral("close tab"));
-    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
-    EXPECT_TRUE(game->waitForLineCount(QStringLiteral("key ctrl+w"), 2))
-        << "the close-tab keystroke was lost: " << game->lines().join(u'|').toStdString();
+    expectTheShieldToHoldTheKeysOf(*game, shieldEnvironment(),
+                                   [&](ClientProcess &shield) { return isFrontFor(shield, game->pid()); });
 }
 
 TEST_P(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)

@@ -9,7 +9,7 @@ build_packages=(
     g++ cmake ninja-build make pkg-config mold
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qt6-image-formats-plugins
     qtkeychain-qt6-dev libqrencode-dev libsodium-dev zlib1g-dev libgl-dev libxkbcommon-dev
-    libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-res0-dev
+    libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-xinput-dev
     libwayland-dev wayland-protocols plasma-wayland-protocols
     libgtest-dev libgmock-dev libbenchmark-dev
     bootstrap-icons

@@ -59,6 +59,27 @@ public:
         return false;
     }
 
+    // The keyboard for a shield, where the compositor gives it only to a window it manages: our window
+    // with this X11 role (a name made for it alone), which the compositor is told of before it maps,
+    // gets the keyboard as it maps and whenever the window in front at this moment (the covered one) is
+    // switched back to, while the window list leaves it out and still names the covered window as the
+    // active one. False where the compositor cannot do it.
+    virtual bool holdKeyboard(const QString &role)
+    {
+        Q_UNUSED(role);
+        return false;
+    }
+    // Gives the held keyboard back to the covered window for a moment (lend), or to our window again;
+    // returns once the compositor has done it.
+    virtual bool lendKeyboard(const QString &role, bool lend)
+    {
+        Q_UNUSED(role);
+        Q_UNUSED(lend);
+        return false;
+    }
+    // Ends the hold: the keyboard goes back to the covered window if our window still has it.
+    virtual void releaseKeyboard(const QString &role) { Q_UNUSED(role); }
+
 signals:
     void windowAdded(quint64 id);
     // A window became the active one.

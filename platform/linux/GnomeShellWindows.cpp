@@ -179,6 +179,31 @@ bool GnomeShellWindows::activate(quint64 id)
     return callWithWindow("Activate", id);
 }
 
+bool GnomeShellWindows::holdKeyboard(const QString &role)
+{
+    if (!m_connected)
+        return false;
+    const QDBusReply<bool> reply = m_proxy->call(QStringLiteral("HoldKeyboard"), role);
+    return reply.isValid() && reply.value();
+}
+
+bool GnomeShellWindows::lendKeyboard(const QString &role, bool lend)
+{
+    if (!m_connected)
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(m_proxy->service(), m_proxy->path(), m_proxy->interface(),
+                                                       QStringLiteral("LendKeyboard"));
+    call << role << lend;
+    const QDBusReply<bool> reply = m_proxy->connection().call(call, QDBus::Block, LendTimeoutMs);
+    return reply.isValid() && reply.value();
+}
+
+void GnomeShellWindows::releaseKeyboard(const QString &role)
+{
+    if (m_connected)
+        m_proxy->call(QStringLiteral("ReleaseKeyboard"), role);
+}
+
 bool GnomeShellWindows::sendCloseTab(ProcessId target)
 {
     if (!m_connected || target <= 0 || target > std::numeric_limits<quint32>::max())

@@ -33,6 +33,9 @@ public:
     static constexpr const char *ModuleExtensionUuid = "tamso-gnome45@tamso.app";
     // The longest one call to the shell may hold the caller (the UI thread).
     static constexpr int CallTimeoutMs = 500;
+    // The longest a lend of the keyboard may take: the extension answers once the covered window has
+    // the focus (about 100 ms; it gives that window up to 3 s on a loaded machine).
+    static constexpr int LendTimeoutMs = 8000;
     // How long an enabled extension may take to start before the user is told it did not.
     static constexpr std::chrono::seconds StartWait {3};
     // When a shell that did not answer in time is asked again.
@@ -48,6 +51,13 @@ public:
     bool close(quint64 id) override;
     bool minimize(quint64 id) override;
     void requestTrust() override;
+
+    // Our extension focuses the window with the role as the shell manages it (the shell gives the
+    // keyboard to the focused window alone) and tells nothing of it; a close-tab keystroke this app asks
+    // for meanwhile goes to the covered window, lent the keyboard for it.
+    bool holdKeyboard(const QString &role) override;
+    bool lendKeyboard(const QString &role, bool lend) override;
+    void releaseKeyboard(const QString &role) override;
 
     bool activate(quint64 id);
     // Has the shell type Ctrl+W into the focused window, which it does only when that window's process

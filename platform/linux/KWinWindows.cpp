@@ -241,6 +241,33 @@ bool KWinWindows::request(const char *action, quint64 id)
     return true;
 }
 
+bool KWinWindows::holdKeyboard(const QString &role)
+{
+    return requestDone("hold", role);
+}
+
+bool KWinWindows::lendKeyboard(const QString &role, bool lend)
+{
+    return requestDone(lend ? "lend" : "take", role);
+}
+
+void KWinWindows::releaseKeyboard(const QString &role)
+{
+    requestDone("release", role);
+}
+
+bool KWinWindows::requestDone(const char *action, const QString &role)
+{
+    if (!isAvailable() || role.isEmpty())
+        return false;
+    m_endpoint->request(QLatin1String(action), role);
+    // A request goes out as the answer to the script's waiting call. When the script is not waiting, its
+    // next call is on its way to us (it calls again as soon as it has served): a first round trip to
+    // KWin brings that call in, ahead of KWin's answer, and it takes the request; a second one returns
+    // once KWin has run the script's handling of it, which comes before that answer on KWin's side.
+    return catchUp() && catchUp();
+}
+
 void KWinWindows::handleAdded(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                               const QString &title, const QString &processId)
 {

@@ -40,6 +40,11 @@ public:
     Window active() const override;
     bool close(quint64 id) override;
     bool minimize(quint64 id) override;
+    // Our script activates the window with the role as KWin manages it (KWin gives the keyboard to the
+    // active window alone) and reports nothing of it.
+    bool holdKeyboard(const QString &role) override;
+    bool lendKeyboard(const QString &role, bool lend) override;
+    void releaseKeyboard(const QString &role) override;
 
     // Takes in every report KWin sent before now, so active() tells the window in front at this moment.
     // False when KWin does not answer.
@@ -50,6 +55,8 @@ private:
     void checkScript();
     void restart(const QString &why);
     bool request(const char *action, quint64 id);
+    // Passes a request about a window of ours and returns once our script has carried it out.
+    bool requestDone(const char *action, const QString &role);
     void handleAdded(const QString &key, const QString &desktopFileName, const QString &resourceClass,
                      const QString &title, const QString &processId);
     void handleChanged(const QString &key, const QString &desktopFileName, const QString &resourceClass,

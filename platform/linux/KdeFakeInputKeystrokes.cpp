@@ -13,8 +13,9 @@ constexpr quint32 KeyboardVersion = 4;
 
 } // namespace
 
-KdeFakeInputKeystrokes::KdeFakeInputKeystrokes(WaylandConnection *connection, KWinWindows *windows)
-    : CompositorKeystrokes(connection, windows)
+KdeFakeInputKeystrokes::KdeFakeInputKeystrokes(WaylandConnection *connection, KWinWindows *windows,
+                                               LinuxShieldDisplay *shields)
+    : CompositorKeystrokes(connection, windows, shields)
     , m_windows(windows)
 {
     ensureDevice();

@@ -62,6 +62,7 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
         m_windows = std::move(windows);
     }
     if (m_windows) {
+        m_shieldDisplay->setCompositorWindows(m_windows.get());
         m_compositorWorkspace
             = std::make_unique<CompositorWorkspace>(m_windows.get(), m_index.get(), m_workspace.get());
         m_waylandAccessibility = std::make_unique<WaylandAccessibility>(m_windows.get());
@@ -75,10 +76,10 @@ LinuxPlatform::LinuxPlatform(const QDBusConnection &sessionBus, DesktopSession s
             = std::make_unique<WaylandKeystrokes>(m_wayland.get(), m_windows.get(), m_shieldDisplay.get());
     // Fake input is chosen only where the window list is KWin's.
     if (m_session.closeTab() == DesktopSession::CloseTab::KdeFakeInput && m_windows)
-        m_kdeKeystrokes
-            = std::make_unique<KdeFakeInputKeystrokes>(m_wayland.get(), static_cast<KWinWindows *>(m_windows.get()));
+        m_kdeKeystrokes = std::make_unique<KdeFakeInputKeystrokes>(
+            m_wayland.get(), static_cast<KWinWindows *>(m_windows.get()), m_shieldDisplay.get());
     if (m_session.closeTab() == DesktopSession::CloseTab::GnomeShellExtension && shellWindows)
-        m_gnomeKeystrokes = std::make_unique<GnomeShellKeystrokes>(shellWindows);
+        m_gnomeKeystrokes = std::make_unique<GnomeShellKeystrokes>(shellWindows, m_shieldDisplay.get());
 }
 
 LinuxPlatform::~LinuxPlatform() = default;

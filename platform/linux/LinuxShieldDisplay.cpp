@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxShieldDisplay.h"
 
+#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/DesktopSession.h"
 #include "platform/linux/ShieldWindowSupport.h"
 
@@ -37,10 +38,13 @@ std::unique_ptr<QObject> LinuxShieldDisplay::keepOnTopWithFocus(QWindow *window)
     }
     // Through XWayland the keyboard is the compositor's to give. A wlroots one gives it to our window
     // as it maps; X11 apps under it then still get their keys from the X server's input focus, which
-    // goes to us as on an X11 desktop. KWin and GNOME Shell keep it with the window in front.
+    // goes to us as on an X11 desktop. KWin and GNOME Shell give it only to a window they manage, and
+    // to one of ours only through our script or extension; they set the X input focus to it themselves.
     if (m_session->family() == DesktopSession::Family::Wlroots) {
         support->takeFocus();
         support->takeCompositorKeyboard();
+        m_holds.append(support.get());
+    } else if (m_windows && m_windows->isAvailable() && support->holdCompositorKeyboard(m_windows)) {
         m_holds.append(support.get());
     }
     return support;

@@ -9,6 +9,7 @@
 
 #include "platform/ShieldDisplay.h"
 
+class CompositorWindows;
 class DesktopSession;
 class ShieldWindowSupport;
 class XcbConnection;
@@ -16,12 +17,16 @@ class XcbConnection;
 // The shield on X11: a window that bypasses the window manager (override-redirect), so it covers the
 // screen on every desktop, above full-screen windows; while it shows it is put back on top whenever
 // another window rises above it. The shield also takes the keyboard from the window it covers, in a
-// Wayland session where the compositor lets it (wlroots).
+// Wayland session where the compositor lets it (wlroots, and KWin and GNOME Shell through our script or
+// extension).
 class LinuxShieldDisplay final : public ShieldDisplay
 {
 public:
     // session: the desktop session as the platform completes it, read whenever a shield shows.
     LinuxShieldDisplay(XcbConnection *connection, const DesktopSession *session);
+
+    // The compositor's window list, where it can hold the keyboard for a shield; none: it cannot.
+    void setCompositorWindows(CompositorWindows *windows) { m_windows = windows; }
 
     std::optional<QRect> mainScreenFrame() const override;
     Qt::WindowFlags windowFlags() const override;
@@ -38,6 +43,7 @@ public:
 private:
     XcbConnection *m_connection;
     const DesktopSession *m_session;
+    CompositorWindows *m_windows = nullptr;
     // The shields that took the keyboard; each goes when its owner ends it.
     QList<QPointer<ShieldWindowSupport>> m_holds;
 };

@@ -1,19 +1,32 @@
 #include "platform/linux/ShieldWindowSupport.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QList>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QThread>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/linux/CompositorWindows.h"
+#include "platform/linux/KeyDeliveryWatch.h"
 #include "platform/linux/XcbConnection.h"
 
 namespace {
 // A program that keeps its own window on top could fight this one; past this many raises in a second
 // the shield stops answering until the next second.
 constexpr int kMaxRaisesPerSecond = 20;
+// How long an X11 app may take to get the input focus it is given, and XWayland to deliver the keys of
+// our close-tab keystroke (two releases: W and Ctrl); a loaded machine's figures, far above the usual
+// few milliseconds.
+constexpr std::chrono::milliseconds kFocusWait {2000};
+constexpr std::chrono::milliseconds kDeliveryWait {2000};
+constexpr int kCloseTabReleases = 2;
 } // namespace
 
 Qt::WindowFlags ShieldWindowSupport::windowFlags()
@@ -71,6 +84,17 @@ ShieldWindowSupport::~ShieldWindowSupport()
         return;
     m_connection->deselectEvents(m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     xcb_connection_t *c = m_connection->connection();
+    if (m_keyboardWindow != XCB_WINDOW_NONE) {
+        const bool held = m_coveredClient != XCB_WINDOW_NONE && inputFocus() == m_keyboardWindow;
+        // Given back before our window goes, so the covered window has it at once (a close-tab keystroke
+        // may follow), not whichever window the compositor picks next.
+        if (m_compositorWindows)
+            m_compositorWindows->releaseKeyboard(m_keyboardRole);
+        xcb_destroy_window(c, m_keyboardWindow);
+        // The keystroke would reach an X11 app only once it has the X input focus again.
+        if (held)
+            waitForFocusWithin(m_coveredClient);
+    }
     if (m_retyped && m_window) {
         // The compositor gives the keyboard back to the window in front as ours unmaps, which would
         // otherwise wait for the end of the fade (and a close-tab keystroke sent meanwhile would be
@@ -157,25 +181,74 @@ void ShieldWindowSupport::takeCompositorKeyboard()
     m_connection->flush();
 }
 
+bool ShieldWindowSupport::holdCompositorKeyboard(CompositorWindows *windows)
+{
+    if (!m_active || !m_window || !windows || m_keyboardWindow != XCB_WINDOW_NONE)
+        return false;
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray role = "tamso-keyboard-" + QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+    // Told before the window exists, so that the compositor knows it for ours the moment it maps.
+    if (!windows->holdKeyboard(QString::fromLatin1(role)))
+        return false;
+    m_keyboardRole = QString::fromLatin1(role);
+    m_compositorWindows = windows;
+    // An X11 app in front has the X input focus as well (a Wayland one leaves it elsewhere).
+    m_coveredClient = focusedClient();
+    m_keyboardWindow = createKeyboardWindow(role);
+    xcb_map_window(m_connection->connection(), m_keyboardWindow);
+    m_connection->flush();
+    return true;
+}
+
+xcb_window_t ShieldWindowSupport::createKeyboardWindow(const QByteArray &role)
+{
+    xcb_connection_t *c = m_connection->connection();
+    const xcb_window_t window = xcb_generate_id(c);
+    const QRect screen = mainScreenGeometry().value_or(QRect());
+    // One pixel in the corner of the main screen, under the shield: the user never sees it. It selects no
+    // key, so what it is given goes nowhere.
+    const uint32_t values[] = {m_connection->screen()->black_pixel};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, m_connection->root(), int16_t(screen.x()), int16_t(screen.y()),
+                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+    const auto set32 = [&](xcb_atom_t property, xcb_atom_t type, const QList<uint32_t> &items) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32, uint32_t(items.size()),
+                            items.constData());
+    };
+    const auto setText = [&](xcb_atom_t property, const QByteArray &text) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_STRING, 8, uint32_t(text.size()),
+                            text.constData());
+    };
+    setText(m_connection->atom("WM_WINDOW_ROLE"), role);
+    setText(XCB_ATOM_WM_NAME, QByteArrayLiteral("Tamso"));
+    setText(XCB_ATOM_WM_CLASS, QByteArrayLiteral("tamso-keyboard\0Tamso\0"));
+    // Takes the input focus (WM_HINTS: the input flag, set); a close request, which it ignores, rather
+    // than the window manager's kill of our whole connection (WM_DELETE_WINDOW); no focus as it maps
+    // (a user time of 0), our script or extension gives it; no frame; placed where it asks; and never
+    // listed by a taskbar, pager or switcher.
+    set32(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, {1, 1, 0, 0, 0, 0, 0, 0, 0});
+    set32(m_connection->atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, {m_connection->atom("WM_DELETE_WINDOW")});
+    set32(m_connection->atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, {0});
+    const xcb_atom_t motif = m_connection->atom("_MOTIF_WM_HINTS");
+    set32(motif, motif, {2, 0, 0, 0, 0});
+    QList<uint32_t> sizeHints(18, 0);
+    sizeHints[0] = 1 | 4; // the position and size the user asked for
+    set32(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, sizeHints);
+    set32(m_connection->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, {m_connection->atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+    set32(m_connection->atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+          {m_connection->atom("_NET_WM_STATE_SKIP_TASKBAR"), m_connection->atom("_NET_WM_STATE_SKIP_PAGER")});
+    return window;
+}
+
 bool ShieldWindowSupport::holdsKeyboardOver(xcb_window_t window) const
 {
     if (!m_active || m_sink == XCB_WINDOW_NONE || window == XCB_WINDOW_NONE || !m_connection->isConnected())
         return false;
     if (inputFocus() != m_sink)
         return false;
-    xcb_connection_t *c = m_connection->connection();
     // The window the shield covers is usually the client window itself; a client may also have kept
     // the focus on a window of its own inside it.
-    for (xcb_window_t current = m_covered; current != XCB_WINDOW_NONE && current != m_connection->root();) {
-        if (current == window)
-            return true;
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr), &std::free);
-        if (!tree)
-            return false;
-        current = tree->parent;
-    }
-    return false;
+    return isWithin(m_covered, window);
 }
 
 bool ShieldWindowSupport::typeIntoCovered(const std::function<bool()> &type)
@@ -199,13 +272,16 @@ bool ShieldWindowSupport::typeIntoCovered(const std::function<bool()> &type)
 
 bool ShieldWindowSupport::holdsCompositorKeyboard() const
 {
-    return m_active && m_retyped && m_window && m_window->isVisible() && m_connection->isConnected();
+    return m_active && (m_retyped || m_keyboardWindow != XCB_WINDOW_NONE) && m_window && m_window->isVisible()
+        && m_connection->isConnected();
 }
 
 bool ShieldWindowSupport::typeThroughCompositor(const std::function<bool()> &type)
 {
     if (!holdsCompositorKeyboard())
         return type();
+    if (m_keyboardWindow != XCB_WINDOW_NONE)
+        return typeThroughLentKeyboard(type);
     xcb_connection_t *c = m_connection->connection();
     const xcb_window_t own = xcb_window_t(m_window->winId());
     // As when this ends: the compositor hands the keyboard back as ours unmaps, and our window maps
@@ -219,13 +295,95 @@ bool ShieldWindowSupport::typeThroughCompositor(const std::function<bool()> &typ
     if (sinkHeld)
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_covered, XCB_CURRENT_TIME);
     inputFocus();
+    KeyDeliveryWatch delivered(m_connection);
     const bool typed = type();
+    // The keys reach XWayland from the compositor, not in the stream of our requests: the focus comes
+    // back to our window only once the server has delivered them.
+    if (sinkHeld && typed)
+        waitForDelivery(delivered);
     if (sinkHeld && inputFocus() == m_covered)
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_sink, XCB_CURRENT_TIME);
     m_retyped = false;
     takeCompositorKeyboard();
     inputFocus();
     return typed;
+}
+
+bool ShieldWindowSupport::typeThroughLentKeyboard(const std::function<bool()> &type)
+{
+    // The compositor gives the keyboard to the covered window for the keystroke, then back to ours.
+    if (!m_compositorWindows)
+        return false;
+    if (!m_compositorWindows->lendKeyboard(m_keyboardRole, true)) {
+        // Unanswered in time, it may still come: taken back behind it.
+        m_compositorWindows->lendKeyboard(m_keyboardRole, false);
+        return false;
+    }
+    KeyDeliveryWatch delivered(m_connection);
+    if (m_coveredClient != XCB_WINDOW_NONE) {
+        // An X11 app gets keys from XWayland, which hands them to the window with the X input focus:
+        // the compositor moves that focus over the X connection, apart from the keyboard it moves at
+        // once, so the keys wait until the focus is there, and the keyboard goes back to our window
+        // once they have been delivered. A focus that does not come in time leaves the keys to chance.
+        waitForFocusWithin(m_coveredClient);
+    }
+    const bool typed = type();
+    if (typed && m_coveredClient != XCB_WINDOW_NONE)
+        waitForDelivery(delivered);
+    m_compositorWindows->lendKeyboard(m_keyboardRole, false);
+    return typed;
+}
+
+void ShieldWindowSupport::waitForFocusWithin(xcb_window_t client) const
+{
+    xcb_connection_t *c = m_connection->connection();
+    const QDeadlineTimer deadline(kFocusWait);
+    while (!isWithin(inputFocus(), client) && !deadline.hasExpired()) {
+        // A window that has gone gets no focus.
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client), nullptr), &std::free);
+        if (!attributes)
+            return;
+        QThread::msleep(5);
+    }
+}
+
+void ShieldWindowSupport::waitForDelivery(KeyDeliveryWatch &watch)
+{
+    if (watch.isWatching() && !watch.waitForReleases(kCloseTabReleases, kDeliveryWait))
+        Log::system(QStringLiteral("TamsoMac: the X server did not tell of the close-tab keystroke's delivery"));
+}
+
+xcb_window_t ShieldWindowSupport::focusedClient() const
+{
+    const xcb_atom_t wmState = m_connection->atom("WM_STATE");
+    // The window manager marks the windows it manages with WM_STATE; the focus may also lie on a
+    // window the client keeps inside one.
+    for (xcb_window_t current = inputFocus();
+         current > xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) && current != m_connection->root();
+         current = parentOf(current)) {
+        if (m_connection->property(current, wmState, XCB_ATOM_ANY, 4))
+            return current;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+bool ShieldWindowSupport::isWithin(xcb_window_t window, xcb_window_t ancestor) const
+{
+    for (xcb_window_t current = window; current != XCB_WINDOW_NONE && current != m_connection->root();
+         current = parentOf(current)) {
+        if (current == ancestor)
+            return true;
+    }
+    return false;
+}
+
+xcb_window_t ShieldWindowSupport::parentOf(xcb_window_t window) const
+{
+    xcb_connection_t *c = m_connection->connection();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+    return tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 xcb_window_t ShieldWindowSupport::inputFocus() const

@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+class CompositorWindows;
+class KeyDeliveryWatch;
 class XcbConnection;
 
 // What the shield window needs of the desktop: to cover the main screen above everything, full-screen
@@ -53,6 +55,13 @@ public:
     // window when ours unmaps. This maps the window again as one of the normal type, so the compositor
     // does that now. The utility type returns when this object ends.
     void takeCompositorKeyboard();
+    // KWin and GNOME Shell give the keyboard only to a window they manage, never to the shield (which
+    // bypasses them): a tiny managed window of ours under the shield, which takes no key anywhere,
+    // holds it instead, given the keyboard by our script or extension (see
+    // CompositorWindows::holdKeyboard), which keep reporting the covered window as the active one. The
+    // window goes, and the keyboard returns, when this object ends; a window of a process that dies
+    // goes with it. False where the compositor cannot do it.
+    bool holdCompositorKeyboard(CompositorWindows *windows);
     // Whether this holds the X keyboard focus away from a window it covers that is, or lies within,
     // the given one.
     bool holdsKeyboardOver(xcb_window_t window) const;
@@ -60,12 +69,13 @@ public:
     // window has the focus for as long as `type` takes, and this takes it back once the server has
     // delivered those keys, before anything the user types next. Returns what `type` returned.
     bool typeIntoCovered(const std::function<bool()> &type);
-    // Whether this holds the compositor's keyboard (see takeCompositorKeyboard) while shown.
+    // Whether this holds the compositor's keyboard (see takeCompositorKeyboard and
+    // holdCompositorKeyboard) while shown.
     bool holdsCompositorKeyboard() const;
     // The app's own keystroke for the app in front, typed through the compositor while this holds its
     // keyboard: the compositor gives the keyboard back to that app for `type`, which returns once the
-    // compositor has delivered the keys, and this takes it again afterwards. Returns what `type`
-    // returned.
+    // compositor has handled the keys, and this takes it again once they have been delivered (an X11
+    // app's through XWayland, which says so). Returns what `type` returned.
     bool typeThroughCompositor(const std::function<bool()> &type);
 
     // No shown window is stacked above this one.
@@ -81,6 +91,19 @@ private:
     void setWindowType(xcb_atom_t type);
     void handleFocusLost();
     xcb_window_t inputFocus() const;
+    // The window the window manager manages that has the input focus, or holds it; none when the focus
+    // is on no X11 app.
+    xcb_window_t focusedClient() const;
+    // The window is the ancestor or lies within it.
+    bool isWithin(xcb_window_t window, xcb_window_t ancestor) const;
+    // None when the window has gone.
+    xcb_window_t parentOf(xcb_window_t window) const;
+    xcb_window_t createKeyboardWindow(const QByteArray &role);
+    bool typeThroughLentKeyboard(const std::function<bool()> &type);
+    // Returns once the X input focus lies within the window, or it has gone, or it has not come in time.
+    void waitForFocusWithin(xcb_window_t client) const;
+    // Returns once the server has delivered the close-tab keystroke that the watch began before.
+    void waitForDelivery(KeyDeliveryWatch &watch);
 
     QPointer<QWindow> m_window;
     XcbConnection *m_connection;
@@ -90,6 +113,12 @@ private:
     // The window that had the input focus before the shield took it, and our input-only window in it.
     xcb_window_t m_covered = XCB_WINDOW_NONE;
     xcb_window_t m_sink = XCB_WINDOW_NONE;
+    // The managed window that holds the compositor's keyboard, its role, and who gave it the keyboard.
+    xcb_window_t m_keyboardWindow = XCB_WINDOW_NONE;
+    QString m_keyboardRole;
+    // The X11 app the shield covers there, if that is one.
+    xcb_window_t m_coveredClient = XCB_WINDOW_NONE;
+    QPointer<CompositorWindows> m_compositorWindows;
     int m_raisesInBurst = 0;
     qint64 m_burstStartMs = 0;
 };

@@ -61,7 +61,9 @@ public:
     void flush();
     enum Source { SocketAndQueue, QueuedOnly };
     // Hands out every event that has arrived: read from the socket, or only those xcb has queued.
+    // Does nothing while events are being handed out already.
     void dispatchEvents(Source source = SocketAndQueue);
+    bool isDispatching() const { return m_dispatching; }
 
 signals:
     // The event type without the "sent" bit is (event->response_type & 0x7f).

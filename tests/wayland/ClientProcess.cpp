@@ -1,5 +1,7 @@
 #include "ClientProcess.h"
 
+#include <QCoreApplication>
+
 #include "PollUntil.h"
 
 ClientProcess::ClientProcess(const QString &program, const QStringList &arguments,
@@ -37,6 +39,12 @@ std::unique_ptr<ClientProcess> ClientProcess::xwaylandWindow(const QString &xDis
         QStringList {QStringLiteral("--class"), className, QStringLiteral("--instance"), className.toLower(),
                      QStringLiteral("--title"), className + QStringLiteral(" window")},
         xwaylandEnvironment(xDisplay));
+}
+
+std::unique_ptr<ClientProcess> ClientProcess::shield(const QProcessEnvironment &environment)
+{
+    return std::make_unique<ClientProcess>(QCoreApplication::applicationFilePath(),
+                                           QStringList {QStringLiteral(TAMSO_TEST_SUBPROGRAM)}, environment);
 }
 
 ClientProcess::~ClientProcess()
@@ -98,6 +106,12 @@ bool ClientProcess::waitForExit(std::chrono::milliseconds limit)
 {
     return pollUntil([this] { return m_process->state() == QProcess::NotRunning; }, limit,
                      std::chrono::milliseconds(20));
+}
+
+void ClientProcess::kill()
+{
+    m_process->kill();
+    m_process->waitForFinished(5000);
 }
 
 const QStringList &ClientProcess::lines()

@@ -21,6 +21,8 @@ public:
     static QProcessEnvironment xwaylandEnvironment(const QString &xDisplay);
     // The X11 test window of this class (its instance the class in lower case), title "<class> window".
     static std::unique_ptr<ClientProcess> xwaylandWindow(const QString &xDisplay, const QString &className);
+    // The app's shield in the desktop session this environment describes (tests/wayland/shield).
+    static std::unique_ptr<ClientProcess> shield(const QProcessEnvironment &environment);
     ClientProcess(const ClientProcess &) = delete;
     ClientProcess &operator=(const ClientProcess &) = delete;
 
@@ -34,6 +36,8 @@ public:
     bool waitForLineCount(const QString &line, qsizetype count,
                           std::chrono::milliseconds limit = std::chrono::seconds(15));
     bool waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(15));
+    // Ends it at once, as a crash would (SIGKILL).
+    void kill();
     const QStringList &lines();
 
 private:

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -369,8 +370,22 @@ TEST_P(GnomeSessionTest, CtrlWReachesOnlyTheActiveBrowser)
         EXPECT_FALSE(line.startsWith(QLatin1String("key "))) << line.toStdString();
 }
 
-TEST_P(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+// The app's environment in this shell's session: its session bus the shell's.
+QProcessEnvironment inShellSession(QProcessEnvironment environment, const ShellUnderTest &shell)
 {
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), shellVariable(shell, "BUS"));
+    return environment;
+}
+
+// What a user sees and types while the app's shield covers a full-screen Wayland app: the shield over
+// the whole output, keys that go to the shield and not to the app (which the trackers, the app's and the
+// test's, still see in front), the hard session's own close-tab keystroke passing, the shell's focus
+// switch still leading to another window, and the keyboard back with the app once the shield goes.
+TEST_P(GnomeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGoes)
+{
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(other->start());
     auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
     ASSERT_TRUE(game->start());
     ASSERT_TRUE(focus(game->pid()));
@@ -386,16 +401,94 @@ TEST_P(GnomeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt
     const QRgb grey = qRgb(0x80, 0x80, 0x80);
     ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
         << "the shell's screenshot did not show the game";
+    const QString ctrlW = QStringLiteral("key 17 4");
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 1)) << "the game did not have the keyboard before the shield";
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
-    ASSERT_TRUE(shield.start());
+    const QProcessEnvironment environment = inShellSession(appEnvironment(), GetParam());
+    auto shield = ClientProcess::shield(environment);
+    ASSERT_TRUE(shield->start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
 
-    // The game keeps the keyboard: it is still the application in front, and a key reaches it.
+    // The shield has the keyboard, while the game is still the application in front. What is typed goes
+    // to the shield's window (the shell types into the focused window, here one of the shield's
+    // process), not to the game; the hard session's own close-tab keystroke reaches the game.
+    ASSERT_TRUE(keyboardTakenFrom(*game)) << "the game kept the keyboard under the shield";
     EXPECT_TRUE(isFront(game->pid()));
-    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
-    EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
+    EXPECT_TRUE(isFrontFor(*shield, game->pid())) << shield->lines().join(u'|').toStdString();
+    EXPECT_FALSE(m_services.keystrokes->sendCloseTab(game->pid()));
+    EXPECT_TRUE(m_services.keystrokes->sendCloseTab(shield->pid()));
+    shield->send(QStringLiteral("close tab under the shield"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 2))
+        << "the close-tab keystroke was lost under the shield: " << game->lines().join(u'|').toStdString();
+    EXPECT_TRUE(keyboardTakenFrom(*game)) << "the shield let go of the keyboard";
+    EXPECT_TRUE(m_services.keystrokes->sendCloseTab(shield->pid()));
+    // Switched to the game itself (the switcher landing on it again), the shield takes the keyboard back.
+    ASSERT_TRUE(m_control->activate(windowOf(game->pid())));
+    EXPECT_TRUE(keyboardTakenFrom(*game)) << "switching to the game gave it the keyboard under the shield";
+    EXPECT_TRUE(isFront(game->pid()));
+
+    // An unlock: the keyboard is the game's again, and what is typed now reaches it, but only that (keys
+    // arrive in the order they are typed, so one typed under the shield would have come first).
+    const qsizetype keyboardLines = game->lines().count(QStringLiteral("keyboard"));
+    shield->send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), keyboardLines + 1))
+        << "the keyboard did not come back";
+    ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 3));
+    EXPECT_EQ(game->lines().count(ctrlW), 3) << "a key typed under the shield reached the game";
+    EXPECT_FALSE(shield->lines().contains(QStringLiteral("front %1").arg(shield->pid())))
+        << "the app's tracker saw its own window in front: " << shield->lines().join(u'|').toStdString();
+    shield.reset();
+
+    // The shield's close-tab action types the keystroke the moment the shield goes: it reaches the app.
+    shield = ClientProcess::shield(environment);
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTakenFrom(*game));
+    shield->send(QStringLiteral("close tab"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 4)) << "the close-tab keystroke was lost";
+    shield.reset();
+
+    // An app that dies under its shield leaves no window holding the keyboard.
+    shield = ClientProcess::shield(environment);
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTakenFrom(*game));
+    const qsizetype beforeCrash = game->lines().count(QStringLiteral("keyboard"));
+    shield->kill();
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), beforeCrash + 1))
+        << "the keyboard did not come back after the app died";
+    shield.reset();
+
+    // A new shield, and the shell's focus switch (as its window switcher does it) to another window: no
+    // grab holds the keyboard, the app's tracker sees the switch, and the other window gets the keys.
+    shield = ClientProcess::shield(environment);
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTakenFrom(*game));
+    ASSERT_TRUE(focus(other->pid()));
+    EXPECT_TRUE(shield->waitForLine(QStringLiteral("front %1").arg(other->pid())))
+        << "the switch was not reported: " << shield->lines().join(u'|').toStdString();
+    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(other->pid()));
+    EXPECT_TRUE(other->waitForLine(ctrlW)) << "the other window: " << other->lines().join(u'|').toStdString();
+    EXPECT_EQ(game->lines().count(ctrlW), 4)
+        << "a key typed after the switch reached the game: " << game->lines().join(u'|').toStdString();
+}
+
+// An X11 app under the shield (through XWayland) gets no keys either: the shell sets XWayland's input
+// focus to the shield's window. Typed as letters straight into XWayland (xdotool), which tell the keys
+// before and after the unlock apart.
+TEST_P(GnomeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(game->start());
+    ASSERT_TRUE(focus(game->pid()));
+    expectTheShieldToHoldTheKeysOf(*game, inShellSession(appEnvironment(), GetParam()),
+                                   [&](ClientProcess &) { return isFront(game->pid()); });
 }
 
 TEST_P(GnomeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)

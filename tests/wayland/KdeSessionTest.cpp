@@ -15,13 +15,16 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <fake-input-client-protocol.h>
 #include <fcntl.h>
 #include <iostream>
+#include <linux/input-event-codes.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -41,6 +44,7 @@
 #include "platform/linux/KWinWindows.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/WaylandConnection.h"
 
 using namespace std::chrono_literals;
 
@@ -103,6 +107,47 @@ public:
 private:
     mutable QMutex m_mutex;
     std::optional<QString> m_text;
+};
+
+// The user's keyboard: KWin's fake input (which KWin grants the test program), straight to whichever
+// window KWin gives the keyboard, with no check of the app's in between.
+class UserKeyboard
+{
+public:
+    explicit UserKeyboard(const QByteArray &display)
+        : m_connection(display)
+    {
+        m_input = static_cast<org_kde_kwin_fake_input *>(m_connection.bind(&org_kde_kwin_fake_input_interface, 4));
+        if (m_input) {
+            org_kde_kwin_fake_input_authenticate(m_input, "tamso tests", "types as the user does");
+            m_connection.roundtrip();
+        }
+    }
+    ~UserKeyboard()
+    {
+        if (m_input)
+            org_kde_kwin_fake_input_destroy(m_input);
+        m_connection.flush();
+    }
+    UserKeyboard(const UserKeyboard &) = delete;
+    UserKeyboard &operator=(const UserKeyboard &) = delete;
+
+    // Ctrl+W, handled by KWin when this returns.
+    bool typeCtrlW()
+    {
+        if (!m_input)
+            return false;
+        for (const auto &[code, pressed] : {std::pair {KEY_LEFTCTRL, true}, std::pair {KEY_W, true},
+                                            std::pair {KEY_W, false}, std::pair {KEY_LEFTCTRL, false}}) {
+            org_kde_kwin_fake_input_keyboard_key(
+                m_input, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        }
+        return m_connection.roundtrip();
+    }
+
+private:
+    WaylandConnection m_connection;
+    org_kde_kwin_fake_input *m_input = nullptr;
 };
 
 // A KWin the cases run against: the variables the test script exports for it start with `variables`,
@@ -328,6 +373,16 @@ protected:
         const auto front = m_services.workspace->frontmostApplication();
         return front && front->processId == pid;
     }
+
+    // The app's environment in this KWin's session, its session bus KWin's.
+    QProcessEnvironment shieldEnvironment() const
+    {
+        QProcessEnvironment environment = appEnvironment();
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           qEnvironmentVariable(variable("DBUS").constData()));
+        return environment;
+    }
 };
 
 TEST_P(KdeSessionTest, ActivationsOfWaylandAndXWaylandWindowsReachTheTrackerInOrder)
@@ -522,9 +577,15 @@ TEST_P(KdeSessionTest, HideAndTerminateReachOnlyTheApplicationsWindows)
     EXPECT_FALSE(other->lines().contains(QStringLiteral("close")));
 }
 
-TEST_P(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
+// What a user sees and types while the app's shield covers a full-screen Wayland app: the shield over
+// the whole output, keys that go to the shield and not to the app (which the app's tracker still sees in
+// front), the hard session's own close-tab keystroke passing, KWin's focus switch still leading to
+// another window, and the keyboard back with the app once the shield goes. The shield's process is the
+// app here (its tracker, its KWin script), so this one only looks and types.
+TEST_P(KdeSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilItGoes)
 {
-    startPlatform();
+    auto other = waylandClient(QStringLiteral("org.tamso.TestOther"));
+    ASSERT_TRUE(other->start());
     auto game = waylandClient(QStringLiteral("org.tamso.TestGame"), {QStringLiteral("--fullscreen")});
     ASSERT_TRUE(game->start());
     ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestGame window")));
@@ -542,23 +603,102 @@ TEST_P(KdeSessionTest, TheShieldCoversAFullScreenWaylandAppWhileKeysStayWithIt)
         ASSERT_TRUE(pollUntil([&] { return pixel(inGame) == std::optional<QRgb>(grey); }, 15s, 50ms))
             << "KWin's screenshot service did not show the game";
     }
+    UserKeyboard keyboard(m_display);
+    const QString ctrlW = QStringLiteral("key 17 4");
+    ASSERT_TRUE(keyboard.typeCtrlW());
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 1)) << "the game did not have the keyboard before the shield";
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, appEnvironment());
-    ASSERT_TRUE(shield.start());
+    auto shield = ClientProcess::shield(shieldEnvironment());
+    ASSERT_TRUE(shield->start());
     // The shield's dimmed backdrop lies over the whole output, the game's picture included; where KWin
     // takes no screenshots, its stacking order (which KWin 6 gives scripts) shows the shield over the game
     // across the whole output.
     if (s_kwin->takesScreenshots) {
         EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
     } else {
-        EXPECT_TRUE(pollUntil([&] { return coversOutput(shield.pid(), game->pid()); }, 15s, 50ms))
+        EXPECT_TRUE(pollUntil([&] { return coversOutput(shield->pid(), game->pid()); }, 15s, 50ms))
             << stackingOrder().value_or(QStringList {QStringLiteral("(no stacking order)")}).join(u'\n').toStdString();
     }
 
-    // The game keeps the keyboard: it is still the application in front, and a key reaches it.
-    ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
-    EXPECT_TRUE(game->waitForLine(QStringLiteral("key 17 4")));
-    EXPECT_TRUE(isFront(game->pid()));
+    // The shield has the keyboard, while the game is still the application in front; what the user types
+    // does not reach the game, but the hard session's own close-tab keystroke does.
+    ASSERT_TRUE(keyboardTakenFrom(*game)) << "the game kept the keyboard under the shield";
+    EXPECT_TRUE(isFrontFor(*shield, game->pid())) << shield->lines().join(u'|').toStdString();
+    ASSERT_TRUE(keyboard.typeCtrlW());
+    shield->send(QStringLiteral("close tab under the shield"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab under the shield")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 2))
+        << "the close-tab keystroke was lost under the shield: " << game->lines().join(u'|').toStdString();
+    EXPECT_TRUE(keyboardTakenFrom(*game)) << "the shield let go of the keyboard";
+    ASSERT_TRUE(keyboard.typeCtrlW());
+    // Switched to the game itself (Alt+Tab landing on it again), the shield takes the keyboard back.
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestGame window")));
+    EXPECT_TRUE(keyboardTakenFrom(*game)) << "switching to the game gave it the keyboard under the shield";
+    ASSERT_TRUE(keyboard.typeCtrlW());
+
+    // An unlock: the keyboard is the game's again, and what is typed now reaches it, but only that (keys
+    // arrive in the order they are typed, so one typed under the shield would have come first).
+    const qsizetype keyboardLines = game->lines().count(QStringLiteral("keyboard"));
+    shield->send(QStringLiteral("unlock"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("unlocked")));
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), keyboardLines + 1))
+        << "the keyboard did not come back";
+    ASSERT_TRUE(keyboard.typeCtrlW());
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 3));
+    EXPECT_EQ(game->lines().count(ctrlW), 3) << "a key typed under the shield reached the game";
+    EXPECT_FALSE(shield->lines().contains(QStringLiteral("front %1").arg(shield->pid())))
+        << "the app's tracker saw its own window in front: " << shield->lines().join(u'|').toStdString();
+    shield.reset();
+
+    // The shield's close-tab action types the keystroke the moment the shield goes: it reaches the app.
+    shield = ClientProcess::shield(shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTakenFrom(*game));
+    shield->send(QStringLiteral("close tab"));
+    ASSERT_TRUE(shield->waitForLine(QStringLiteral("closed tab")));
+    EXPECT_TRUE(game->waitForLineCount(ctrlW, 4)) << "the close-tab keystroke was lost";
+    shield.reset();
+
+    // An app that dies under its shield leaves no window holding the keyboard.
+    shield = ClientProcess::shield(shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTakenFrom(*game));
+    const qsizetype beforeCrash = game->lines().count(QStringLiteral("keyboard"));
+    shield->kill();
+    ASSERT_TRUE(game->waitForLineCount(QStringLiteral("keyboard"), beforeCrash + 1))
+        << "the keyboard did not come back after the app died";
+    ASSERT_TRUE(keyboard.typeCtrlW());
+    ASSERT_TRUE(game->waitForLineCount(ctrlW, 5));
+    shield.reset();
+
+    // A new shield, and KWin's focus switch (as Alt+Tab runs it) to another window: no grab holds the
+    // keyboard, the app's tracker sees the switch, and the other window gets the keys.
+    shield = ClientProcess::shield(shieldEnvironment());
+    ASSERT_TRUE(shield->start());
+    ASSERT_TRUE(keyboardTakenFrom(*game));
+    ASSERT_TRUE(activate(QStringLiteral("org.tamso.TestOther window")));
+    EXPECT_TRUE(shield->waitForLine(QStringLiteral("front %1").arg(other->pid())))
+        << "the switch was not reported: " << shield->lines().join(u'|').toStdString();
+    ASSERT_TRUE(pollUntil([&] { return keyboard.typeCtrlW() && other->waitForLine(ctrlW, 1s); }, 15s, 0ms))
+        << "the other window: " << other->lines().join(u'|').toStdString()
+        << "; the game: " << game->lines().join(u'|').toStdString();
+    EXPECT_EQ(game->lines().count(ctrlW), 5) << "a key typed after the switch reached the game";
+}
+
+// An X11 app under the shield (through XWayland) gets no keys either: KWin sets XWayland's input focus
+// to the shield's window. Typed as letters straight into XWayland (xdotool), which tell the keys before
+// and after the unlock apart.
+TEST_P(KdeSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    auto game = xwaylandClient(QStringLiteral("TamsoXGame"));
+    ASSERT_TRUE(game->start());
+    const QString gameWindow = game->lines().constFirst().section(u' ', 1);
+    ASSERT_TRUE(pollUntil(
+        [&] { return activate(QStringLiteral("TamsoXGame window")) && xwaylandFocus() == gameWindow; }, 15s, 50ms));
+    expectTheShieldToHoldTheKeysOf(*game, shieldEnvironment(),
+                                   [&](ClientProcess &shield) { return isFrontFor(shield, game->pid()); });
 }
 
 TEST_P(KdeSessionTest, WithoutOurScriptTheX11LayerServesAndTheUserIsTold)

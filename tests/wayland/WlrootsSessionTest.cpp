@@ -313,8 +313,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
             300ms, 15s);
     };
 
-    auto shield
-        = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    auto shield = ClientProcess::shield(shieldEnvironment());
     ASSERT_TRUE(shield->start());
     // The glass card sits in the middle of the output, over the game's picture.
     EXPECT_TRUE(pollUntil([&] { return pixel(inGame).value_or(grey) != grey; }, 15s, 50ms));
@@ -339,7 +338,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
     shield.reset();
 
     // The shield's close-tab action types the keystroke the moment the shield goes: it reaches the app.
-    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    shield = ClientProcess::shield(shieldEnvironment());
     ASSERT_TRUE(shield->start());
     ASSERT_TRUE(keyboardTaken());
     shield->send(QStringLiteral("close tab"));
@@ -349,7 +348,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
 
     // A hard session closes the blocked tab itself while the shield stays: that keystroke reaches the
     // app, the user's keys just before and after it do not, and the shield keeps the keyboard.
-    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    shield = ClientProcess::shield(shieldEnvironment());
     ASSERT_TRUE(shield->start());
     ASSERT_TRUE(keyboardTaken());
     ASSERT_TRUE(m_services.keystrokes->sendCloseTab(game->pid()));
@@ -370,7 +369,7 @@ TEST_F(WlrootsSessionTest, TheShieldOverAFullScreenWaylandAppTakesItsKeysUntilIt
 
     // A new shield, and the compositor's focus switch (as a key binding runs it) to another window: no
     // grab holds the keyboard, the tracker sees the switch, and the other window gets the keys.
-    shield = std::make_unique<ClientProcess>(QStringLiteral(TAMSO_TEST_WLSHIELD), QStringList {}, shieldEnvironment());
+    shield = ClientProcess::shield(shieldEnvironment());
     ASSERT_TRUE(shield->start());
     ASSERT_TRUE(keyboardTaken());
     ASSERT_TRUE(focus(QStringLiteral("[app_id=\"org.tamso.TestOther\"]")));
@@ -411,7 +410,8 @@ TEST_F(WlrootsSessionTest, TheShieldOverAnXWaylandAppTakesItsKeysUntilItGoes)
     ASSERT_TRUE(pollUntil([&] { return m_services.keystrokes->sendCloseTab(game->pid()); }, 15s, 50ms));
     ASSERT_TRUE(game->waitForLineCount(ctrlW, 1));
 
-    ClientProcess shield(QStringLiteral(TAMSO_TEST_WLSHIELD), {}, shieldEnvironment());
+    const auto shieldProcess = ClientProcess::shield(shieldEnvironment());
+    ClientProcess &shield = *shieldProcess;
     ASSERT_TRUE(shield.start());
     const auto front = m_services.workspace->frontmostApplication();
     ASSERT_TRUE(front.has_value());

@@ -11,6 +11,7 @@
 
 #include "X11Fixture.h"
 #include "platform/linux/ActiveWindowWatcher.h"
+#include "platform/linux/KeyDeliveryWatch.h"
 #include "platform/linux/LinuxAccessibility.h"
 #include "platform/linux/LinuxKeystrokes.h"
 #include "platform/linux/LinuxNotifications.h"
@@ -117,6 +118,31 @@ TEST_F(X11Layer, IdleTimeGrowsAndAKeyResetsIt)
 
     pressShift();
     EXPECT_TRUE(waitUntil([&] { return X11Input::sinceLastInput(x()).value_or(1h) < *later; }));
+}
+
+// Keys another client types are told once the server has delivered them, counted from the moment the
+// watch begins.
+TEST_F(X11Layer, KeyDeliveryWatchCountsTheReleasesDeliveredSinceItBegan)
+{
+    XcbConnection typist;
+    ASSERT_TRUE(typist.isConnected());
+    const uint8_t shift = X11Input::keycodeFor(&typist, 0xffe1);
+    ASSERT_NE(shift, 0);
+    const auto type = [&] {
+        xcb_test_fake_input(typist.connection(), XCB_KEY_PRESS, shift, XCB_CURRENT_TIME, typist.root(), 0, 0, 0);
+        xcb_test_fake_input(typist.connection(), XCB_KEY_RELEASE, shift, XCB_CURRENT_TIME, typist.root(), 0, 0, 0);
+        // Handled by the time the reply comes.
+        std::free(xcb_get_input_focus_reply(typist.connection(), xcb_get_input_focus(typist.connection()), nullptr));
+    };
+    type();
+
+    KeyDeliveryWatch watch(x());
+    ASSERT_TRUE(watch.isWatching());
+    EXPECT_FALSE(watch.waitForReleases(1, 100ms));
+    type();
+    type();
+    EXPECT_TRUE(watch.waitForReleases(2, 5s));
+    EXPECT_EQ(watch.releasesSeen(), 2);
 }
 
 TEST_F(X11Layer, TerminateClosesPolitelyThenSignalsAndRefusesAnotherProcess)

@@ -1,11 +1,13 @@
-// Shows the app's shield window on the X display it is started on (a compositor's XWayland) the way the
-// app shows it, in the desktop session its environment describes, prints "ready" once the shield is
-// fully on screen, and stays until standard input closes. The line "unlock" on standard input takes
-// the shield away as an unlock does (the process stays) and prints "unlocked" once its window is gone;
-// "close tab" does so as the shield's close-tab action does, typing the close-tab keystroke into the
-// app in front as the fade begins, and prints "closed tab" when it could type it. "close tab under the
-// shield" types it as a hard session closes the blocked tab, with the shield still up, and prints
-// "closed tab under the shield" when it could.
+// The test program started with --shield: shows the app's shield window on the X display it is started
+// on (a compositor's XWayland) the way the app shows it, in the desktop session its environment
+// describes (its session bus the desktop's), prints "ready" once the shield is fully on screen, and
+// stays until standard input closes. As the app's tracker, it prints "front <process id>" for each
+// application that comes to the front, and for the one in front now on the line "front". The line
+// "unlock" on standard input takes the shield away as an unlock does (the process stays) and prints
+// "unlocked" once its window is gone; "close tab" does so as the shield's close-tab action does, typing
+// the close-tab keystroke into the app in front as the fade begins, and prints "closed tab" when it
+// could type it. "close tab under the shield" types it as a hard session closes the blocked tab, with
+// the shield still up, and prints "closed tab under the shield" when it could.
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -29,7 +31,7 @@
 
 using namespace std::chrono_literals;
 
-int main(int argc, char **argv)
+int runTestSubprogram(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
@@ -51,6 +53,13 @@ int main(int argc, char **argv)
         content, *frame, [] {}, [] {});
     shield->fadeIn(0ms);
 
+    const auto tellFront = [](const std::optional<RunningApplication> &front) {
+        std::printf("front %lld\n", front ? static_cast<long long>(front->processId) : 0LL);
+        std::fflush(stdout);
+    };
+    QObject::connect(&Platform::workspace(), &Workspace::applicationActivated, &app,
+                     [&](const RunningApplication &front) { tellFront(front); });
+
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         QWindow *window = shield->view()->windowHandle();
@@ -71,6 +80,10 @@ int main(int argc, char **argv)
             return;
         }
         const QByteArray command(buffer, int(size));
+        if (command.startsWith("front")) {
+            tellFront(Platform::workspace().frontmostApplication());
+            return;
+        }
         if (shield && command.startsWith("close tab under the shield")) {
             const std::optional<RunningApplication> front = Platform::workspace().frontmostApplication();
             if (front && Platform::keystrokes().sendCloseTab(front->processId)) {

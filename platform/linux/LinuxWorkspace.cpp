@@ -171,14 +171,18 @@ std::optional<ProcessIdentity> LinuxWorkspace::verifiedProcess(const RunningAppl
     if (!now || !now->isOwnedByCurrentUser())
         return std::nullopt;
     // The process as it was when one of its windows was read: a process that got the same id since
-    // then has another start time.
+    // then has another start time. One program may show windows of several applications (an office
+    // suite's documents), so any of its windows may be the one read as this application.
+    bool seenWithWindows = false;
     for (const AppIdentity &seen : std::as_const(m_identities)) {
-        if (seen.pid == application.processId && seen.process) {
-            if (seen.bundleId != application.bundleId || !seen.process->isSameProcess(*now))
-                return std::nullopt;
+        if (seen.pid != application.processId || !seen.process)
+            continue;
+        if (seen.bundleId == application.bundleId && seen.process->isSameProcess(*now))
             return now;
-        }
+        seenWithWindows = true;
     }
+    if (seenWithWindows)
+        return std::nullopt;
     // A process without listed windows (an application living in the tray): its executable must
     // belong to the application.
     AppIdentity::WindowFacts facts;

@@ -51,8 +51,8 @@ private:
     const AppIdentity *identityOf(xcb_window_t window) const;
     void handleActiveWindow(xcb_window_t window);
     void handleClientList();
-    // The process is still the one the application was seen with, belongs to this user, and is that
-    // application.
+    // The process is still the one the application was seen with (one of its windows was read as that
+    // application), belongs to this user, and is that application.
     std::optional<ProcessIdentity> verifiedProcess(const RunningApplication &application) const;
 
     XcbConnection *m_connection;

@@ -189,6 +189,43 @@ TEST_F(LinuxWorkspaceTest, TerminateEndsTheAppAndRefusesAProcessIdOfAnotherProgr
     EXPECT_FALSE(workspace().terminate(gone));
 }
 
+TEST_F(LinuxWorkspaceTest, EachAppOfAProgramShowingWindowsOfSeveralAppsCanEndIt)
+{
+    writeDesktopEntry(QStringLiteral("tamso-test-writer"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Writer\nExec=soffice --writer\n"
+                                     "StartupWMClass=TamsoTestWriter\n"));
+    writeDesktopEntry(QStringLiteral("tamso-test-calc"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Calc\nExec=soffice --calc\n"
+                                     "StartupWMClass=TamsoTestCalc\n"));
+    // One program, one window for each of two applications, as an office suite shows its documents.
+    TestWindowProcess suite({QStringLiteral("--class"), QStringLiteral("TamsoTestWriter"),
+                             QStringLiteral("--second-class"), QStringLiteral("TamsoTestCalc"),
+                             QStringLiteral("--ignore-close")});
+    ASSERT_TRUE(suite.start());
+    ASSERT_EQ(workspace().windowsOf(suite.pid()).size(), 2);
+
+    struct Case
+    {
+        const char *name;
+        QString bundleId;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"the first application's id ends it", QStringLiteral("tamso-test-writer"), true},
+        {"the second application's id ends it", QStringLiteral("tamso-test-calc"), true},
+        {"an application it shows no window of does not", QStringLiteral("org.mozilla.firefox"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningApplication app;
+        app.bundleId = c.bundleId;
+        app.processId = suite.pid();
+        EXPECT_EQ(workspace().terminate(app), c.ends);
+    }
+    advance(ProcessTerminator::defaultGrace);
+    EXPECT_TRUE(suite.waitForExit());
+}
+
 TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFromItsEntry)
 {
     writeDesktopEntry(QStringLiteral("tamso-test-launched"),

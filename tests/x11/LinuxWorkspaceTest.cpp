@@ -254,26 +254,34 @@ TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFrom
     QList<RunningApplication> launched;
     QObject::connect(&workspace(), &Workspace::applicationLaunched, &workspace(),
                      [&](const RunningApplication &app) { launched << app; });
-    // The started program is no child of this test: whatever happens, it goes at the end.
+    // The started program is no child of this test: whatever happens, it goes at the end. (Killing
+    // process 0 would end this test's whole process group.)
     const auto cleanup = qScopeGuard([this] {
         for (xcb_window_t window : X11Window::clientList(x())) {
-            if (X11Window(x(), window).className() == QLatin1String("TamsoTestLaunched"))
-                ::kill(X11Window(x(), window).pid(), SIGKILL);
+            const X11Window client(x(), window);
+            if (const pid_t pid = client.pid(); pid > 0 && client.className() == QLatin1String("TamsoTestLaunched"))
+                ::kill(pid, SIGKILL);
         }
     });
+    const auto describe = [](const std::optional<RunningApplication> &app) {
+        return app ? QStringLiteral("%1 (process %2)").arg(app->bundleId).arg(app->processId).toStdString()
+                   : std::string("nothing");
+    };
     std::optional<bool> completed;
     workspace().openApplication(*launchedApp, true, &workspace(), [&](bool succeeded) { completed = succeeded; });
     scheduler().runPending();
     EXPECT_EQ(completed, true);
-    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 15s)) << "no application was announced as launched";
     EXPECT_EQ(launched[0].bundleId, QStringLiteral("tamso-test-launched"));
     EXPECT_EQ(launched[0].localizedName, QStringLiteral("Launched"));
     EXPECT_TRUE(waitUntil([&] {
         const auto front = workspace().frontmostApplication();
         return front && front->processId == launched[0].processId;
-    }));
+    })) << "waited for "
+        << describe(launched[0]) << " in front, saw " << describe(workspace().frontmostApplication());
     EXPECT_EQ(X11Window(x(), X11Window::activeWindow(x())).title(), QStringLiteral("Started from; its entry"));
-    EXPECT_TRUE(workspace().terminate(launched[0]));
+    EXPECT_TRUE(workspace().terminate(launched[0]))
+        << describe(launched[0]) << ", its windows now: " << workspace().windowsOf(launched[0].processId).size();
 }
 
 TEST_F(LinuxWorkspaceTest, TheScreenSaverTurningOnPutsTheScreensToSleep)

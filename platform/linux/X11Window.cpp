@@ -23,12 +23,15 @@ pid_t X11Window::pid() const
     if (m_connection->hasExtension(&xcb_res_id)) {
         xcb_res_client_id_spec_t wanted {m_window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         const auto cookie = xcb_res_query_client_ids(c, 1, &wanted);
-        std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
-            xcb_res_query_client_ids_reply(c, cookie, nullptr), &std::free);
         // The server answers for the client slot the id comes from, whether or not the window still
         // exists, and gives a freed slot to the next client that connects: only a window still there
-        // once the answer came is sure to be that client's.
-        if (!exists())
+        // once the answer came (asked right after, in the same round trip) is sure to be that client's.
+        const auto stillThere = xcb_get_window_attributes(c, m_window);
+        std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
+            xcb_res_query_client_ids_reply(c, cookie, nullptr), &std::free);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, stillThere, nullptr), &std::free);
+        if (!attributes)
             return 0;
         if (reply) {
             for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 #include "X11Fixture.h"
 #include "platform/linux/DesktopEntryIndex.h"
@@ -224,6 +226,72 @@ TEST_F(LinuxWorkspaceTest, EachAppOfAProgramShowingWindowsOfSeveralAppsCanEndIt)
     }
     advance(ProcessTerminator::defaultGrace);
     EXPECT_TRUE(suite.waitForExit());
+}
+
+TEST_F(LinuxWorkspaceTest, AWindowIdANewProgramGetsBeforeTheListChangesIsReadAsItsOwn)
+{
+    // Window ids come from the client's slot on the server, and a program that ends frees its slot for
+    // the next one to connect: that one's first window can get the very id of the last one's before the
+    // window manager's list has shown either change.
+    const auto showWindow = [this](xcb_connection_t *c, const QByteArray &className) {
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x()->root(), 0, 0, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const QByteArray wmClass = className.toLower() + '\0' + className + '\0';
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(wmClass.size()), wmClass.constData());
+        xcb_map_window(c, window);
+        xcb_flush(c);
+        return window;
+    };
+    // This process's windows are the only ones of its id: the application the workspace names for it.
+    const auto appOfThisProcess = [this]() -> QString {
+        for (const RunningApplication &app : workspace().runningApplications()) {
+            if (app.processId == getpid())
+                return app.bundleId;
+        }
+        return QStringLiteral("nothing");
+    };
+    // Waits on the server alone: the workspace hears of nothing meanwhile, as when it is kept busy.
+    const auto waitWithoutEvents = [](const std::function<bool()> &condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 15000)
+                return false;
+            usleep(5000);
+        }
+        return true;
+    };
+
+    xcb_connection_t *chat = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(chat), 0);
+    const uint32_t slot = xcb_get_setup(chat)->resource_id_base;
+    const xcb_window_t window = showWindow(chat, "TamsoTestChat");
+    ASSERT_TRUE(waitUntil([&] { return appOfThisProcess() == QLatin1String("ru.keepcoder.Telegram"); }))
+        << "the chat window was never listed";
+
+    xcb_disconnect(chat);
+    ASSERT_TRUE(waitWithoutEvents([&] { return !X11Window(x(), window).exists(); }))
+        << "the server never ended the chat's client";
+    std::vector<xcb_connection_t *> newcomers;
+    const auto disconnect = qScopeGuard([&] {
+        for (xcb_connection_t *c : newcomers)
+            xcb_disconnect(c);
+    });
+    while (newcomers.size() < 200) {
+        newcomers.push_back(xcb_connect(nullptr, nullptr));
+        if (xcb_connection_has_error(newcomers.back()) || xcb_get_setup(newcomers.back())->resource_id_base == slot)
+            break;
+    }
+    ASSERT_EQ(xcb_get_setup(newcomers.back())->resource_id_base, slot) << "another program took the chat's slot";
+    ASSERT_EQ(showWindow(newcomers.back(), "TamsoTestBrowser"), window);
+    // Managed once the window manager has given it a state.
+    ASSERT_TRUE(waitWithoutEvents([&] { return x()->property(window, x()->atom("WM_STATE")).has_value(); }))
+        << "the window manager never took the browser window";
+
+    EXPECT_TRUE(waitUntil([&] { return appOfThisProcess() == QLatin1String("org.mozilla.firefox"); }))
+        << "the browser window is taken for " << appOfThisProcess().toStdString();
 }
 
 TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFromItsEntry)

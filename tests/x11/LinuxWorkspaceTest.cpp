@@ -264,28 +264,39 @@ TEST_F(LinuxWorkspaceTest, AWindowIdANewProgramGetsBeforeTheListChangesIsReadAsI
         return true;
     };
 
-    xcb_connection_t *chat = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(chat), 0);
-    const uint32_t slot = xcb_get_setup(chat)->resource_id_base;
-    const xcb_window_t window = showWindow(chat, "TamsoTestChat");
-    ASSERT_TRUE(waitUntil([&] { return appOfThisProcess() == QLatin1String("ru.keepcoder.Telegram"); }))
-        << "the chat window was never listed";
-
-    xcb_disconnect(chat);
-    ASSERT_TRUE(waitWithoutEvents([&] { return !X11Window(x(), window).exists(); }))
-        << "the server never ended the chat's client";
     std::vector<xcb_connection_t *> newcomers;
     const auto disconnect = qScopeGuard([&] {
         for (xcb_connection_t *c : newcomers)
             xcb_disconnect(c);
     });
-    while (newcomers.size() < 200) {
-        newcomers.push_back(xcb_connect(nullptr, nullptr));
-        if (xcb_connection_has_error(newcomers.back()) || xcb_get_setup(newcomers.back())->resource_id_base == slot)
-            break;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_connection_t *successor = nullptr;
+    // Another program may connect at that very moment and take the slot: then once more.
+    for (int attempt = 0; attempt < 5 && !successor; ++attempt) {
+        xcb_connection_t *chat = xcb_connect(nullptr, nullptr);
+        ASSERT_EQ(xcb_connection_has_error(chat), 0);
+        const uint32_t slot = xcb_get_setup(chat)->resource_id_base;
+        window = showWindow(chat, "TamsoTestChat");
+        ASSERT_TRUE(waitUntil([&] {
+            return X11Window::clientList(x()).contains(window)
+                && appOfThisProcess() == QLatin1String("ru.keepcoder.Telegram");
+        })) << "the chat window was never listed";
+
+        xcb_disconnect(chat);
+        ASSERT_TRUE(waitWithoutEvents([&] { return !X11Window(x(), window).exists(); }))
+            << "the server never ended the chat's client";
+        for (int connected = 0; connected < 200; ++connected) {
+            newcomers.push_back(xcb_connect(nullptr, nullptr));
+            if (xcb_connection_has_error(newcomers.back()))
+                break;
+            if (xcb_get_setup(newcomers.back())->resource_id_base == slot) {
+                successor = newcomers.back();
+                break;
+            }
+        }
     }
-    ASSERT_EQ(xcb_get_setup(newcomers.back())->resource_id_base, slot) << "another program took the chat's slot";
-    ASSERT_EQ(showWindow(newcomers.back(), "TamsoTestBrowser"), window);
+    ASSERT_NE(successor, nullptr) << "other programs took the chat's slot every time";
+    ASSERT_EQ(showWindow(successor, "TamsoTestBrowser"), window);
     // Managed once the window manager has given it a state.
     ASSERT_TRUE(waitWithoutEvents([&] { return x()->property(window, x()->atom("WM_STATE")).has_value(); }))
         << "the window manager never took the browser window";

@@ -49,7 +49,7 @@ start_private_keyring() {
 # unprivileged user nobody (root's test processes can still reach its sockets). Without sway, or when
 # it does not come up, it says so and the Wayland tests skip. Its process id is appended to `pids`.
 start_private_compositor() {
-    local dir="$1" run=() before socket ipc xdisplay
+    local dir="$1" run=() socket ipc xdisplay
     command -v sway >/dev/null || { echo "sway is not installed: the Wayland tests will skip" >&2; return 0; }
     mkdir -p "$dir"
     if [[ $(id -u) -eq 0 ]]; then
@@ -57,21 +57,23 @@ start_private_compositor() {
         run=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
     chmod 700 "$dir"
-    printf 'xwayland enable\n' >"$dir/config"
+    # sway gives the programs it starts the display of its XWayland. Other test runs on this machine may
+    # start X servers at the same moment, so a socket that appears is no sign of which one is sway's.
+    printf '#!/bin/sh\nprintf "%%s\\n" "${DISPLAY#:}" >%q\n' "$dir/display" >"$dir/tell-display"
+    chmod 755 "$dir/tell-display"
+    printf 'xwayland enable\nexec %q\n' "$dir/tell-display" >"$dir/config"
     chmod 644 "$dir/config"
-    before="$(ls /tmp/.X11-unix 2>/dev/null || true)"
     env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_RENDERER=pixman "${run[@]}" sway -c "$dir/config" >"$dir/log" 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do
         socket="$(find "$dir" -maxdepth 1 -type s -name 'wayland-*' | head -n1)"
         ipc="$(find "$dir" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n1)"
-        xdisplay="$(comm -13 <(printf '%s\n' "$before" | sort) <(ls /tmp/.X11-unix 2>/dev/null | sort) \
-            | sed -n 's/^X\([0-9]*\)$/\1/p' | head -n1)"
-        [[ -n "$socket" && -n "$ipc" && -n "$xdisplay" ]] && break
+        xdisplay="$(cat "$dir/display" 2>/dev/null || true)"
+        [[ -n "$socket" && -n "$ipc" && "$xdisplay" =~ ^[0-9]+$ && -S "/tmp/.X11-unix/X$xdisplay" ]] && break
         sleep 0.05
     done
-    if [[ -z "$socket" || -z "$ipc" || -z "$xdisplay" ]]; then
+    if [[ -z "$socket" || -z "$ipc" || ! "$xdisplay" =~ ^[0-9]+$ || ! -S "/tmp/.X11-unix/X$xdisplay" ]]; then
         echo "the headless compositor did not start: the Wayland tests will skip; its log:" >&2
         cat "$dir/log" >&2 || true
         return 0

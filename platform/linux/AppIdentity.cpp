@@ -56,7 +56,11 @@ std::optional<AppIdentity> AppIdentity::ofWindow(XcbConnection *connection, Desk
     facts.gtkApplicationId = x11.gtkApplicationId();
     facts.instanceName = x11.instanceName();
     facts.className = x11.className();
-    if (!app.resolve(facts, index, x11.pid()))
+    const pid_t pid = x11.pid();
+    // Read last: a window that went while it was read says nothing reliable about its application.
+    if (!x11.exists())
+        return std::nullopt;
+    if (!app.resolve(facts, index, pid))
         return std::nullopt;
     if (app.iconName.isEmpty() || themeIcon(app.iconName).isNull())
         app.windowIcon = x11.icon();

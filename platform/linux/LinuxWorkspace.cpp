@@ -47,6 +47,7 @@ LinuxWorkspace::LinuxWorkspace(XcbConnection *connection, DesktopEntryIndex *ind
         connect(m_index, &DesktopEntryIndex::changed, this, &Workspace::installedApplicationsChanged);
     connect(m_sleepWake.get(), &SleepWakeMonitor::screensDidSleep, this, &Workspace::screensDidSleep);
     connect(m_sleepWake.get(), &SleepWakeMonitor::didWake, this, &Workspace::didWake);
+    connect(m_connection, &XcbConnection::eventReceived, this, &LinuxWorkspace::handleEvent);
 
     // What runs already was not launched now.
     if (m_connection->isConnected()) {
@@ -59,7 +60,11 @@ LinuxWorkspace::LinuxWorkspace(XcbConnection *connection, DesktopEntryIndex *ind
     }
 }
 
-LinuxWorkspace::~LinuxWorkspace() = default;
+LinuxWorkspace::~LinuxWorkspace()
+{
+    for (auto it = m_identities.cbegin(); it != m_identities.cend(); ++it)
+        m_connection->deselectEvents(it.key(), XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
 
 const AppIdentity *LinuxWorkspace::identityOf(xcb_window_t window) const
 {
@@ -68,11 +73,29 @@ const AppIdentity *LinuxWorkspace::identityOf(xcb_window_t window) const
     if (const auto it = m_identities.constFind(window); it != m_identities.cend())
         return &*it;
     // Only what was read is kept: a window listed a moment after it was destroyed reads as nothing, and
-    // its id may come back with a new client's window.
+    // its id may come back with a new client's window. That can happen before the window manager's
+    // list shows the change, so the window's end is heard of directly; asked for before the window is
+    // read, so it cannot slip in between.
+    m_connection->selectEvents(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     std::optional<AppIdentity> identity = AppIdentity::ofWindow(m_connection, m_index, window);
-    if (!identity)
+    if (!identity) {
+        m_connection->deselectEvents(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         return nullptr;
+    }
     return &*m_identities.insert(window, std::move(*identity));
+}
+
+void LinuxWorkspace::forgetIdentity(xcb_window_t window) const
+{
+    if (m_identities.remove(window) > 0)
+        m_connection->deselectEvents(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+void LinuxWorkspace::handleEvent(const xcb_generic_event_t *event)
+{
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+        return;
+    forgetIdentity(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
 }
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
@@ -126,12 +149,10 @@ void LinuxWorkspace::handleActiveWindow(xcb_window_t window)
 void LinuxWorkspace::handleClientList()
 {
     const QList<xcb_window_t> windows = X11Window::clientList(m_connection);
-    // Forget the windows that went, so a reused window id is read afresh.
-    for (auto it = m_identities.begin(); it != m_identities.end();) {
-        if (windows.contains(it.key()))
-            ++it;
-        else
-            it = m_identities.erase(it);
+    // Forget the windows no longer listed.
+    for (const xcb_window_t window : m_identities.keys()) {
+        if (!windows.contains(window))
+            forgetIdentity(window);
     }
     QSet<ProcessId> current;
     QList<RunningApplication> launched;
@@ -171,14 +192,18 @@ std::optional<ProcessIdentity> LinuxWorkspace::verifiedProcess(const RunningAppl
     if (!now || !now->isOwnedByCurrentUser())
         return std::nullopt;
     // The process as it was when one of its windows was read: a process that got the same id since
-    // then has another start time.
+    // then has another start time. One program may show windows of several applications (an office
+    // suite's documents), so any of its windows may be the one read as this application.
+    bool seenWithWindows = false;
     for (const AppIdentity &seen : std::as_const(m_identities)) {
-        if (seen.pid == application.processId && seen.process) {
-            if (seen.bundleId != application.bundleId || !seen.process->isSameProcess(*now))
-                return std::nullopt;
+        if (seen.pid != application.processId || !seen.process)
+            continue;
+        if (seen.bundleId == application.bundleId && seen.process->isSameProcess(*now))
             return now;
-        }
+        seenWithWindows = true;
     }
+    if (seenWithWindows)
+        return std::nullopt;
     // A process without listed windows (an application living in the tray): its executable must
     // belong to the application.
     AppIdentity::WindowFacts facts;

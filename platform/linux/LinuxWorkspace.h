@@ -47,12 +47,15 @@ public:
     QList<xcb_window_t> windowsOf(ProcessId processId) const;
 
 private:
-    // The application of a window, read once per window and kept while the window is listed.
+    // The application of a window, read once per window and kept while the window exists and is
+    // listed.
     const AppIdentity *identityOf(xcb_window_t window) const;
+    void forgetIdentity(xcb_window_t window) const;
     void handleActiveWindow(xcb_window_t window);
     void handleClientList();
-    // The process is still the one the application was seen with, belongs to this user, and is that
-    // application.
+    void handleEvent(const xcb_generic_event_t *event);
+    // The process is still the one the application was seen with (one of its windows was read as that
+    // application), belongs to this user, and is that application.
     std::optional<ProcessIdentity> verifiedProcess(const RunningApplication &application) const;
 
     XcbConnection *m_connection;

@@ -23,8 +23,16 @@ pid_t X11Window::pid() const
     if (m_connection->hasExtension(&xcb_res_id)) {
         xcb_res_client_id_spec_t wanted {m_window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         const auto cookie = xcb_res_query_client_ids(c, 1, &wanted);
+        // The server answers for the client slot the id comes from, whether or not the window still
+        // exists, and gives a freed slot to the next client that connects: only a window still there
+        // once the answer came (asked right after, in the same round trip) is sure to be that client's.
+        const auto stillThere = xcb_get_window_attributes(c, m_window);
         std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
             xcb_res_query_client_ids_reply(c, cookie, nullptr), &std::free);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, stillThere, nullptr), &std::free);
+        if (!attributes)
+            return 0;
         if (reply) {
             for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
@@ -40,6 +48,16 @@ pid_t X11Window::pid() const
     const QList<uint32_t> pid
         = m_connection->property32(m_window, m_connection->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
     return pid.isEmpty() ? 0 : pid_t(pid.first());
+}
+
+bool X11Window::exists() const
+{
+    if (!m_connection->isConnected() || m_window == XCB_WINDOW_NONE)
+        return false;
+    xcb_connection_t *c = m_connection->connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_window), nullptr), &std::free);
+    return reply != nullptr;
 }
 
 QByteArray X11Window::wmClass() const

@@ -19,8 +19,11 @@ public:
     xcb_window_t id() const { return m_window; }
 
     // The process that owns the window: asked of the server (X-Resource), which knows the real id even
-    // for a client in a sandbox's own process namespace; else the window's _NET_WM_PID. 0 when unknown.
+    // for a client in a sandbox's own process namespace; else the window's _NET_WM_PID. 0 when unknown
+    // or when the window is gone.
     pid_t pid() const;
+    // Whether the server still has the window.
+    bool exists() const;
     // WM_CLASS: the instance name and the class name.
     QString instanceName() const;
     QString className() const;

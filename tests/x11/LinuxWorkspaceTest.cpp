@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 #include "X11Fixture.h"
 #include "platform/linux/DesktopEntryIndex.h"
@@ -189,6 +191,120 @@ TEST_F(LinuxWorkspaceTest, TerminateEndsTheAppAndRefusesAProcessIdOfAnotherProgr
     EXPECT_FALSE(workspace().terminate(gone));
 }
 
+TEST_F(LinuxWorkspaceTest, EachAppOfAProgramShowingWindowsOfSeveralAppsCanEndIt)
+{
+    writeDesktopEntry(QStringLiteral("tamso-test-writer"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Writer\nExec=soffice --writer\n"
+                                     "StartupWMClass=TamsoTestWriter\n"));
+    writeDesktopEntry(QStringLiteral("tamso-test-calc"),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Calc\nExec=soffice --calc\n"
+                                     "StartupWMClass=TamsoTestCalc\n"));
+    // One program, one window for each of two applications, as an office suite shows its documents.
+    TestWindowProcess suite({QStringLiteral("--class"), QStringLiteral("TamsoTestWriter"),
+                             QStringLiteral("--second-class"), QStringLiteral("TamsoTestCalc"),
+                             QStringLiteral("--ignore-close")});
+    ASSERT_TRUE(suite.start());
+    ASSERT_EQ(workspace().windowsOf(suite.pid()).size(), 2);
+
+    struct Case
+    {
+        const char *name;
+        QString bundleId;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"the first application's id ends it", QStringLiteral("tamso-test-writer"), true},
+        {"the second application's id ends it", QStringLiteral("tamso-test-calc"), true},
+        {"an application it shows no window of does not", QStringLiteral("org.mozilla.firefox"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningApplication app;
+        app.bundleId = c.bundleId;
+        app.processId = suite.pid();
+        EXPECT_EQ(workspace().terminate(app), c.ends);
+    }
+    advance(ProcessTerminator::defaultGrace);
+    EXPECT_TRUE(suite.waitForExit());
+}
+
+TEST_F(LinuxWorkspaceTest, AWindowIdANewProgramGetsBeforeTheListChangesIsReadAsItsOwn)
+{
+    // Window ids come from the client's slot on the server, and a program that ends frees its slot for
+    // the next one to connect: that one's first window can get the very id of the last one's before the
+    // window manager's list has shown either change.
+    const auto showWindow = [this](xcb_connection_t *c, const QByteArray &className) {
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x()->root(), 0, 0, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const QByteArray wmClass = className.toLower() + '\0' + className + '\0';
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(wmClass.size()), wmClass.constData());
+        xcb_map_window(c, window);
+        xcb_flush(c);
+        return window;
+    };
+    // This process's windows are the only ones of its id: the application the workspace names for it.
+    const auto appOfThisProcess = [this]() -> QString {
+        for (const RunningApplication &app : workspace().runningApplications()) {
+            if (app.processId == getpid())
+                return app.bundleId;
+        }
+        return QStringLiteral("nothing");
+    };
+    // Waits on the server alone: the workspace hears of nothing meanwhile, as when it is kept busy.
+    const auto waitWithoutEvents = [](const std::function<bool()> &condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 15000)
+                return false;
+            usleep(5000);
+        }
+        return true;
+    };
+
+    std::vector<xcb_connection_t *> newcomers;
+    const auto disconnect = qScopeGuard([&] {
+        for (xcb_connection_t *c : newcomers)
+            xcb_disconnect(c);
+    });
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_connection_t *successor = nullptr;
+    // Another program may connect at that very moment and take the slot: then once more.
+    for (int attempt = 0; attempt < 5 && !successor; ++attempt) {
+        xcb_connection_t *chat = xcb_connect(nullptr, nullptr);
+        ASSERT_EQ(xcb_connection_has_error(chat), 0);
+        const uint32_t slot = xcb_get_setup(chat)->resource_id_base;
+        window = showWindow(chat, "TamsoTestChat");
+        ASSERT_TRUE(waitUntil([&] {
+            return X11Window::clientList(x()).contains(window)
+                && appOfThisProcess() == QLatin1String("ru.keepcoder.Telegram");
+        })) << "the chat window was never listed";
+
+        xcb_disconnect(chat);
+        ASSERT_TRUE(waitWithoutEvents([&] { return !X11Window(x(), window).exists(); }))
+            << "the server never ended the chat's client";
+        for (int connected = 0; connected < 200; ++connected) {
+            newcomers.push_back(xcb_connect(nullptr, nullptr));
+            if (xcb_connection_has_error(newcomers.back()))
+                break;
+            if (xcb_get_setup(newcomers.back())->resource_id_base == slot) {
+                successor = newcomers.back();
+                break;
+            }
+        }
+    }
+    ASSERT_NE(successor, nullptr) << "other programs took the chat's slot every time";
+    ASSERT_EQ(showWindow(successor, "TamsoTestBrowser"), window);
+    // Managed once the window manager has given it a state.
+    ASSERT_TRUE(waitWithoutEvents([&] { return x()->property(window, x()->atom("WM_STATE")).has_value(); }))
+        << "the window manager never took the browser window";
+
+    EXPECT_TRUE(waitUntil([&] { return appOfThisProcess() == QLatin1String("org.mozilla.firefox"); }))
+        << "the browser window is taken for " << appOfThisProcess().toStdString();
+}
+
 TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFromItsEntry)
 {
     writeDesktopEntry(QStringLiteral("tamso-test-launched"),
@@ -217,26 +333,34 @@ TEST_F(LinuxWorkspaceTest, InstalledAppsAreTheVisibleEntriesAndOpenStartsOneFrom
     QList<RunningApplication> launched;
     QObject::connect(&workspace(), &Workspace::applicationLaunched, &workspace(),
                      [&](const RunningApplication &app) { launched << app; });
-    // The started program is no child of this test: whatever happens, it goes at the end.
+    // The started program is no child of this test: whatever happens, it goes at the end. (Killing
+    // process 0 would end this test's whole process group.)
     const auto cleanup = qScopeGuard([this] {
         for (xcb_window_t window : X11Window::clientList(x())) {
-            if (X11Window(x(), window).className() == QLatin1String("TamsoTestLaunched"))
-                ::kill(X11Window(x(), window).pid(), SIGKILL);
+            const X11Window client(x(), window);
+            if (const pid_t pid = client.pid(); pid > 0 && client.className() == QLatin1String("TamsoTestLaunched"))
+                ::kill(pid, SIGKILL);
         }
     });
+    const auto describe = [](const std::optional<RunningApplication> &app) {
+        return app ? QStringLiteral("%1 (process %2)").arg(app->bundleId).arg(app->processId).toStdString()
+                   : std::string("nothing");
+    };
     std::optional<bool> completed;
     workspace().openApplication(*launchedApp, true, &workspace(), [&](bool succeeded) { completed = succeeded; });
     scheduler().runPending();
     EXPECT_EQ(completed, true);
-    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }, 15s)) << "no application was announced as launched";
     EXPECT_EQ(launched[0].bundleId, QStringLiteral("tamso-test-launched"));
     EXPECT_EQ(launched[0].localizedName, QStringLiteral("Launched"));
     EXPECT_TRUE(waitUntil([&] {
         const auto front = workspace().frontmostApplication();
         return front && front->processId == launched[0].processId;
-    }));
+    })) << "waited for "
+        << describe(launched[0]) << " in front, saw " << describe(workspace().frontmostApplication());
     EXPECT_EQ(X11Window(x(), X11Window::activeWindow(x())).title(), QStringLiteral("Started from; its entry"));
-    EXPECT_TRUE(workspace().terminate(launched[0]));
+    EXPECT_TRUE(workspace().terminate(launched[0]))
+        << describe(launched[0]) << ", its windows now: " << workspace().windowsOf(launched[0].processId).size();
 }
 
 TEST_F(LinuxWorkspaceTest, TheScreenSaverTurningOnPutsTheScreensToSleep)

@@ -1,16 +1,20 @@
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include <xcb/xtest.h>
 
 #include "X11Fixture.h"
 #include "platform/linux/ActiveWindowWatcher.h"
+#include "platform/linux/AppIdentity.h"
+#include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/KeyDeliveryWatch.h"
 #include "platform/linux/LinuxAccessibility.h"
 #include "platform/linux/LinuxKeystrokes.h"
@@ -143,6 +147,42 @@ TEST_F(X11Layer, KeyDeliveryWatchCountsTheReleasesDeliveredSinceItBegan)
     type();
     EXPECT_TRUE(watch.waitForReleases(2, 5s));
     EXPECT_EQ(watch.releasesSeen(), 2);
+}
+
+TEST_F(X11Layer, AWindowWhoseClientLeftBelongsToNobodyWhenAnotherClientTakesItsPlace)
+{
+    // The server names a window's process by the client slot its id comes from, and hands a freed slot
+    // to the next client that connects: a window the window manager still lists for a moment after its
+    // program ended must not be taken for a window of whoever connected next.
+    xcb_connection_t *gone = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(gone), 0);
+    const uint32_t slot = xcb_get_setup(gone)->resource_id_base;
+    const xcb_window_t window = xcb_generate_id(gone);
+    xcb_create_window(gone, XCB_COPY_FROM_PARENT, window, x()->root(), 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    free(xcb_get_input_focus_reply(gone, xcb_get_input_focus(gone), nullptr));
+    EXPECT_EQ(X11Window(x(), window).pid(), getpid());
+    xcb_disconnect(gone);
+    ASSERT_TRUE(waitUntil([&] { return !X11Window(x(), window).exists(); }))
+        << "the server never ended the client that made the window";
+
+    // New clients fill the lowest free slots, so one of them gets the window's, unless another program
+    // was quicker; either way the slot has an owner again.
+    std::vector<xcb_connection_t *> newcomers;
+    const auto disconnect = qScopeGuard([&] {
+        for (xcb_connection_t *c : newcomers)
+            xcb_disconnect(c);
+    });
+    while (newcomers.size() < 200) {
+        newcomers.push_back(xcb_connect(nullptr, nullptr));
+        if (xcb_connection_has_error(newcomers.back()) || xcb_get_setup(newcomers.back())->resource_id_base == slot)
+            break;
+    }
+
+    EXPECT_EQ(X11Window(x(), window).pid(), 0);
+    DesktopEntryIndex index;
+    const std::optional<AppIdentity> identity = AppIdentity::ofWindow(x(), &index, window);
+    EXPECT_FALSE(identity.has_value()) << "taken for " << identity->bundleId.toStdString();
 }
 
 TEST_F(X11Layer, TerminateClosesPolitelyThenSignalsAndRefusesAnotherProcess)

@@ -5,6 +5,8 @@
 //   --gtk-app-id ID                _GTK_APPLICATION_ID
 //   --fullscreen                   show full screen
 //   --ignore-close                 refuse close requests
+//   --second-class NAME            a second window, of that WM_CLASS class, as one program may show
+//                                  windows of several applications (an office suite)
 // Commands on standard input, one a line: "title TEXT", "quit".
 // Reports on standard output, one a line: "ready <window id>", "key ctrl+w", "key <text>",
 // "click <x> <y>", "close".
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -114,8 +117,10 @@ int main(int argc, char *argv[])
                                        QStringLiteral("id"));
     const QCommandLineOption fullScreenOption(QStringLiteral("fullscreen"), QStringLiteral("full screen"));
     const QCommandLineOption ignoreCloseOption(QStringLiteral("ignore-close"), QStringLiteral("refuse closing"));
-    parser.addOptions(
-        {classOption, instanceOption, titleOption, legacyOption, gtkOption, fullScreenOption, ignoreCloseOption});
+    const QCommandLineOption secondClassOption(
+        QStringLiteral("second-class"), QStringLiteral("WM_CLASS class of a second window"), QStringLiteral("name"));
+    parser.addOptions({classOption, instanceOption, titleOption, legacyOption, gtkOption, fullScreenOption,
+                       ignoreCloseOption, secondClassOption});
     parser.process(app);
 
     TestWindow window(parser.isSet(ignoreCloseOption), parser.isSet(legacyOption));
@@ -135,6 +140,16 @@ int main(int argc, char *argv[])
         window.showFullScreen();
     else
         window.show();
+    std::unique_ptr<TestWindow> second;
+    if (const QString secondClass = parser.value(secondClassOption); !secondClass.isEmpty()) {
+        second = std::make_unique<TestWindow>(parser.isSet(ignoreCloseOption), false);
+        second->resize(400, 300);
+        second->winId();
+        second->setProperty8("WM_CLASS", "STRING",
+                             secondClass.toLower().toLatin1() + '\0' + secondClass.toLatin1() + '\0');
+        second->setTitle(secondClass);
+        second->show();
+    }
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &window, [&] {
@@ -157,10 +172,13 @@ int main(int argc, char *argv[])
         }
     });
 
-    // Ready once the window is mapped and exposed, so the window manager knows it.
+    // Ready once the windows are mapped and exposed, so the window manager knows them.
+    const auto exposed = [](const QWidget *widget) {
+        return !widget || (widget->windowHandle() && widget->windowHandle()->isExposed());
+    };
     auto *poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll] {
-        if (window.windowHandle() && window.windowHandle()->isExposed()) {
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, &second, poll, exposed] {
+        if (exposed(&window) && exposed(second.get())) {
             poll->stop();
             report(QStringLiteral("ready %1").arg(window.winId()));
         }

@@ -1,9 +1,5 @@
 #include "platform/linux/KeyDeliveryWatch.h"
 
-#include <QDeadlineTimer>
-
-#include <poll.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -27,7 +23,6 @@ KeyDeliveryWatch::KeyDeliveryWatch(XcbConnection *connection)
     if (!version || (version->major_version == 2 && version->minor_version < 1))
         return;
     m_opcode = extension->major_opcode;
-    connect(m_connection, &XcbConnection::eventReceived, this, &KeyDeliveryWatch::handleEvent);
     // In force before this returns: the keys to watch for are typed by another road than this
     // connection's requests.
     std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(c, select(true)), &std::free);
@@ -56,31 +51,20 @@ xcb_void_cookie_t KeyDeliveryWatch::select(bool keys)
     return xcb_input_xi_select_events_checked(m_connection->connection(), m_connection->root(), 1, &mask.head);
 }
 
-void KeyDeliveryWatch::handleEvent(const xcb_generic_event_t *event)
-{
-    if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
-        return;
-    const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-    if (generic->extension == m_opcode && generic->event_type == XCB_INPUT_RAW_KEY_RELEASE)
-        ++m_releases;
-}
-
 bool KeyDeliveryWatch::waitForReleases(int count, std::chrono::milliseconds timeout)
 {
-    // Events cannot be read from within the handling of one.
-    if (!m_watching || m_connection->isDispatching())
-        return m_releases >= count;
-    const QDeadlineTimer deadline(timeout);
-    m_connection->flush();
-    while (m_releases < count && m_connection->isConnected()) {
-        m_connection->dispatchEvents();
-        if (m_releases >= count)
-            break;
-        const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            break;
-        pollfd socket {xcb_get_file_descriptor(m_connection->connection()), POLLIN, 0};
-        ::poll(&socket, 1, int(left));
-    }
-    return m_releases >= count;
+    if (!m_watching)
+        return false;
+    if (m_releases >= count)
+        return true;
+    return m_connection->waitForEvent(
+        [this, count](const xcb_generic_event_t *event) {
+            if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+                return false;
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+            if (generic->extension == m_opcode && generic->event_type == XCB_INPUT_RAW_KEY_RELEASE)
+                ++m_releases;
+            return m_releases >= count;
+        },
+        timeout);
 }

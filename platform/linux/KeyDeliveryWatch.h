@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QtGlobal>
 
 #include <chrono>
 #include <cstdint>
@@ -15,25 +15,24 @@ class XcbConnection;
 // out first. The server hands XInput 2 raw key events to whoever asks, in the same pass in which it
 // delivers the key to the focused window, so once their raw release has come, the keys are where the
 // focus sent them.
-class KeyDeliveryWatch final : public QObject
+class KeyDeliveryWatch final
 {
-    Q_OBJECT
     Q_DISABLE_COPY_MOVE(KeyDeliveryWatch)
 
 public:
     // Listens from now on, until this object ends.
     explicit KeyDeliveryWatch(XcbConnection *connection);
-    ~KeyDeliveryWatch() override;
+    ~KeyDeliveryWatch();
 
     // False when the server has no XInput 2.
     bool isWatching() const { return m_watching; }
     int releasesSeen() const { return m_releases; }
     // Waits until the server has delivered this many key releases since the watch began; false when
-    // that has not happened within the timeout.
+    // that has not happened within the timeout. Other events read meanwhile go out later, from the
+    // event loop.
     bool waitForReleases(int count, std::chrono::milliseconds timeout);
 
 private:
-    void handleEvent(const xcb_generic_event_t *event);
     xcb_void_cookie_t select(bool keys);
 
     XcbConnection *m_connection;

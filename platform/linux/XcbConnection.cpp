@@ -2,7 +2,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
+
+#include <poll.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +62,8 @@ XcbConnection::XcbConnection()
 
 XcbConnection::~XcbConnection()
 {
+    for (xcb_generic_event_t *event : m_held)
+        std::free(event);
     if (m_connection)
         xcb_disconnect(m_connection);
 }
@@ -175,6 +180,12 @@ void XcbConnection::dispatchEvents(Source source)
     if (!m_connection || m_dispatching)
         return;
     m_dispatching = true;
+    // Read while someone waited for another event; handed out first, in the order they came.
+    while (!m_held.empty() && m_connection) {
+        const XcbReply<xcb_generic_event_t> event(m_held.front());
+        m_held.pop_front();
+        emit eventReceived(event.get());
+    }
     while (m_connection) {
         XcbReply<xcb_generic_event_t> event(source == QueuedOnly ? xcb_poll_for_queued_event(m_connection)
                                                                  : xcb_poll_for_event(m_connection));
@@ -189,6 +200,44 @@ void XcbConnection::dispatchEvents(Source source)
     m_dispatching = false;
     if (m_connection && xcb_connection_has_error(m_connection))
         handleConnectionError();
+}
+
+bool XcbConnection::waitForEvent(const std::function<bool(const xcb_generic_event_t *)> &wanted,
+                                 std::chrono::milliseconds timeout)
+{
+    if (!m_connection)
+        return false;
+    const QDeadlineTimer deadline(timeout);
+    xcb_flush(m_connection);
+    for (;;) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            // Errors carry no news (see dispatchEvents).
+            if (event->response_type == 0) {
+                std::free(event);
+                continue;
+            }
+            m_held.push_back(event);
+            if (wanted(event)) {
+                scheduleHeldDispatch();
+                return true;
+            }
+        }
+        const qint64 left = deadline.remainingTime();
+        if (left == 0 || xcb_connection_has_error(m_connection))
+            break;
+        pollfd socket {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&socket, 1, int(left));
+    }
+    scheduleHeldDispatch();
+    return false;
+}
+
+void XcbConnection::scheduleHeldDispatch()
+{
+    // The socket may have nothing new to wake the event loop for them.
+    if (!m_held.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { dispatchEvents(QueuedOnly); }, Qt::QueuedConnection);
 }
 
 void XcbConnection::handleConnectionError()

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -61,9 +64,12 @@ public:
     void flush();
     enum Source { SocketAndQueue, QueuedOnly };
     // Hands out every event that has arrived: read from the socket, or only those xcb has queued.
-    // Does nothing while events are being handed out already.
     void dispatchEvents(Source source = SocketAndQueue);
-    bool isDispatching() const { return m_dispatching; }
+    // Reads events until one that `wanted` accepts has come (true) or the timeout has passed (false),
+    // handing out none of them meanwhile: they go out from the event loop as usual, so nothing that
+    // listens runs in the middle of the caller's work.
+    bool waitForEvent(const std::function<bool(const xcb_generic_event_t *)> &wanted,
+                      std::chrono::milliseconds timeout);
 
 signals:
     // The event type without the "sent" bit is (event->response_type & 0x7f).
@@ -71,6 +77,7 @@ signals:
 
 private:
     void handleConnectionError();
+    void scheduleHeldDispatch();
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;
@@ -79,4 +86,6 @@ private:
     QHash<QByteArray, xcb_atom_t> m_atoms;
     QHash<xcb_window_t, QList<uint32_t>> m_eventMasks;
     bool m_dispatching = false;
+    // Events read by waitForEvent, not handed out yet; each freed once handed out.
+    std::deque<xcb_generic_event_t *> m_held;
 };

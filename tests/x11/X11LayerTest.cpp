@@ -125,7 +125,7 @@ TEST_F(X11Layer, IdleTimeGrowsAndAKeyResetsIt)
 }
 
 // Keys another client types are told once the server has delivered them, counted from the moment the
-// watch begins.
+// watch begins; the events read while waiting reach the connection's listeners only afterwards.
 TEST_F(X11Layer, KeyDeliveryWatchCountsTheReleasesDeliveredSinceItBegan)
 {
     XcbConnection typist;
@@ -142,11 +142,19 @@ TEST_F(X11Layer, KeyDeliveryWatchCountsTheReleasesDeliveredSinceItBegan)
 
     KeyDeliveryWatch watch(x());
     ASSERT_TRUE(watch.isWatching());
+    int handedOut = 0;
+    QObject listener;
+    QObject::connect(x(), &XcbConnection::eventReceived, &listener, [&](const xcb_generic_event_t *event) {
+        handedOut += (event->response_type & 0x7f) == XCB_GE_GENERIC ? 1 : 0;
+    });
     EXPECT_FALSE(watch.waitForReleases(1, 100ms));
     type();
     type();
     EXPECT_TRUE(watch.waitForReleases(2, 5s));
     EXPECT_EQ(watch.releasesSeen(), 2);
+    // What the wait read goes out afterwards, from the event loop, not in the middle of the caller's work.
+    EXPECT_EQ(handedOut, 0);
+    EXPECT_TRUE(waitUntil([&] { return handedOut == 2; }));
 }
 
 TEST_F(X11Layer, AWindowWhoseClientLeftBelongsToNobodyWhenAnotherClientTakesItsPlace)

@@ -196,8 +196,7 @@ class ShellWindows {
                 return new GLib.Variant('(b)', [false]);
             hold.lent = true;
             // Keys typed a moment before, still on their way from the input thread, reach the shield's
-            // window first.
-            // A take that comes first (the caller gave up waiting) cancels the lend.
+            // window first. A take that comes meanwhile (the caller gave up waiting) cancels the lend.
             GLib.timeout_add(GLib.PRIORITY_DEFAULT, TYPED_KEYS_SETTLE_MS, () => {
                 if (!hold.lent || this._holds.get(role) !== hold || !hold.covered ||
                     global.display.focus_window !== hold.sink) {

@@ -6,7 +6,9 @@
 #include <QDBusPendingReply>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 
 #include <climits>
 
@@ -31,6 +33,27 @@ ProcessId processIdOf(const QString &text)
     bool ok = false;
     const qint64 pid = text.toLongLong(&ok);
     return ok && pid > 0 && pid <= INT_MAX ? pid : 0;
+}
+
+// The script's text with the line that gives it this start's token.
+QByteArray withToken(const QByteArray &source, const QString &token)
+{
+    const QByteArray declaration = "var token = \"" + token.toLatin1() + "\";";
+    // A "use strict" directive counts only as the first statement: the token goes after it, on its line,
+    // so that every line keeps its number in KWin's messages.
+    qsizetype start = 0;
+    while (start < source.size()) {
+        qsizetype end = source.indexOf('\n', start);
+        if (end < 0)
+            end = source.size();
+        const QByteArray line = source.mid(start, end - start).trimmed();
+        if (line == "\"use strict\";")
+            return source.left(end) + ' ' + declaration + source.mid(end);
+        if (!line.isEmpty() && !line.startsWith("//"))
+            break;
+        start = end + 1;
+    }
+    return declaration + '\n' + source;
 }
 
 } // namespace
@@ -137,51 +160,138 @@ void KWinWindows::restart(const QString &why)
     start();
 }
 
+QDBusMessage KWinWindows::callKWin(const QString &path, const QString &interface, const QString &method,
+                                   const QVariantList &arguments) const
+{
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(QLatin1String(KWinScriptEndpoint::KWinService), path, interface, method);
+    message.setArguments(arguments);
+    return m_bus.call(message, QDBus::Block, CallTimeoutMs);
+}
+
+std::optional<QSet<int>> KWinWindows::scriptIds() const
+{
+    // KWin 5 places a loaded script at /<id>, KWin 6 at /Scripting/Script<id>; each lists as a child node
+    // of its parent path.
+    QSet<int> ids;
+    for (const auto &[parent, prefix] : {std::pair {QStringLiteral("/"), QString()},
+                                         std::pair {QStringLiteral("/Scripting"), QStringLiteral("Script")}}) {
+        const QDBusMessage reply
+            = callKWin(parent, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return std::nullopt;
+        QXmlStreamReader xml(reply.arguments().constFirst().toString());
+        int depth = 0;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                --depth;
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            ++depth;
+            // The children are the nodes right inside the outer one.
+            if (depth != 2 || xml.name() != QLatin1String("node"))
+                continue;
+            const QString name = xml.attributes().value(QLatin1String("name")).toString();
+            if (!name.startsWith(prefix))
+                continue;
+            bool isNumber = false;
+            const int id = QStringView(name).mid(prefix.size()).toInt(&isNumber);
+            if (isNumber && id >= 0)
+                ids.insert(id);
+        }
+        if (xml.hasError())
+            return std::nullopt;
+    }
+    return ids;
+}
+
+int KWinWindows::loadAtFreeId(const QString &file, QString *error)
+{
+    const QString scripting = QStringLiteral("org.kde.kwin.Scripting");
+    const auto load = [&](const QString &path, const QString &plugin) {
+        const QDBusMessage loaded
+            = callKWin(QStringLiteral("/Scripting"), scripting, QStringLiteral("loadScript"), {path, plugin});
+        const int id = loaded.type() == QDBusMessage::ReplyMessage && !loaded.arguments().isEmpty()
+            ? loaded.arguments().constFirst().toInt()
+            : -1;
+        if (id < 0) {
+            *error = loaded.type() == QDBusMessage::ErrorMessage
+                ? loaded.errorMessage()
+                : QStringLiteral("KWin refused to load %1").arg(plugin);
+        }
+        return id;
+    };
+    const auto unload = [&](const QString &plugin) {
+        callKWin(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {plugin});
+    };
+    // KWin numbers a script it loads by the count of scripts loaded at that moment and places it at the
+    // path of that number. Once any script was unloaded, that number can be one a script loaded before
+    // still has: that script keeps the path, ours gets none, and running the script at the path would
+    // run the other one. So ours is loaded again until it gets a number no script has, with each time
+    // one more empty script of ours (never run) loaded before it to raise the count.
+    QStringList spacers;
+    const auto unloadSpacers = qScopeGuard([&] {
+        for (const QString &spacer : std::as_const(spacers))
+            unload(spacer);
+    });
+    for (int attempt = 0; attempt < MaxLoadAttempts; ++attempt) {
+        const std::optional<QSet<int>> taken = scriptIds();
+        if (!taken) {
+            *error = QStringLiteral("KWin did not list its scripts");
+            return -1;
+        }
+        const int id = load(file, QLatin1String(PluginName));
+        if (id < 0 || !taken->contains(id))
+            return id;
+        unload(QLatin1String(PluginName));
+        // One left by a run of ours that ended halfway would refuse the name.
+        const QString spacer = QLatin1String(PluginName) + QStringLiteral("-spacer-%1").arg(attempt);
+        unload(spacer);
+        if (load(QStringLiteral("/dev/null"), spacer) < 0)
+            return -1;
+        spacers.append(spacer);
+    }
+    *error = QStringLiteral("no free script number after %1 attempts").arg(MaxLoadAttempts);
+    return -1;
+}
+
 void KWinWindows::start()
 {
     const QString &scriptPath = m_scriptPath;
-    const auto call
-        = [this](const QString &path, const QString &interface, const QString &method, const QVariantList &arguments) {
-              QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(KWinScriptEndpoint::KWinService),
-                                                                    path, interface, method);
-              message.setArguments(arguments);
-              return m_bus.call(message, QDBus::Block, CallTimeoutMs);
-          };
     const QString scripting = QStringLiteral("org.kde.kwin.Scripting");
     // Our copy of the script carries this start's token; it is readable by the user alone and gone once
     // KWin has read it.
     QFile source(scriptPath);
     QTemporaryFile copy(Paths::runtime() + QStringLiteral("/tamso-kwin-XXXXXX.js"));
     const QString token = KWinScriptEndpoint::makeToken();
-    if (!source.open(QIODevice::ReadOnly) || !copy.open()
-        || copy.write("var token = \"" + token.toLatin1() + "\";\n" + source.readAll()) < 0 || !copy.flush()) {
+    if (!source.open(QIODevice::ReadOnly) || !copy.open() || copy.write(withToken(source.readAll(), token)) < 0
+        || !copy.flush()) {
         Log::system(QStringLiteral("TamsoMac: the window script %1 cannot be prepared for KWin").arg(scriptPath));
         return;
     }
     copy.close();
     m_endpoint->setToken(token);
     // A copy left loaded by an earlier run would report to us twice.
-    call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {QLatin1String(PluginName)});
-    const QDBusMessage loaded = call(QStringLiteral("/Scripting"), scripting, QStringLiteral("loadScript"),
-                                     {copy.fileName(), QLatin1String(PluginName)});
-    const int id = loaded.type() == QDBusMessage::ReplyMessage && !loaded.arguments().isEmpty()
-        ? loaded.arguments().constFirst().toInt()
-        : -1;
+    callKWin(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {QLatin1String(PluginName)});
+    QString error;
+    const int id = loadAtFreeId(copy.fileName(), &error);
     if (id < 0) {
-        Log::system(QStringLiteral("TamsoMac: KWin did not load the window script %1: %2")
-                        .arg(scriptPath, loaded.errorMessage()));
+        Log::system(QStringLiteral("TamsoMac: KWin did not load the window script %1: %2").arg(scriptPath, error));
         return;
     }
-    // KWin 5 places a loaded script at /<id>, KWin 6 at /Scripting/Script<id>.
+    // The number was nobody's before, so whichever of KWin 5's and KWin 6's paths answers is ours.
     QDBusMessage ran;
     for (const QString &path : {QStringLiteral("/%1").arg(id), QStringLiteral("/Scripting/Script%1").arg(id)}) {
-        ran = call(path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {});
+        ran = callKWin(path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {});
         if (ran.type() == QDBusMessage::ReplyMessage)
             break;
     }
     if (ran.type() != QDBusMessage::ReplyMessage) {
         Log::system(QStringLiteral("TamsoMac: KWin did not run the window script: %1").arg(ran.errorMessage()));
-        call(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {QLatin1String(PluginName)});
+        callKWin(QStringLiteral("/Scripting"), scripting, QStringLiteral("unloadScript"), {QLatin1String(PluginName)});
         return;
     }
     m_running = true;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QList>
+#include <QSet>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/Scheduler.h"
 #include "platform/linux/CompositorWindows.h"
@@ -51,7 +54,17 @@ public:
     bool catchUp();
 
 private:
+    // Far more scripts than a KWin holds; each attempt takes a few calls to KWin.
+    static constexpr int MaxLoadAttempts = 100;
+
     void start();
+    QDBusMessage callKWin(const QString &path, const QString &interface, const QString &method,
+                          const QVariantList &arguments) const;
+    // The numbers of the scripts KWin has loaded now; none when KWin does not say.
+    std::optional<QSet<int>> scriptIds() const;
+    // Loads our script from the file under our name with a number no other script has, and returns
+    // that number; -1 with the error on failure.
+    int loadAtFreeId(const QString &file, QString *error);
     void checkScript();
     void restart(const QString &why);
     bool request(const char *action, quint64 id);

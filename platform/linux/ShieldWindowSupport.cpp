@@ -21,6 +21,8 @@ namespace {
 // A program that keeps its own window on top could fight this one; past this many raises in a second
 // the shield stops answering until the next second.
 constexpr int kMaxRaisesPerSecond = 20;
+// The same for a program that takes the keyboard back each time the shield does.
+constexpr int kMaxFocusTakesPerSecond = 20;
 // How long an X11 app may take to get the input focus it is given, and XWayland to deliver the keys of
 // our close-tab keystroke (two releases: W and Ctrl); a loaded machine's figures, far above the usual
 // few milliseconds.
@@ -149,6 +151,7 @@ void ShieldWindowSupport::takeFocus()
         // and the next Alt+Tab leads away from it, while every key is delivered to us and to nobody
         // else (the sink selects them and lets none propagate).
         m_covered = focus;
+        m_coveredApp = clientWindowOf(focus);
         m_sink = xcb_generate_id(c);
         const uint32_t keys = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
         const uint32_t values[] = {keys | XCB_EVENT_MASK_FOCUS_CHANGE, keys};
@@ -263,7 +266,7 @@ bool ShieldWindowSupport::typeIntoCovered(const std::function<bool()> &type)
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_covered, XCB_CURRENT_TIME);
     const bool typed = type();
     // A switch to another window meanwhile keeps the focus where it went, as the shield does.
-    if (inputFocus() == m_covered)
+    if (isWithin(inputFocus(), m_coveredApp))
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_sink, XCB_CURRENT_TIME);
     // Held again before the caller goes on.
     inputFocus();
@@ -434,10 +437,34 @@ void ShieldWindowSupport::handleFocusLost()
     if (!m_window || !m_window->isVisible())
         return;
     const xcb_window_t focus = inputFocus();
-    // Back to the very window the shield covers (a window switcher that lands on it again): the shield
-    // keeps the keyboard. Any other window is a switch away, which ends the shield by itself.
-    if (focus != XCB_WINDOW_NONE && focus == m_covered)
-        giveFocusToTarget();
+    // Back to the app the shield covers: a window switcher that lands on it again, or the app itself
+    // moving the focus to a window of its own within it (Java, Tk and Xt programs keep the keyboard on
+    // child windows): the shield keeps the keyboard. Any other window is a switch away, which ends the
+    // shield by itself.
+    if (focus == XCB_WINDOW_NONE || focus == focusTarget() || !isWithin(focus, m_coveredApp))
+        return;
+    // An app that takes the focus back each time would have the two of us trade it without end.
+    const qint64 nowMs = Clock::current().monotonic().count();
+    if (nowMs - m_focusBurstStartMs >= 1000) {
+        m_focusBurstStartMs = nowMs;
+        m_focusTakesInBurst = 0;
+    }
+    if (++m_focusTakesInBurst > kMaxFocusTakesPerSecond)
+        return;
+    giveFocusToTarget();
+}
+
+xcb_window_t ShieldWindowSupport::clientWindowOf(xcb_window_t window) const
+{
+    const xcb_atom_t wmState = m_connection->atom("WM_STATE");
+    xcb_window_t topLevel = XCB_WINDOW_NONE;
+    for (xcb_window_t current = window; current != XCB_WINDOW_NONE && current != m_connection->root();
+         current = parentOf(current)) {
+        if (m_connection->property(current, wmState, XCB_ATOM_ANY, 4))
+            return current;
+        topLevel = current;
+    }
+    return topLevel;
 }
 
 bool ShieldWindowSupport::isOnTop() const

@@ -94,6 +94,9 @@ private:
     // The window the window manager manages that has the input focus, or holds it; none when the focus
     // is on no X11 app.
     xcb_window_t focusedClient() const;
+    // The window the window manager manages that is or holds the given one; without one, the top-level
+    // window that holds it.
+    xcb_window_t clientWindowOf(xcb_window_t window) const;
     // The window is the ancestor or lies within it.
     bool isWithin(xcb_window_t window, xcb_window_t ancestor) const;
     // None when the window has gone.
@@ -113,6 +116,8 @@ private:
     // The window that had the input focus before the shield took it, and our input-only window in it.
     xcb_window_t m_covered = XCB_WINDOW_NONE;
     xcb_window_t m_sink = XCB_WINDOW_NONE;
+    // The covered app's window that holds m_covered: whatever lies within it is that app's.
+    xcb_window_t m_coveredApp = XCB_WINDOW_NONE;
     // The managed window that holds the compositor's keyboard, its role, and who gave it the keyboard.
     xcb_window_t m_keyboardWindow = XCB_WINDOW_NONE;
     QString m_keyboardRole;
@@ -121,4 +126,6 @@ private:
     QPointer<CompositorWindows> m_compositorWindows;
     int m_raisesInBurst = 0;
     qint64 m_burstStartMs = 0;
+    int m_focusTakesInBurst = 0;
+    qint64 m_focusBurstStartMs = 0;
 };

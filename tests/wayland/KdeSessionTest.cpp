@@ -29,6 +29,7 @@
 #include <optional>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 #include "ClientProcess.h"
 #include "CompositorTest.h"
@@ -83,7 +84,7 @@ private:
     std::atomic<qint64> m_markNs {-1};
 };
 
-// Takes the text a script of the test's own sends it (its one argument), wherever QtDBus takes it in.
+// Takes the texts scripts of the test's own send it (their one argument), wherever QtDBus takes them in.
 class TextReceiver final : public QDBusVirtualObject
 {
 public:
@@ -92,21 +93,27 @@ public:
         if (message.member() != QLatin1String("take"))
             return false;
         const QMutexLocker locker(&m_mutex);
-        m_text = message.arguments().value(0).toString();
+        m_texts.append(message.arguments().value(0).toString());
         connection.send(message.createReply());
         return true;
     }
     QString introspect(const QString &) const override { return {}; }
 
+    // The last one.
     std::optional<QString> text() const
     {
         const QMutexLocker locker(&m_mutex);
-        return m_text;
+        return m_texts.isEmpty() ? std::nullopt : std::optional<QString>(m_texts.constLast());
+    }
+    QStringList texts() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_texts;
     }
 
 private:
     mutable QMutex m_mutex;
-    std::optional<QString> m_text;
+    QStringList m_texts;
 };
 
 // The user's keyboard: KWin's fake input (which KWin grants the test program), straight to whichever
@@ -830,6 +837,86 @@ TEST_P(KdeSessionTest, OurScriptUnloadedByAnotherProcessIsLoadedAgain)
     ASSERT_TRUE(chat->start());
     EXPECT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 15s, 20ms))
         << "no report from the script loaded again";
+}
+
+// KWin numbers a script it loads by how many it holds, so after any unload the number it gives ours can
+// be one that another script still has. Ours must run, and never another program's, whatever scripts
+// came and went before ours and after it.
+TEST_P(KdeSessionTest, OurScriptRunsWhateverOtherScriptsCameAndWent)
+{
+    TextReceiver runs;
+    ASSERT_TRUE(kwinBus().registerVirtualObject(QStringLiteral("/TestRuns"), &runs));
+    const auto unregister = qScopeGuard([] { kwinBus().unregisterObject(QStringLiteral("/TestRuns")); });
+    const auto unload = [](const QString &plugin) {
+        callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("unloadScript"), {plugin});
+    };
+    // Another program's scripts, loaded for it to run later; each one run says so.
+    std::vector<std::unique_ptr<QTemporaryFile>> files;
+    QStringList others;
+    const auto unloadOthers = qScopeGuard([&] {
+        for (const QString &plugin : std::as_const(others))
+            unload(plugin);
+    });
+    const auto loadOther = [&](const QString &name) {
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tamso-kwin-other-XXXXXX.js"));
+        if (!file->open())
+            return false;
+        file->write("callDBus(\"" + kwinBus().baseService().toLatin1()
+                    + "\", \"/TestRuns\", \"com.tamso.mac.TestRuns\", \"take\", \"" + name.toLatin1() + "\");\n");
+        file->close();
+        const QString plugin = QStringLiteral("tamso-test-other-") + name;
+        unload(plugin);
+        const QDBusMessage loaded = callKWin(QStringLiteral("/Scripting"), kScripting, QStringLiteral("loadScript"),
+                                             {file->fileName(), plugin});
+        files.push_back(std::move(file));
+        others.append(plugin);
+        return loaded.type() == QDBusMessage::ReplyMessage && loaded.arguments().value(0).toInt() >= 0;
+    };
+
+    // Before ours: two loaded and the first unloaded, so the number KWin hands out next is the second's.
+    ASSERT_TRUE(loadOther(QStringLiteral("first")));
+    ASSERT_TRUE(loadOther(QStringLiteral("second")));
+    unload(QStringLiteral("tamso-test-other-first"));
+    KWinWindows windows(kwinBus(), KWinWindows::installedScript());
+    ASSERT_TRUE(windows.isAvailable());
+    auto chat = waylandClient(QStringLiteral("org.tamso.TestChat"));
+    ASSERT_TRUE(chat->start());
+    EXPECT_TRUE(pollUntil([&] { return windows.active().processId == chat->pid(); }, 15s, 20ms))
+        << "our script did not report";
+
+    // After ours: another program loads a script and unloads ours, so the number KWin hands out next is
+    // that script's.
+    ASSERT_TRUE(loadOther(QStringLiteral("third")));
+    unload(QLatin1String(KWinWindows::PluginName));
+    auto video = waylandClient(QStringLiteral("org.tamso.TestVideo"));
+    ASSERT_TRUE(video->start());
+    EXPECT_TRUE(pollUntil([&] { return windows.active().processId == video->pid(); }, 20s, 20ms))
+        << "our script loaded again did not report";
+    EXPECT_EQ(runs.texts(), QStringList()) << "another program's script was run";
+}
+
+// The line that gives our copy of the script its token must leave the script's "use strict" in force.
+TEST_P(KdeSessionTest, OurCopyOfTheScriptStaysStrict)
+{
+    TextReceiver receiver;
+    ASSERT_TRUE(kwinBus().registerVirtualObject(QStringLiteral("/TestStrict"), &receiver));
+    const auto unregister = qScopeGuard([] { kwinBus().unregisterObject(QStringLiteral("/TestStrict")); });
+    // Begins as ours does: comments, then the directive. A plain function's `this` is undefined in
+    // strict code only.
+    QTemporaryFile script(QDir::tempPath() + QStringLiteral("/tamso-kwin-strict-XXXXXX.js"));
+    ASSERT_TRUE(script.open());
+    script.write("// Reports whether it runs as strict code, and whether it has its token.\n"
+                 "\"use strict\";\n"
+                 "callDBus(\""
+                 + kwinBus().baseService().toLatin1()
+                 + "\", \"/TestStrict\", \"com.tamso.mac.TestStrict\", \"take\",\n"
+                   "         (function () { return this === undefined ? \"strict\" : \"sloppy\"; })()\n"
+                   "         + \" \" + typeof token);\n");
+    script.close();
+    KWinWindows windows(kwinBus(), script.fileName());
+    ASSERT_TRUE(windows.isAvailable());
+    ASSERT_TRUE(pollUntil([&] { return receiver.text().has_value(); }, 15s, 20ms)) << "the script did not run";
+    EXPECT_EQ(receiver.text(), QStringLiteral("strict string"));
 }
 
 INSTANTIATE_TEST_SUITE_P(KWins, KdeSessionTest, ::testing::ValuesIn(KWins),

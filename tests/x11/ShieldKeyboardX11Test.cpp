@@ -161,3 +161,52 @@ TEST_F(ShieldKeyboardX11, TheAppsOwnCloseTabReachesTheBrowserUnderTheShieldButTh
               QStringList({QStringLiteral("key ctrl+w"), QStringLiteral("key ctrl+w"), QStringLiteral("key z")}))
         << "keys typed by the user reached the browser under the shield";
 }
+
+// Java, Tk and some Xt programs keep the keyboard on child windows of their own and move it among their
+// windows themselves. A move under the shield, into a child window or out of one, is undone as a switch
+// back to the covered window is: nothing typed reaches the program.
+TEST_F(ShieldKeyboardX11, KeysStayWithTheShieldWhenTheCoveredAppMovesTheFocusWithinItsWindow)
+{
+    struct Case
+    {
+        const char *name;
+        // Where the program has the focus as the shield comes, and where it moves it under the shield.
+        const char *focusedAtFirst;
+        const char *movedTo;
+    };
+    const Case cases[] = {
+        {"from its window into its child window", "window", "child"},
+        {"from its child window out to its window", "child", "window"},
+    };
+    installDesktop();
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        TestWindowProcess app(
+            {QStringLiteral("--class"), QStringLiteral("TamsoTestJava"), QStringLiteral("--child-window")});
+        ASSERT_TRUE(app.start());
+        ASSERT_TRUE(activate(app));
+        const QString focusAtFirst = QStringLiteral("focus ") + QLatin1String(test.focusedAtFirst);
+        app.send(focusAtFirst);
+        ASSERT_TRUE(app.waitForLine(QStringLiteral("focused ") + QLatin1String(test.focusedAtFirst)));
+        const xcb_window_t appFocus = inputFocus();
+
+        QWidget shield;
+        ASSERT_TRUE(showAsShield(shield));
+        std::unique_ptr<QObject> hold = Platform::shieldDisplay().keepOnTopWithFocus(shield.windowHandle());
+        ASSERT_TRUE(waitUntil([&] { return inputFocus() != appFocus; })) << "the keyboard focus stayed with the app";
+        const xcb_window_t shieldFocus = inputFocus();
+
+        app.send(QStringLiteral("focus ") + QLatin1String(test.movedTo));
+        ASSERT_TRUE(app.waitForLine(QStringLiteral("focused ") + QLatin1String(test.movedTo)));
+        EXPECT_TRUE(waitUntil([&] { return inputFocus() == shieldFocus; })) << "the app kept the focus it moved";
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("a")}));
+
+        // The shield goes and the keyboard is the app's again: keys reach the server in order, so once the
+        // app has the next one, the one before went wherever it went.
+        hold.reset();
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
+        EXPECT_TRUE(app.waitForLine(QStringLiteral("key z")))
+            << "the app printed: " << app.lines().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(app.hasLine(QStringLiteral("key a"))) << "typed behind the shield";
+    }
+}

@@ -7,9 +7,13 @@
 //   --ignore-close                 refuse close requests
 //   --second-class NAME            a second window, of that WM_CLASS class, as one program may show
 //                                  windows of several applications (an office suite)
-// Commands on standard input, one a line: "title TEXT", "quit".
+//   --child-window                 a child window inside the window, which takes the keys it is given,
+//                                  as Java, Tk and Xt programs keep theirs
+// Commands on standard input, one a line: "title TEXT", "quit", and with a child window "focus child"
+// and "focus window" (the program moves the X input focus there itself).
 // Reports on standard output, one a line: "ready <window id>", "key ctrl+w", "key <text>",
-// "click <x> <y>", "close".
+// "click <x> <y>", "close", "focused child", "focused window".
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCommandLineParser>
@@ -62,6 +66,33 @@ public:
         xcb_flush(m_connection);
     }
 
+    // A child window of the program's own, made on its own connection, as an Xt program makes one.
+    void addChildWindow()
+    {
+        m_child = xcb_generate_id(m_connection);
+        const uint32_t values[] = {XCB_EVENT_MASK_KEY_PRESS};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_child, xcb_window_t(winId()), 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, values);
+        xcb_map_window(m_connection, m_child);
+        xcb_flush(m_connection);
+        auto *readable = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+        connect(readable, &QSocketNotifier::activated, this, [this] { readChildEvents(); });
+        // Events that came in while a reply was awaited wait in the connection's queue, not in the socket.
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { readChildEvents(); });
+    }
+
+    void moveFocus(bool toChild)
+    {
+        if (m_child == XCB_WINDOW_NONE)
+            return;
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, toChild ? m_child : xcb_window_t(winId()),
+                            XCB_CURRENT_TIME);
+        // Said once the server has done it.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        report(toChild ? QStringLiteral("focused child") : QStringLiteral("focused window"));
+    }
+
     void setTitle(const QString &title)
     {
         if (!m_legacyTitle) {
@@ -95,7 +126,33 @@ protected:
     }
 
 private:
+    void readChildEvents()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+                reportChildKey(*reinterpret_cast<const xcb_key_press_event_t *>(event));
+            std::free(event);
+        }
+    }
+
+    // Printed as the window prints its keys; letters and the like only, which is what the tests type.
+    void reportChildKey(const xcb_key_press_event_t &key)
+    {
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, key.detail, 1), nullptr);
+        if (!mapping)
+            return;
+        const xcb_keysym_t symbol
+            = xcb_get_keyboard_mapping_keysyms_length(mapping) > 0 ? xcb_get_keyboard_mapping_keysyms(mapping)[0] : 0;
+        std::free(mapping);
+        if (symbol < 0x20 || symbol > 0x7e)
+            return;
+        const QString text = QString(QChar(char16_t(symbol)));
+        report((key.state & XCB_MOD_MASK_CONTROL) ? QStringLiteral("key ctrl+") + text : QStringLiteral("key ") + text);
+    }
+
     xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_child = XCB_WINDOW_NONE;
     bool m_ignoreClose;
     bool m_legacyTitle;
 };
@@ -119,8 +176,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption ignoreCloseOption(QStringLiteral("ignore-close"), QStringLiteral("refuse closing"));
     const QCommandLineOption secondClassOption(
         QStringLiteral("second-class"), QStringLiteral("WM_CLASS class of a second window"), QStringLiteral("name"));
+    const QCommandLineOption childOption(QStringLiteral("child-window"), QStringLiteral("a child window"));
     parser.addOptions({classOption, instanceOption, titleOption, legacyOption, gtkOption, fullScreenOption,
-                       ignoreCloseOption, secondClassOption});
+                       ignoreCloseOption, secondClassOption, childOption});
     parser.process(app);
 
     TestWindow window(parser.isSet(ignoreCloseOption), parser.isSet(legacyOption));
@@ -136,6 +194,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(gtkOption))
         window.setProperty8("_GTK_APPLICATION_ID", "UTF8_STRING", parser.value(gtkOption).toUtf8());
     window.setTitle(parser.value(titleOption));
+    if (parser.isSet(childOption))
+        window.addChildWindow();
     if (parser.isSet(fullScreenOption))
         window.showFullScreen();
     else
@@ -167,6 +227,10 @@ int main(int argc, char *argv[])
             pending.remove(0, newline + 1);
             if (line.startsWith(QLatin1String("title ")))
                 window.setTitle(line.mid(6));
+            else if (line == QLatin1String("focus child"))
+                window.moveFocus(true);
+            else if (line == QLatin1String("focus window"))
+                window.moveFocus(false);
             else if (line == QLatin1String("quit"))
                 QApplication::quit();
         }

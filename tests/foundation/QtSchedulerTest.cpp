@@ -25,8 +25,10 @@ TEST(QtScheduler, RunsPostedAndDelayedCallbacksAndHonoursCancel)
     QtScheduler scheduler;
     QObject owner;
     QStringList order;
-    scheduler.after(20ms, &owner, [&] { order << QStringLiteral("after"); });
+    // Posted first: were the delay scheduled first, a stall of the machine longer than the delay between
+    // the two calls would make the delayed callback due first, and rightly run first.
     scheduler.post(&owner, [&] { order << QStringLiteral("post"); });
+    scheduler.after(20ms, &owner, [&] { order << QStringLiteral("after"); });
     ScheduledTask cancelled = scheduler.after(5ms, &owner, [&] { order << QStringLiteral("cancelled"); });
     cancelled.cancel();
     spinUntil([&] { return order.size() >= 2; });

@@ -287,7 +287,8 @@ TEST_F(LeaderboardViewTest, TheUsersOwnPictureIsTheirPhotoElseTheCompanion)
         ASSERT_FALSE(mine.isEmpty());
         for (SocialAvatarView *avatar : mine) {
             EXPECT_EQ(avatar->content(), SocialAvatarView::Content::picture) << "not the placeholder";
-            EXPECT_EQ(avatar->face().image, c.hasPhoto ? photo : companion);
+            EXPECT_TRUE(avatar->face().image == (c.hasPhoto ? photo : companion))
+                << (c.hasPhoto ? "not the user's photo" : "not the companion");
         }
         // The others have no photo here: theirs stays the placeholder, never the user's companion.
         QWidget *other = view->findChild<QWidget *>(c.place <= 3 ? u"row-4"_s : u"row-6"_s);

@@ -94,7 +94,12 @@ CloudCall MacAccountManager::callAuthedFunction(const QString &name, const QJson
 
 QString MacAccountManager::deviceName()
 {
-    return HostName::localizedName().value_or(QStringLiteral("Mac"));
+    return deviceName(HostName::localizedName());
+}
+
+QString MacAccountManager::deviceName(const std::optional<QString> &hostName)
+{
+    return hostName && !hostName->isEmpty() ? *hostName : QStringLiteral("Linux computer");
 }
 
 QString MacAccountManager::deviceId()

@@ -134,8 +134,10 @@ public:
                                         FunctionCallback done);
 
     // This computer's name as the pairing request (and the pairing view's link) carries it: the
-    // desktop's pretty host name, else the host name, else "Mac".
+    // desktop's pretty host name, else the host name, else what it is ("Linux computer"), so the phone
+    // never lists a computer that is not there.
     static QString deviceName();
+    static QString deviceName(const std::optional<QString> &hostName);
     // This computer's id on the account ("MacLinkDeviceId"): an upper-case UUID made the first time
     // it is needed and kept for good, unlinking included. A stored text that is not a UUID is replaced.
     static QString deviceId();

@@ -132,6 +132,35 @@ TEST_F(AuraInfoSheetTest, TheLadderShowsEveryLevelInOrderWithItsReward)
         EXPECT_FALSE(tile->isTicking()) << "a hidden sheet animates nothing";
 }
 
+TEST_F(AuraInfoSheetTest, TheStreakHeaderCountsItsDaysInTheFormTheNumberTakes)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 streak;
+        const char *english;
+        const char *russian;
+    };
+    const Case cases[] = {
+        {"no streak", 0, "days streak", "дней подряд"},   {"one day", 1, "day streak", "день подряд"},
+        {"two to four", 3, "days streak", "дня подряд"},  {"eleven to fourteen", 12, "days streak", "дней подряд"},
+        {"twenty-one", 21, "days streak", "день подряд"}, {"a year", 365, "days streak", "дней подряд"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mirrorStreak(c.streak);
+        {
+            MacAuraInfoSheet sheet(MacDayStreakManager::shared());
+            EXPECT_EQ(labelText(&sheet, u"streakCaption"_s), QString::fromUtf8(c.english));
+        }
+        // The shipped Russian table.
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        MacAuraInfoSheet sheet(MacDayStreakManager::shared());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(labelText(&sheet, u"streakCaption"_s), QString::fromUtf8(c.russian));
+    }
+}
+
 TEST_F(AuraInfoSheetTest, FollowsTheMirroredStreakWhileOpen)
 {
     MacDayStreakManager::shared()->recordClaim(clock().now());

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "TamsoMac/Components/GlassSegmentedPicker.h"
+#include "TamsoMac/Components/MacSwipeRightHintChevrons.h"
 #include "TamsoMac/Components/MainGlassCardMac.h"
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/MacAccountManager.h"
@@ -166,6 +167,43 @@ TEST_F(DashboardPageTest, TheTutorialWithholdsActionsUntilItsClaimStep)
     EXPECT_EQ(page.dayIndex(), 1);
     EXPECT_EQ(tutorial->currentStep(), MacWelcomeDialogManager::Step::claimPrompt);
     EXPECT_FALSE(page.isWelcomeTutorialLock());
+}
+
+TEST_F(DashboardPageTest, TheSwipeHintLiesAtTheCardsLeadingEdgeClearOfTodaysFigure)
+{
+    UserDefaults::standard()->set(MacWelcomeDialogManager::firstUseDateKey, clock().now());
+    MacWelcomeDialogManager *tutorial = MacWelcomeDialogManager::shared();
+    ASSERT_TRUE(tutorial->isActive());
+    while (tutorial->currentStep() != MacWelcomeDialogManager::Step::swipePrompt)
+        tutorial->advance();
+    DashboardView page(ScreenTimeTracker::shared(), AppBlocker::shared(), [] {});
+    // The main window's page at its smallest and at a full-screen width.
+    for (const QSize size : {QSize(750, 640), QSize(1700, 1000)}) {
+        SCOPED_TRACE(size.width());
+        page.resize(size);
+        page.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        MacSwipeRightHintChevrons *hint = page.swipeHint();
+        ASSERT_NE(hint, nullptr);
+        QWidget *pager = page.cardPager();
+        QRect figure;
+        for (const QString &name : {u"todayTime"_s, u"todayCaption"_s}) {
+            auto *label = pager->findChild<QWidget *>(name);
+            ASSERT_NE(label, nullptr) << name.toStdString();
+            figure |= QRect(label->mapTo(pager, QPoint(0, 0)), label->size());
+        }
+
+        // The row of chevrons as it slides: 10 points into the card at rest, then 20 points on.
+        using Hint = MacSwipeRightHintChevrons;
+        const int rowWidth = 3 * Hint::chevronSize + 2 * Hint::spacing;
+        const int rowLeft = hint->x() + (hint->width() - rowWidth) / 2;
+        EXPECT_EQ(rowLeft, 10);
+        const QRect swept(rowLeft + int(Hint::restOffset), hint->geometry().top(),
+                          rowWidth + int(Hint::driftOffset - Hint::restOffset), hint->height());
+        EXPECT_FALSE(swept.intersects(figure)) << "over the figure";
+        EXPECT_TRUE(pager->rect().contains(swept)) << "off the card";
+    }
 }
 
 TEST_F(DashboardPageTest, TransactionsListedNewestFirstForTheLinkState)

@@ -630,16 +630,21 @@ TEST_F(IntroScenesTest, HowItWorksRevealsTheRuleLineByLine)
     EXPECT_EQ(scene.lineRect(2), third) << "hidden lines keep their place";
     EXPECT_EQ(scene.cardsOpacity(), 1);
     EXPECT_EQ(scene.ctaOpacity(), 1);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_GE(scene.cardRect(i).height(), 130);
+    for (int i = 0; i < 2; ++i)
         EXPECT_DOUBLE_EQ(scene.cardRect(i).width(), (520 - 12) / 2.0);
-    }
-    EXPECT_DOUBLE_EQ(scene.cardRect(0).center().y(), scene.cardRect(1).center().y());
-    // One row of two equal cards, whatever their texts need, at both window sizes.
+    // Two cards of equal width, each as tall as its own texts need (at least 130 points) with its content
+    // from the top, centred on one line: the second card's longer subtitle makes it the taller one.
     for (const QSize size : {QSize(960, 640), QSize(700, 600)}) {
+        SCOPED_TRACE(size.width());
         scene.resize(size);
-        EXPECT_DOUBLE_EQ(scene.cardRect(0).height(), scene.cardRect(1).height()) << size.width();
-        EXPECT_DOUBLE_EQ(scene.cardRect(0).top(), scene.cardRect(1).top()) << size.width();
+        for (int i = 0; i < 2; ++i) {
+            const QRectF card = scene.cardRect(i);
+            const QRectF content = scene.cardContentRect(i);
+            EXPECT_DOUBLE_EQ(card.height(), std::max(130.0, content.height() + 2 * 18)) << i;
+            EXPECT_DOUBLE_EQ(content.top(), card.top() + 18) << i;
+        }
+        EXPECT_LT(scene.cardRect(0).height(), scene.cardRect(1).height());
+        EXPECT_DOUBLE_EQ(scene.cardRect(0).center().y(), scene.cardRect(1).center().y());
     }
 }
 

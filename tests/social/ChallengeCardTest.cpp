@@ -1,8 +1,10 @@
+#include <cmath>
 #include <limits>
 
 #include <QImage>
 #include <QLabel>
 
+#include "TamsoMac/Components/MacAuraAvatarRing.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacFriendsMirror.h"
 #include "TamsoMac/Core/MacRemoteAvatarCache.h"
@@ -279,26 +281,11 @@ TEST_F(ChallengeCardTest, TheCardPicksItsFormAndTheUsersMoodPicture)
     EXPECT_EQ(pendingCard.findChild<QLabel *>(u"pendingText"_s)->text(), u"waiting for opponent"_s);
 }
 
-TEST_F(ChallengeCardTest, TheFriendsBubbleIsSolidAndShowsTheFriendsPhoto)
+TEST_F(ChallengeCardTest, TheFriendsBubbleShowsTheirInitialAndHidesTheUserBeneathIt)
 {
     MacAvatarStore *store = MacAvatarStore::shared();
     store->setSelectedPresetId(store->presetIds().first());
-    const MacChallenge running = challenge(MacChallenge::Kind::p2p, u"active"_s);
-
-    // Without a photo: a letter on a solid disc, the user's picture hidden where the bubbles overlap.
-    {
-        MacChallengeCard card(running, kMe, 3, u"A"_s, store);
-        card.resize(card.sizeHint().expandedTo(QSize(420, 120)));
-        ASSERT_NE(card.opponentBubble(), nullptr);
-        EXPECT_EQ(card.opponentBubble()->content(), Content::initial);
-        EXPECT_EQ(card.opponentBubble()->avatar()->face().plate.alpha(), 255);
-        const QImage shot = card.opponentBubble()->grab().toImage();
-        // Where the user's bubble lies under it, the friend's circle covers it fully.
-        const QPoint overlap = card.opponentBubble()->avatar()->circleRect().center().toPoint() - QPoint(18, 0);
-        EXPECT_EQ(shot.pixelColor(overlap).alpha(), 255);
-    }
-
-    // A friend with a photo shows it, as the friends page does.
+    // The friend has a photo; the card still shows the letter, as the detail sheet does.
     const QString address = u"https://example.com/mia.png"_s;
     MacRemoteAvatarCache::shared()->insertForTesting(address, solid(QSize(20, 20), Qt::blue));
     MacFriendProfile rival;
@@ -306,9 +293,39 @@ TEST_F(ChallengeCardTest, TheFriendsBubbleIsSolidAndShowsTheFriendsPhoto)
     rival.displayName = u"mia.p"_s;
     rival.photoURL = address;
     MacFriendsMirror::shared()->setFriendsForTesting(QList<MacFriendProfile> {rival}, 0);
-    EXPECT_FALSE(MacChallengeCard::opponentImage(running, kMe).isNull());
-    MacChallengeCard card(running, kMe, 3, u"A"_s, store);
-    EXPECT_EQ(card.opponentBubble()->content(), Content::picture);
-    // Seen from the other side, the creator is the friend: not the user's own photo.
-    EXPECT_TRUE(MacChallengeCard::opponentImage(running, kRival).isNull());
+
+    for (const QString &status : {u"active"_s, u"completed"_s}) {
+        SCOPED_TRACE(status.toStdString());
+        const MacChallenge shown = challenge(MacChallenge::Kind::p2p, status);
+        // The same card over the user's picture and over the user's letter in another ring.
+        MacChallengeCard overPicture(shown, kMe, 3, u"A"_s, store);
+        MacChallengeCard overLetter(shown, kMe, 400, u"A"_s, nullptr);
+        for (MacChallengeCard *card : {&overPicture, &overLetter})
+            card->resize(card->sizeHint().expandedTo(QSize(420, 120)));
+        ASSERT_NE(overPicture.opponentBubble(), nullptr);
+        ASSERT_EQ(overPicture.userBubble()->content(), Content::picture);
+        ASSERT_EQ(overLetter.userBubble()->content(), Content::initial);
+        EXPECT_EQ(overPicture.opponentBubble()->content(), Content::initial);
+        EXPECT_EQ(overPicture.opponentBubble()->avatar()->face().initial, u"M"_s);
+
+        // Wherever the friend's bubble lies, ring included, nothing of the user's shows through.
+        const QImage a = overPicture.grab().toImage();
+        const QImage b = overLetter.grab().toImage();
+        const MacChallengeAvatarBubble *bubble = overPicture.opponentBubble();
+        const QPointF centre = bubble->mapTo(&overPicture, QRectF(bubble->rect()).center());
+        const qreal radius = bubble->avatar()->ring()->outerDiameter() / 2 - 1.5;
+        int compared = 0;
+        int differing = 0;
+        for (int y = int(centre.y() - radius); y <= int(centre.y() + radius); ++y) {
+            for (int x = int(centre.x() - radius); x <= int(centre.x() + radius); ++x) {
+                if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
+                    continue;
+                ++compared;
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    ++differing;
+            }
+        }
+        EXPECT_GT(compared, 2000);
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -9,6 +9,7 @@
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacFriendsMirror.h"
+#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "TamsoMac/Views/Social/MacLeaderboardPodium.h"
 #include "TamsoMac/Views/Social/MacLeaderboardView.h"
 #include "TamsoMac/Views/Social/SocialAvatarView.h"
@@ -239,20 +240,40 @@ TEST_F(LeaderboardViewTest, ARefreshKeepsTheListWhereTheReaderLeftIt)
     EXPECT_EQ(view->listScrollArea()->verticalScrollBar()->value(), 0);
 }
 
-TEST_F(LeaderboardViewTest, TheUsersOwnPictureComesFromTheAvatarStore)
+TEST_F(LeaderboardViewTest, TheUsersOwnPictureIsTheirPhotoElseTheCompanion)
 {
     MacAccountManager::shared()->setLinkedUidForTesting(u"me"_s);
     ASSERT_FALSE(MacAvatarStore::shared()->presetIds().isEmpty());
     MacAvatarStore::shared()->setSelectedPresetId(MacAvatarStore::shared()->presetIds().first());
-    ASSERT_FALSE(MacAvatarStore::shared()->image(MacAvatarFrame::mildHappy).isNull());
+    const QImage companion = MacAvatarStore::shared()->image(MacAvatarFrame::mildHappy);
+    ASSERT_FALSE(companion.isNull());
+    const QString address = u"https://example.com/me.png"_s;
+    QImage photo(20, 20, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    MacRemoteAvatarCache::shared()->insertForTesting(address, photo);
 
-    // On the podium (second place) and in the rows and the pinned bar (fifth place).
-    for (const int place : {2, 5}) {
-        SCOPED_TRACE(place);
+    struct Case
+    {
+        const char *name;
+        int place;
+        bool hasPhoto;
+    };
+    // Second place stands on the podium; fifth is a row and the pinned bar.
+    const Case cases[] = {
+        {"on the podium, with a photo", 2, true},
+        {"on the podium, without one", 2, false},
+        {"in the rows and the bar, with a photo", 5, true},
+        {"in the rows and the bar, without one", 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         scripted.requests.clear();
-        MacLeaderboardView *view = page(ranking(6, place));
+        QList<MacRankingEntry> entries = ranking(6, c.place);
+        if (c.hasPhoto)
+            entries[c.place - 1].profilePhotoURL = address;
+        MacLeaderboardView *view = page(entries);
         QList<SocialAvatarView *> mine;
-        if (place <= 3) {
+        if (c.place <= 3) {
             auto *podium = view->findChild<MacLeaderboardPodium *>();
             ASSERT_NE(podium, nullptr);
             mine = podium->columnWidgets().at(0)->findChildren<SocialAvatarView *>();
@@ -264,10 +285,13 @@ TEST_F(LeaderboardViewTest, TheUsersOwnPictureComesFromTheAvatarStore)
             }
         }
         ASSERT_FALSE(mine.isEmpty());
-        for (SocialAvatarView *avatar : mine)
+        for (SocialAvatarView *avatar : mine) {
             EXPECT_EQ(avatar->content(), SocialAvatarView::Content::picture) << "not the placeholder";
-        // The others have no photo here: theirs stays the placeholder.
-        QWidget *other = view->findChild<QWidget *>(place <= 3 ? u"row-4"_s : u"row-6"_s);
+            EXPECT_TRUE(avatar->face().image == (c.hasPhoto ? photo : companion))
+                << (c.hasPhoto ? "not the user's photo" : "not the companion");
+        }
+        // The others have no photo here: theirs stays the placeholder, never the user's companion.
+        QWidget *other = view->findChild<QWidget *>(c.place <= 3 ? u"row-4"_s : u"row-6"_s);
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(other->findChild<SocialAvatarView *>()->content(), SocialAvatarView::Content::symbol);
     }

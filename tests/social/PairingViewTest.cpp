@@ -202,7 +202,7 @@ TEST_F(PairingViewTest, TheQRCodeCarriesThePairingLink)
         {"a plain name with a blank and an apostrophe", u"Anna's laptop"_s, link(rid, u"Anna%27s%20laptop"_s)},
         {"a name that tries to add a parameter", u"A&rid=x#y"_s, link(rid, u"A%26rid%3Dx%23y"_s)},
         {"a name in Cyrillic", u"Ноут"_s, link(rid, u"%D0%9D%D0%BE%D1%83%D1%82"_s)},
-        {"no host name", QString(), link(rid, u"Mac"_s)},
+        {"no host name: says what the computer is", QString(), link(rid, u"Linux%20computer"_s)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +213,9 @@ TEST_F(PairingViewTest, TheQRCodeCarriesThePairingLink)
         ASSERT_FALSE(symbol.isNull());
         EXPECT_EQ(decodeQR(printed(symbol)), c.expected);
     }
+    // The pairing request names the computer the same way.
+    EXPECT_EQ(MacAccountManager::deviceName(std::nullopt), u"Linux computer"_s);
+    EXPECT_EQ(MacAccountManager::deviceName(u"Anna's laptop"_s), u"Anna's laptop"_s);
     EXPECT_EQ(MacQRPairingView::qrPayload(PairingState::creating(), u"Mac"_s), std::nullopt);
     EXPECT_EQ(MacQRPairingView::qrPayload(PairingState::waiting(u"a?b"_s, u"K7QM2XPA"_s), u"Mac"_s), std::nullopt);
 }

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -99,6 +100,37 @@ Shot auraShot(const QString &name, std::function<void(GalleryFixture &)> setUp, 
                      }};
 }
 
+// The user's interface language for one sheet: set before the sheet is built, restored with it.
+class LocaleForSheet final : public QObject
+{
+public:
+    explicit LocaleForSheet(const QLocale &locale)
+        : m_saved(QLocale())
+    {
+        QLocale::setDefault(locale);
+    }
+    ~LocaleForSheet() override { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+// The sheet in Russian, whose day counts take three forms.
+Shot russianAuraShot(const QString &name, qint64 streak)
+{
+    Shot shot = auraShot(name, [streak](GalleryFixture &fixture) {
+        streakOf(streak);
+        fixture.runPending();
+    });
+    shot.make = [](GalleryFixture &) {
+        auto *locale = new LocaleForSheet(QLocale(QLocale::Russian, QLocale::Russia));
+        auto *sheet = new MacAuraInfoSheet(MacDayStreakManager::shared());
+        locale->setParent(sheet);
+        return sheet;
+    };
+    return shot;
+}
+
 } // namespace
 
 void addDashboardShots(Gallery &gallery)
@@ -172,6 +204,8 @@ void addDashboardShots(Gallery &gallery)
         streakOf(1);
         fixture.runPending();
     }));
+    gallery.add(russianAuraShot(QStringLiteral("first-day-russian"), 1));
+    gallery.add(russianAuraShot(QStringLiteral("three-days-russian"), 3));
     gallery.add(auraShot(QStringLiteral("streak"), {}));
     gallery.add(auraShot(QStringLiteral("streak-path"), {}, true));
     gallery.add(auraShot(QStringLiteral("year"), [](GalleryFixture &fixture) {

@@ -91,8 +91,9 @@ Shot friendsShot(const QString &name, std::function<void(GalleryFixture &)> setU
         std::move(setUp));
 }
 
-// A ranking of `count` made-up people around the fixture's own (the user at `myPlace`, 0 for none).
-QList<MacRankingEntry> madeUpRanking(int count, int myPlace)
+// A ranking of `count` made-up people around the fixture's own (the user at `myPlace`, 0 for none;
+// with `ownPhoto`, the user has a profile photo of their own).
+QList<MacRankingEntry> madeUpRanking(int count, int myPlace, bool ownPhoto = false)
 {
     static const char *const names[]
         = {"Ava Lindqvist", "Jonas Weber", "Priya Nair", "Tom Hale", "Lena Sato", "Omar Haddad",
@@ -106,6 +107,8 @@ QList<MacRankingEntry> madeUpRanking(int count, int myPlace)
                 if (own.uid == kUid)
                     entry = own;
             }
+            if (ownPhoto)
+                entry.profilePhotoURL = GalleryFixture::socialPhotoUrl(QStringLiteral("kai.png"));
         } else {
             const QString name = QString::fromLatin1(names[(place - 1) % 12]);
             entry.uid = QStringLiteral("made-up-%1").arg(place);
@@ -189,7 +192,10 @@ void addSocialShots(Gallery &gallery)
     gallery.add(leaderboardShot(QStringLiteral("leaderboard-fixture-week"), std::nullopt, MacRankingPeriod::week));
     gallery.add(leaderboardShot(QStringLiteral("leaderboard-one"), madeUpRanking(1, 1)));
     gallery.add(leaderboardShot(QStringLiteral("leaderboard-three"), madeUpRanking(3, 2)));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-three-own-photo"), madeUpRanking(3, 2, true)));
     gallery.add(leaderboardShot(QStringLiteral("leaderboard-twelve"), madeUpRanking(12, 11), MacRankingPeriod::month));
+    gallery.add(leaderboardShot(QStringLiteral("leaderboard-twelve-own-photo"), madeUpRanking(12, 11, true),
+                                MacRankingPeriod::month));
     gallery.add(leaderboardShot(QStringLiteral("leaderboard-empty"), QList<MacRankingEntry>()));
     gallery.add(leaderboardShot(QStringLiteral("leaderboard-loading"), std::nullopt, MacRankingPeriod::day, true));
 }

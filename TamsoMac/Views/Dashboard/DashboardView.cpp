@@ -437,15 +437,11 @@ bool DashboardView::eventFilter(QObject *watched, QEvent *event)
         if (m_burst)
             m_burst->setGeometry(m_pager->rect());
         m_switch->setGeometry(m_pager->rect());
-        if (m_swipeHint) {
-            // The chevrons' row starts 10 points into the card; the widget around it is wider, with
-            // room for the drift on both sides.
-            using Hint = MacSwipeRightHintChevrons;
-            const QSize hint = m_swipeHint->sizeHint();
-            const int rowWidth = 3 * Hint::chevronSize + 2 * Hint::spacing;
-            m_swipeHint->setGeometry(
-                QRect(QPoint(10 - (hint.width() - rowWidth) / 2, (m_pager->height() - hint.height()) / 2), hint));
-        }
+        placeSwipeHint();
+        return false;
+    }
+    if (watched == m_figureCaption && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        placeSwipeHint();
         return false;
     }
     if (watched == m_pager) {
@@ -473,6 +469,25 @@ bool DashboardView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QRect DashboardView::swipeHintGeometry(const QSize &hint, int captionBottom, int cardHeight)
+{
+    // The chevrons' row starts 10 points into the card; the widget around it is wider, with room for
+    // the drift on both sides. Centred down the card they would cross the big figure at the card's
+    // leading edge, so they take the free band under its caption.
+    using Hint = MacSwipeRightHintChevrons;
+    const int rowWidth = 3 * Hint::chevronSize + 2 * Hint::spacing;
+    const int top = (captionBottom + cardHeight - hint.height()) / 2;
+    return QRect(QPoint(10 - (hint.width() - rowWidth) / 2, top), hint);
+}
+
+void DashboardView::placeSwipeHint()
+{
+    if (!m_swipeHint || !m_figureCaption)
+        return;
+    const int captionBottom = m_figureCaption->mapTo(m_pager, QPoint(0, m_figureCaption->height())).y();
+    m_swipeHint->setGeometry(swipeHintGeometry(m_swipeHint->sizeHint(), captionBottom, m_pager->height()));
 }
 
 void DashboardView::rebuild()
@@ -524,6 +539,7 @@ void DashboardView::rebuildCards()
 {
     discard(m_card);
     m_claimRow = nullptr;
+    m_figureCaption = nullptr;
     QWidget *content = m_dayIndex == 0 ? buildTodayCard() : buildYesterdayCard();
     m_card = new MainGlassCardMac(20, Qt::white, 0.05, content);
     m_pager->layout()->addWidget(m_card);
@@ -546,8 +562,10 @@ void DashboardView::rebuildCards()
         discard(m_swipeHint);
         m_swipeHint = nullptr;
     }
-    if (m_swipeHint)
+    if (m_swipeHint) {
+        placeSwipeHint();
         m_swipeHint->raise();
+    }
     if (m_burst)
         m_burst->raise();
 
@@ -569,11 +587,16 @@ QWidget *DashboardView::buildTodayCard()
     auto *time = new PlainLabel(timeText(seconds), serifTime(), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     time->setContentsMargins(0, 4, 0, 4);
     left->addWidget(time);
+    time->setObjectName(QStringLiteral("todayTime"));
     auto *caption
         = new PlainLabel(tamsoText(QStringLiteral("in social media today")),
                          appFont(QStringLiteral("Outfit-Medium"), 11), white(0.4), Qt::AlignLeft | Qt::AlignVCenter);
     caption->setContentsMargins(0, 2, 0, 0);
+    caption->setObjectName(QStringLiteral("todayCaption"));
     left->addWidget(caption);
+    // The swipe hint keeps clear of the figure and its caption, wherever the layout puts them.
+    m_figureCaption = caption;
+    caption->installEventFilter(this);
     const double reported = MacUsageReporter::shared()->todaySocialSeconds();
     if (MacAccountManager::shared()->linkedUid() && reported >= 60) {
         left->addSpacing(6);

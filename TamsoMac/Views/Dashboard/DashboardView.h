@@ -46,6 +46,9 @@ public:
     static std::optional<int> pageAfterDrag(double x, int dayIndex);
     // The time text of a card: never "0m".
     static QString timeText(double seconds);
+    // Where the swipe hint of a hint-sized widget lies on a today card of that height whose figure's
+    // caption ends at captionBottom.
+    static QRect swipeHintGeometry(const QSize &hint, int captionBottom, int cardHeight);
 
     // What the page runs when the user asks for the usage statistics.
     const std::function<void()> &onOpenUsage() const { return m_onOpenUsage; }
@@ -56,6 +59,7 @@ public:
     DashboardClaimRow *claimRow() const { return m_claimRow; }
     QWidget *cardPager() const { return m_pager; }
     ClaimBurstView *burst() const;
+    MacSwipeRightHintChevrons *swipeHint() const { return m_swipeHint; }
 
     int dayIndex() const { return m_dayIndex; }
     void setDayIndex(int index);
@@ -93,6 +97,7 @@ private:
     void rebuildCards();
     void rebuildSessionCard();
     void showBurst();
+    void placeSwipeHint();
     QWidget *buildTodayCard();
     QWidget *buildYesterdayCard();
     QWidget *buildSessionCard();
@@ -123,6 +128,8 @@ private:
     QWidget *m_dots = nullptr;
     QPointer<ClaimBurstView> m_burst;
     MacSwipeRightHintChevrons *m_swipeHint = nullptr;
+    // The caption under today's figure, while the today card shows.
+    QPointer<QWidget> m_figureCaption;
     QVBoxLayout *m_sessionHolder;
     QWidget *m_sessionCard = nullptr;
     MacFocusModePill *m_pill;

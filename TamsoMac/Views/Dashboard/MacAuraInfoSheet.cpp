@@ -507,7 +507,10 @@ QWidget *MacAuraInfoSheet::buildStreakHeader()
     top->addWidget(number, 0, Qt::AlignVCenter);
     top->addStretch(1);
     layout->addLayout(top);
-    auto *caption = new PlainLabel(tamsoText(QStringLiteral("days streak")), appFont("Outfit-Medium", 15), white(0.55));
+    auto *caption
+        = new PlainLabel(tamsoCountText(QStringLiteral("day streak"), QStringLiteral("days streak"), m_streak),
+                         appFont("Outfit-Medium", 15), white(0.55));
+    caption->setObjectName(QStringLiteral("streakCaption"));
     layout->addWidget(caption);
     return header;
 }

@@ -89,6 +89,15 @@ QRectF MacHowItWorksScene::cardRect(int index) const
     return index >= 0 && index < int(m_cards.size()) ? m_cards[std::size_t(index)].rect : QRectF();
 }
 
+QRectF MacHowItWorksScene::cardContentRect(int index) const
+{
+    if (index < 0 || index >= int(m_cards.size()))
+        return {};
+    const Card &card = m_cards[std::size_t(index)];
+    return QRectF(card.rect.left() + kCardPadX, card.rect.top() + kCardPadY, card.rect.width() - 2 * kCardPadX,
+                  card.contentHeight);
+}
+
 void MacHowItWorksScene::runEntrance()
 {
     animate(m_titleOpacity, 1, 0.5, Curve::easeOut);
@@ -133,9 +142,8 @@ void MacHowItWorksScene::relayout()
         const qreal inner = cardWidth - 2 * kCardPadX;
         const QSizeF titleSize = card.title.layout(inner);
         const QSizeF subtitleSize = card.subtitle.layout(inner);
-        cardHeights[i] = std::max(cardMinHeight,
-                                  2 * kCardPadY + kDisc + kCardSpacing + titleSize.height() + kCardSpacing
-                                      + subtitleSize.height());
+        card.contentHeight = kDisc + kCardSpacing + titleSize.height() + kCardSpacing + subtitleSize.height();
+        cardHeights[i] = std::max(cardMinHeight, 2 * kCardPadY + card.contentHeight);
         rowHeight = std::max(rowHeight, cardHeights[i]);
     }
 
@@ -162,9 +170,10 @@ void MacHowItWorksScene::relayout()
     y += label.height() + kCardsSpacing;
     const qreal left = (w - cardsWidth) / 2;
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        // The two cards stand as one row of equal height; the shorter content sits in its middle.
-        m_cards[i].rect = QRectF(left + qreal(i) * (cardWidth + kCardsSpacing), y, cardWidth, rowHeight);
-        m_cards[i].contentTop = y + (rowHeight - cardHeights[i]) / 2 + kCardPadY;
+        // Each card is as tall as its own texts need (never under its minimum), its content from the
+        // top; the row centres the two on one line.
+        m_cards[i].rect = QRectF(left + qreal(i) * (cardWidth + kCardsSpacing), y + (rowHeight - cardHeights[i]) / 2,
+                                 cardWidth, cardHeights[i]);
     }
 }
 
@@ -178,7 +187,7 @@ void MacHowItWorksScene::paintCard(QPainter &painter, const Card &card) const
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 
-    qreal y = card.contentTop;
+    qreal y = card.rect.top() + kCardPadY;
     const QRectF disc(card.rect.center().x() - kDisc / 2, y, kDisc, kDisc);
     QPainterPath round;
     round.addEllipse(disc);

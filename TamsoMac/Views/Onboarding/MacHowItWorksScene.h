@@ -47,6 +47,8 @@ public:
     // Where rule line i and the two cards are laid out.
     QRectF lineRect(int index) const;
     QRectF cardRect(int index) const;
+    // What card i holds, from the top of its icon disc to the foot of its subtitle.
+    QRectF cardContentRect(int index) const;
 
 protected:
     void runEntrance() override;
@@ -61,8 +63,8 @@ private:
         TextBlock title;
         TextBlock subtitle;
         QRectF rect;
-        // Where the disc starts: the content sits in the middle of a card taller than it needs.
-        qreal contentTop = 0;
+        // From the top of the disc to the foot of the subtitle.
+        qreal contentHeight = 0;
     };
 
     void setVisibleLines(int count);

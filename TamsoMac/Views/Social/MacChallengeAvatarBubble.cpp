@@ -1,8 +1,10 @@
 #include "TamsoMac/Views/Social/MacChallengeAvatarBubble.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "TamsoMac/Components/GlassPainting.h"
+#include "TamsoMac/Components/MacAuraAvatarRing.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 
 MacChallengeAvatarBubble::MacChallengeAvatarBubble(const QImage &image, const std::optional<QString> &initial,
@@ -36,4 +38,25 @@ SocialAvatarView::Face MacChallengeAvatarBubble::face(const QImage &image, const
     // picture behind would show through it.
     face.plate = plateColor;
     return face;
+}
+
+void MacChallengeAvatarBubble::setCoversBeneath(bool covers)
+{
+    if (m_coversBeneath == covers)
+        return;
+    m_coversBeneath = covers;
+    update();
+}
+
+void MacChallengeAvatarBubble::paintEvent(QPaintEvent *)
+{
+    if (!m_coversBeneath)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plateColor);
+    const qreal side = m_avatar->ring()->outerDiameter();
+    const QPointF centre = m_avatar->circleRect().translated(m_avatar->pos()).center();
+    painter.drawEllipse(centre, side / 2, side / 2);
 }

@@ -39,7 +39,16 @@ public:
     // bubbles up by their frames.
     int overflow() const { return (width() - frameSide) / 2; }
 
+    // A bubble laid over another hides it wholly: a solid disc as wide as its ring lies under the ring,
+    // whose glow is see-through in places.
+    void setCoversBeneath(bool covers);
+    bool coversBeneath() const { return m_coversBeneath; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     SocialAvatarView *m_avatar;
     qint64 m_streak;
+    bool m_coversBeneath = false;
 };

@@ -11,8 +11,6 @@
 #include "TamsoMac/Components/GlassPainting.h"
 #include "TamsoMac/Components/PlainLabel.h"
 #include "TamsoMac/Core/MacAvatarStore.h"
-#include "TamsoMac/Core/MacFriendsMirror.h"
-#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
@@ -170,9 +168,10 @@ QWidget *MacChallengeCard::buildAvatars(const QImage &userImage, const std::opti
     m_userBubble->setObjectName(QStringLiteral("userBubble"));
     const int overflow = m_userBubble->overflow();
     if (m_challenge.kind == MacChallenge::Kind::p2p) {
-        // The opponent is drawn over the user, shifted to the right.
-        m_opponentBubble = new MacChallengeAvatarBubble(opponentImage(m_challenge, m_uid),
-                                                        opponentInitial(m_challenge, m_uid), 0, box);
+        // The opponent is drawn over the user, shifted to the right: a letter, as in the detail sheet,
+        // on a bubble that hides the user's where they overlap.
+        m_opponentBubble = new MacChallengeAvatarBubble(QImage(), opponentInitial(m_challenge, m_uid), 0, box);
+        m_opponentBubble->setCoversBeneath(true);
         m_opponentBubble->setObjectName(QStringLiteral("opponentBubble"));
         m_opponentBubble->move(offset, 0);
         m_opponentBubble->raise();
@@ -409,23 +408,6 @@ MacAvatarFrame MacChallengeCard::moodFrame(std::optional<MacChallenge::Outcome> 
     if (outcome == MacChallenge::Outcome::lost)
         return MacAvatarFrame::deepSad;
     return MacAvatarFrame::mildHappy;
-}
-
-QImage MacChallengeCard::opponentImage(const MacChallenge &challenge, const QString &uid)
-{
-    if (challenge.kind != MacChallenge::Kind::p2p)
-        return {};
-    const std::optional<QString> other
-        = uid == challenge.creatorUid ? challenge.opponentUid : std::optional<QString>(challenge.creatorUid);
-    const std::optional<QList<MacFriendProfile>> &friends = MacFriendsMirror::shared()->friends();
-    if (!other || !friends)
-        return {};
-    // The friend's photo, as the friends page shows it; a letter while it loads or when there is none.
-    for (const MacFriendProfile &profile : *friends) {
-        if (profile.uid == *other)
-            return MacRemoteAvatarCache::shared()->image(profile.photoURL);
-    }
-    return {};
 }
 
 std::optional<QString> MacChallengeCard::opponentInitial(const MacChallenge &challenge, const QString &uid)

@@ -80,8 +80,6 @@ public:
     static MacAvatarFrame userFrame(const MacChallenge &challenge, const QString &uid);
     // The frame for a result: beaming after a win, crying after a loss, glad otherwise.
     static MacAvatarFrame moodFrame(std::optional<MacChallenge::Outcome> outcome);
-    // The friend's photo in a two-player challenge, from the friends mirror; null while none is known.
-    static QImage opponentImage(const MacChallenge &challenge, const QString &uid);
     // The opponent's letter: the first character of the name the user sees, upper-cased.
     static std::optional<QString> opponentInitial(const MacChallenge &challenge, const QString &uid);
     // The aura colour of the user's streak; the brand colour below one day.

@@ -16,8 +16,6 @@
 #include "TamsoMac/Core/MacAvatarStore.h"
 #include "TamsoMac/Core/MacChallengesMirror.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
-#include "TamsoMac/Core/MacFriendsMirror.h"
-#include "TamsoMac/Core/MacRemoteAvatarCache.h"
 #include "TamsoMac/Helpers/AppFonts.h"
 #include "TamsoMac/Helpers/Bundle.h"
 #include "TamsoMac/Views/Social/MacChallengeCard.h"
@@ -86,9 +84,6 @@ MacChallengesView::MacChallengesView(QWidget *parent)
             &MacChallengesView::refresh);
     connect(MacAvatarStore::shared(), &MacAvatarStore::selectedPresetIdChanged, this, &MacChallengesView::refresh);
     connect(MacAvatarStore::shared(), &MacAvatarStore::linkedFramesChanged, this, &MacChallengesView::refresh);
-    // The friends' photos on the cards.
-    connect(MacFriendsMirror::shared(), &MacFriendsMirror::friendsChanged, this, &MacChallengesView::refresh);
-    connect(MacRemoteAvatarCache::shared(), &MacRemoteAvatarCache::changed, this, &MacChallengesView::refresh);
     refresh();
 }
 

@@ -281,14 +281,12 @@ bool MacLeaderboardView::isMe(const MacRankingEntry &entry) const
 
 QImage MacLeaderboardView::profileImage(const MacRankingEntry &entry) const
 {
-    // The user's own picture is the avatar this computer shows everywhere else, as the friends' come
-    // from their addresses; the entry's address is only a stand-in when the store has none.
-    if (isMe(entry)) {
-        const QImage own = MacAvatarStore::shared()->image(MacAvatarFrame::mildHappy);
-        if (!own.isNull())
-            return own;
-    }
-    return MacRemoteAvatarCache::shared()->image(entry.profilePhotoURL);
+    const QImage photo = MacRemoteAvatarCache::shared()->image(entry.profilePhotoURL);
+    // Everyone shows their profile photo. The user without one (or while it loads) still has a face
+    // on this computer, the companion, which says "this is you" better than the blank placeholder.
+    if (photo.isNull() && isMe(entry))
+        return MacAvatarStore::shared()->image(MacAvatarFrame::mildHappy);
+    return photo;
 }
 
 QWidget *MacLeaderboardView::buildHeader()

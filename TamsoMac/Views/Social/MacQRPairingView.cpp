@@ -180,7 +180,7 @@ std::optional<QString> MacQRPairingView::qrPayload(const PairingState &pairing, 
 {
     if (!isOpenRequest(pairing))
         return std::nullopt;
-    const QString name = deviceName.isEmpty() ? QStringLiteral("Mac") : deviceName;
+    const QString name = MacAccountManager::deviceName(deviceName);
     // Only the unreserved characters stay as they are: a name holding "&", "=" or "#" cannot add a
     // parameter to the link or cut it short.
     return QStringLiteral("https://") + ProductLinks::websiteHost() + QStringLiteral("/link?rid=")

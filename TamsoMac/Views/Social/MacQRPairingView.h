@@ -47,7 +47,7 @@ public:
     static bool isValidRequestId(const QString &rid);
     // The link the QR code carries for an open request, none otherwise: the product site's
     // "/link?rid=<id>&n=<name>", each value percent-encoded so that no name can add to the query. An
-    // empty name is sent as "Mac".
+    // empty name is sent as the account manager names an unnamed computer.
     static std::optional<QString> qrPayload(const PairingState &pairing, const QString &deviceName);
     // The request's code as the user types it, "abcd-efgh", when it is exactly eight characters (as a
     // person counts them); none otherwise.

@@ -307,7 +307,10 @@ void SelfUpdater::cleanUp()
     }
     m_downloadFolder.reset();
     if (!m_staging.isEmpty()) {
-        QDir(m_staging).removeRecursively();
+        // A swap that could not be undone keeps the only copy of some old files there; the next start
+        // puts them back.
+        if (!InstallTree::holdsUnfinishedSwap(m_staging))
+            QDir(m_staging).removeRecursively();
         m_staging.clear();
     }
 }

@@ -13,6 +13,7 @@
 #include "cloud/HttpClient.h"
 #include "platform/Agents.h"
 #include "platform/Clock.h"
+#include "platform/DownloadFolders.h"
 #include "platform/Platform.h"
 
 SelfUpdater::Settings SelfUpdater::Settings::fromBuild()
@@ -155,7 +156,7 @@ void SelfUpdater::download()
 {
     m_stage = Stage::downloading;
     nextGeneration();
-    m_downloadFolder = std::make_unique<QTemporaryDir>();
+    m_downloadFolder = DownloadFolders::make();
     if (!m_downloadFolder->isValid()) {
         fail(QStringLiteral("there is no room for the download"));
         return;

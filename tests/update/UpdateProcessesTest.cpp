@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "TestEnvironment.h"
+#include "platform/DownloadFolders.h"
 #include "platform/InstallTree.h"
 #include "platform/SingleInstance.h"
 
@@ -292,4 +293,47 @@ TEST_F(UpdateProcesses, AnAppRunningThroughTheSwapRestartsTheNewExecutable)
               executable() + QStringLiteral(" (deleted)"));
     stopApp();
     EXPECT_EQ(versions(), wholly("new"));
+}
+
+TEST_F(UpdateProcesses, AKilledDownloadIsClearedAtTheNextStartAndNothingElseIs)
+{
+    const QString temporary = tempPath() + QStringLiteral("/tmp");
+    const QString elsewhere = tempPath() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/folder")));
+    ASSERT_TRUE(appendTo(elsewhere + QStringLiteral("/folder/keep"), "keep"));
+    ASSERT_TRUE(appendTo(elsewhere + QStringLiteral("/keep"), "keep"));
+    const QString ours = temporary + u'/' + DownloadFolders::namePrefix;
+    // Named like ours, but a link, a file, someone else's folder; and a folder of ours with a link inside.
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/folder"), ours + QStringLiteral("link")));
+    ASSERT_TRUE(appendTo(ours + QStringLiteral("file"), "someone's"));
+    ASSERT_TRUE(QDir().mkpath(temporary + QStringLiteral("/tamso-other")));
+    ASSERT_TRUE(QDir().mkpath(ours + QStringLiteral("withlink")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/keep"), ours + QStringLiteral("withlink/link")));
+    QStringList kept = {DownloadFolders::namePrefix + QStringLiteral("file"),
+                        DownloadFolders::namePrefix + QStringLiteral("link"), QStringLiteral("tamso-other")};
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QDir().mkpath(ours + QStringLiteral("nobody")));
+        ASSERT_EQ(::chown(QFile::encodeName(ours + QStringLiteral("nobody")).constData(), 65534, 65534), 0);
+        kept << DownloadFolders::namePrefix + QStringLiteral("nobody");
+    }
+    kept.sort();
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+
+    // A copy the user owns, for the updater to download into.
+    prepare(QStringLiteral("case"));
+    const ToolRun download = helper({QStringLiteral("download"), executable()}, environment);
+    ASSERT_TRUE(download.killed) << download.exitCode << ' ' << download.output.toStdString();
+    QStringList left = QDir(temporary).entryList({DownloadFolders::namePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks);
+    left.removeAll(DownloadFolders::namePrefix + QStringLiteral("withlink"));
+    left.removeAll(DownloadFolders::namePrefix + QStringLiteral("nobody"));
+    ASSERT_EQ(left.size(), 1) << "the download's own folder";
+    EXPECT_GT(QFileInfo(temporary + u'/' + left.first() + QStringLiteral("/update.tar.gz")).size(), 0);
+
+    startApp(kBinaryDir + QStringLiteral("/tamso"), environment);
+    stopApp();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), kept);
+    EXPECT_EQ(contentsOf(elsewhere + QStringLiteral("/folder/keep")), "keep");
+    EXPECT_EQ(contentsOf(elsewhere + QStringLiteral("/keep")), "keep");
 }

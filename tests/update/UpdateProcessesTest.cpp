@@ -210,8 +210,9 @@ protected:
     }
     void stopApp()
     {
-        ::kill(pid_t(m_app->processId()), SIGTERM);
-        if (!m_app->waitForFinished(30'000)) {
+        const qint64 pid = m_app ? m_app->processId() : 0;
+        // Never process 0, which would be this program's whole group.
+        if (pid > 0 && ::kill(pid_t(pid), SIGTERM) == 0 && !m_app->waitForFinished(30'000)) {
             m_app->kill();
             m_app->waitForFinished(10'000);
         }
@@ -234,15 +235,15 @@ TEST_F(UpdateProcesses, AfterAKillAtAnyStepOfASwapTheInstalledAppStartsAsOneWhol
     for (int step = 0;; ++step) {
         SCOPED_TRACE(testing::Message() << "killed before step " << step);
         ASSERT_LT(step, 200);
-        prepare(QStringLiteral("case-%1").arg(step));
-        stage();
+        ASSERT_NO_FATAL_FAILURE(prepare(QStringLiteral("case-%1").arg(step)));
+        ASSERT_NO_FATAL_FAILURE(stage());
         const ToolRun swap
             = helper({QStringLiteral("swap"), executable(), m_staging, QString::number(step), QString()});
         ASSERT_TRUE(swap.killed || swap.exitCode == 0) << swap.output.toStdString();
         // The moment of the kill: whatever starts the app finds an executable.
         EXPECT_TRUE(QFileInfo(executable()).isExecutable());
 
-        startApp(executable());
+        ASSERT_NO_FATAL_FAILURE(startApp(executable()));
         EXPECT_EQ(leftovers(m_prefix), QStringList()) << "the start finished or undid the swap";
         stopApp();
         const QStringList found = versions();
@@ -260,8 +261,8 @@ TEST_F(UpdateProcesses, AfterAKillAtAnyStepOfASwapTheInstalledAppStartsAsOneWhol
 
 TEST_F(UpdateProcesses, AnUndoThatFailsInTheUpdaterIsFinishedByTheNextStart)
 {
-    prepare(QStringLiteral("case"));
-    stage();
+    ASSERT_NO_FATAL_FAILURE(prepare(QStringLiteral("case")));
+    ASSERT_NO_FATAL_FAILURE(stage());
     const QString stuck = QStringLiteral("share/tamso/TamsoMac_TamsoMac.bundle");
     const ToolRun swap = helper({QStringLiteral("swap"), executable(), m_staging, QStringLiteral("-1"), stuck});
     EXPECT_EQ(swap.exitCode, 1) << swap.output.toStdString();
@@ -273,7 +274,7 @@ TEST_F(UpdateProcesses, AnUndoThatFailsInTheUpdaterIsFinishedByTheNextStart)
     EXPECT_TRUE(InstallTree::holdsUnfinishedSwap(m_staging));
     EXPECT_NE(versions(), wholly("old"));
 
-    startApp(executable());
+    ASSERT_NO_FATAL_FAILURE(startApp(executable()));
     stopApp();
     EXPECT_EQ(leftovers(m_prefix), QStringList());
     EXPECT_EQ(versions(), wholly("old"));
@@ -281,10 +282,10 @@ TEST_F(UpdateProcesses, AnUndoThatFailsInTheUpdaterIsFinishedByTheNextStart)
 
 TEST_F(UpdateProcesses, AnAppRunningThroughTheSwapRestartsTheNewExecutable)
 {
-    prepare(QStringLiteral("case"));
-    startApp(executable());
+    ASSERT_NO_FATAL_FAILURE(prepare(QStringLiteral("case")));
+    ASSERT_NO_FATAL_FAILURE(startApp(executable()));
     // Staged only now: the app's start removes a staging folder that holds no swap.
-    stage();
+    ASSERT_NO_FATAL_FAILURE(stage());
     const ToolRun swap = helper({QStringLiteral("swap"), executable(), m_staging, QStringLiteral("-1"), QString()});
     ASSERT_EQ(swap.exitCode, 0) << swap.output.toStdString();
     // What the app restarts after an update is the path its own running file had, which the kernel
@@ -322,7 +323,7 @@ TEST_F(UpdateProcesses, AKilledDownloadIsClearedAtTheNextStartAndNothingElseIs)
     environment.insert(QStringLiteral("TMPDIR"), temporary);
 
     // A copy the user owns, for the updater to download into.
-    prepare(QStringLiteral("case"));
+    ASSERT_NO_FATAL_FAILURE(prepare(QStringLiteral("case")));
     const ToolRun download = helper({QStringLiteral("download"), executable()}, environment);
     ASSERT_TRUE(download.killed) << download.exitCode << ' ' << download.output.toStdString();
     QStringList left = QDir(temporary).entryList({DownloadFolders::namePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks);
@@ -331,7 +332,7 @@ TEST_F(UpdateProcesses, AKilledDownloadIsClearedAtTheNextStartAndNothingElseIs)
     ASSERT_EQ(left.size(), 1) << "the download's own folder";
     EXPECT_GT(QFileInfo(temporary + u'/' + left.first() + QStringLiteral("/update.tar.gz")).size(), 0);
 
-    startApp(kBinaryDir + QStringLiteral("/tamso"), environment);
+    ASSERT_NO_FATAL_FAILURE(startApp(kBinaryDir + QStringLiteral("/tamso"), environment));
     stopApp();
     EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), kept);
     EXPECT_EQ(contentsOf(elsewhere + QStringLiteral("/folder/keep")), "keep");

@@ -275,9 +275,10 @@ public:
     // Makes a folder a step needs; not a step of its own (an empty folder changes no version).
     bool makeFolder(const QString &piece, const QString &folder)
     {
+        errno = 0;
         if (QDir().mkpath(folder))
             return true;
-        failed(piece, EACCES);
+        failed(piece, errno != 0 ? errno : EACCES);
         return false;
     }
     // A failure that is no system call's.

@@ -308,8 +308,10 @@ TEST_F(InstallSwapTest, StaleStagingFoldersOfOursGoAtTheStartOthersStay)
 
     EXPECT_EQ(InstallTree::recoverInterruptedUpdates(executable()), 2);
     QStringList kept = {QFileInfo(unreadable).fileName(), QStringLiteral(".tamso-update-link")};
+    QStringList left = leftovers();
     kept.sort();
-    EXPECT_EQ(leftovers(), kept) << "a link is never followed";
+    left.sort();
+    EXPECT_EQ(left, kept) << "a link is never followed";
     EXPECT_TRUE(
         logged(QStringLiteral("TamsoMac: the journal of an interrupted update cannot be read; its files stay in ")
                + unreadable));

@@ -334,7 +334,10 @@ TEST_F(UpdateProcesses, AKilledDownloadIsClearedAtTheNextStartAndNothingElseIs)
 
     ASSERT_NO_FATAL_FAILURE(startApp(kBinaryDir + QStringLiteral("/tamso"), environment));
     stopApp();
-    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), kept);
+    QStringList after
+        = QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    after.sort();
+    EXPECT_EQ(after, kept);
     EXPECT_EQ(contentsOf(elsewhere + QStringLiteral("/folder/keep")), "keep");
     EXPECT_EQ(contentsOf(elsewhere + QStringLiteral("/keep")), "keep");
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/QuitGuard.h"
@@ -13,7 +12,7 @@
 #include "cloud/HttpClient.h"
 #include "platform/Agents.h"
 #include "platform/Clock.h"
-#include "platform/DownloadFolders.h"
+#include "platform/DownloadFolder.h"
 #include "platform/Platform.h"
 
 SelfUpdater::Settings SelfUpdater::Settings::fromBuild()
@@ -156,7 +155,7 @@ void SelfUpdater::download()
 {
     m_stage = Stage::downloading;
     nextGeneration();
-    m_downloadFolder = DownloadFolders::make();
+    m_downloadFolder = std::make_unique<DownloadFolder>();
     if (!m_downloadFolder->isValid()) {
         fail(QStringLiteral("there is no room for the download"));
         return;

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "TestEnvironment.h"
-#include "platform/DownloadFolders.h"
+#include "platform/DownloadFolder.h"
 #include "platform/InstallTree.h"
 #include "platform/SingleInstance.h"
 
@@ -304,20 +304,24 @@ TEST_F(UpdateProcesses, AKilledDownloadIsClearedAtTheNextStartAndNothingElseIs)
     ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/folder")));
     ASSERT_TRUE(appendTo(elsewhere + QStringLiteral("/folder/keep"), "keep"));
     ASSERT_TRUE(appendTo(elsewhere + QStringLiteral("/keep"), "keep"));
-    const QString ours = temporary + u'/' + DownloadFolders::namePrefix;
+    const QString ours = temporary + u'/' + DownloadFolder::namePrefix;
     // Named like ours, but a link, a file, someone else's folder; and a folder of ours with a link inside.
     ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/folder"), ours + QStringLiteral("link")));
     ASSERT_TRUE(appendTo(ours + QStringLiteral("file"), "someone's"));
     ASSERT_TRUE(QDir().mkpath(temporary + QStringLiteral("/tamso-other")));
     ASSERT_TRUE(QDir().mkpath(ours + QStringLiteral("withlink")));
     ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/keep"), ours + QStringLiteral("withlink/link")));
-    QStringList kept = {DownloadFolders::namePrefix + QStringLiteral("file"),
-                        DownloadFolders::namePrefix + QStringLiteral("link"), QStringLiteral("tamso-other")};
+    QStringList kept = {DownloadFolder::namePrefix + QStringLiteral("file"),
+                        DownloadFolder::namePrefix + QStringLiteral("link"), QStringLiteral("tamso-other")};
     if (::geteuid() == 0) {
         ASSERT_TRUE(QDir().mkpath(ours + QStringLiteral("nobody")));
         ASSERT_EQ(::chown(QFile::encodeName(ours + QStringLiteral("nobody")).constData(), 65534, 65534), 0);
-        kept << DownloadFolders::namePrefix + QStringLiteral("nobody");
+        kept << DownloadFolder::namePrefix + QStringLiteral("nobody");
     }
+    // A download that runs now, in another process of ours.
+    const DownloadFolder running(temporary);
+    ASSERT_TRUE(running.isValid());
+    kept << QFileInfo(running.path()).fileName();
     kept.sort();
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("TMPDIR"), temporary);
@@ -326,9 +330,10 @@ TEST_F(UpdateProcesses, AKilledDownloadIsClearedAtTheNextStartAndNothingElseIs)
     ASSERT_NO_FATAL_FAILURE(prepare(QStringLiteral("case")));
     const ToolRun download = helper({QStringLiteral("download"), executable()}, environment);
     ASSERT_TRUE(download.killed) << download.exitCode << ' ' << download.output.toStdString();
-    QStringList left = QDir(temporary).entryList({DownloadFolders::namePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks);
-    left.removeAll(DownloadFolders::namePrefix + QStringLiteral("withlink"));
-    left.removeAll(DownloadFolders::namePrefix + QStringLiteral("nobody"));
+    QStringList left = QDir(temporary).entryList({DownloadFolder::namePrefix + u'*'}, QDir::Dirs | QDir::NoSymLinks);
+    left.removeAll(DownloadFolder::namePrefix + QStringLiteral("withlink"));
+    left.removeAll(DownloadFolder::namePrefix + QStringLiteral("nobody"));
+    left.removeAll(QFileInfo(running.path()).fileName());
     ASSERT_EQ(left.size(), 1) << "the download's own folder";
     EXPECT_GT(QFileInfo(temporary + u'/' + left.first() + QStringLiteral("/update.tar.gz")).size(), 0);
 

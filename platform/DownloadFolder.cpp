@@ -1,16 +1,21 @@
-#include "platform/DownloadFolders.h"
+#include "platform/DownloadFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+QString temporaryFolderOr(const QString &folder)
+{
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
 
 // Empties the folder open at fd, one entry at a time through the folder itself: a name is never
 // looked up again from the top, so no link swapped in anywhere leads the removal elsewhere. Closes fd.
@@ -45,14 +50,29 @@ bool emptyFolder(int fd, int depth)
 
 } // namespace
 
-std::unique_ptr<QTemporaryDir> DownloadFolders::make()
+DownloadFolder::DownloadFolder(const QString &parent)
+    : m_folder(temporaryFolderOr(parent) + QLatin1Char('/') + namePrefix + QStringLiteral("XXXXXX"))
 {
-    return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + namePrefix + QStringLiteral("XXXXXX"));
+    if (!m_folder.isValid())
+        return;
+    // Held on the folder itself for as long as the download may write into it; the kernel lets go of it
+    // when this process ends, however it ends.
+    m_lock = ::open(QFile::encodeName(m_folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
 }
 
-int DownloadFolders::removeLeftovers(const QString &temporaryFolder)
+DownloadFolder::~DownloadFolder()
 {
-    const QString root = temporaryFolder.isEmpty() ? QDir::tempPath() : temporaryFolder;
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+int DownloadFolder::removeLeftovers(const QString &temporaryFolder)
+{
+    const QString root = temporaryFolderOr(temporaryFolder);
     const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0)
         return 0;
@@ -62,12 +82,13 @@ int DownloadFolders::removeLeftovers(const QString &temporaryFolder)
     for (const QString &name : names) {
         const QByteArray local = QFile::encodeName(name);
         // Opened without following a link, then checked through what was opened: a link, a file or
-        // someone else's folder by that name stays as it is.
+        // someone else's folder by that name stays as it is, and so does a folder a download holds.
         const int fd = ::openat(rootFd, local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat info = {};
-        if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
+            || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             continue;
         }

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
@@ -120,10 +119,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_app && m_app->state() != QProcess::NotRunning) {
-            m_app->kill();
-            m_app->waitForFinished(10'000);
-        }
+        stopApp();
         TamsoTest::TearDown();
     }
 
@@ -208,13 +204,13 @@ protected:
         ASSERT_EQ(m_app->state(), QProcess::Running)
             << "the app ended at its start (" << m_app->exitCode() << "): " << contentsOf(output).toStdString();
     }
+    // Its end is not what these cases look at; killed, it takes no time over it (a sanitizer build
+    // checks all its memory on a normal exit, seconds each time).
     void stopApp()
     {
-        const qint64 pid = m_app ? m_app->processId() : 0;
-        // Never process 0, which would be this program's whole group.
-        if (pid > 0 && ::kill(pid_t(pid), SIGTERM) == 0 && !m_app->waitForFinished(30'000)) {
+        if (m_app && m_app->state() != QProcess::NotRunning) {
             m_app->kill();
-            m_app->waitForFinished(10'000);
+            m_app->waitForFinished(30'000);
         }
         m_app.reset();
     }

@@ -16,6 +16,7 @@
 #include "TamsoMac/Views/Shell/UpdateToastWindow.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "platform/Agents.h"
+#include "platform/DownloadFolder.h"
 #include "platform/InstallTree.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
     // An update cut short by a crash or a power cut is finished or undone before anything reads the
     // resources; with the lock held, no update of ours is going on.
     InstallTree::recoverInterruptedUpdates(ProcessIdentity::ownExecutablePath());
+    // A download killed midway left its archive in the temporary folder.
+    DownloadFolder::removeLeftovers();
     // Window managers show the icon at a few dozen pixels; the 512-pixel logo itself would stay in
     // memory as long as the app runs.
     QApplication::setWindowIcon([] {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/QuitGuard.h"
@@ -13,6 +12,7 @@
 #include "cloud/HttpClient.h"
 #include "platform/Agents.h"
 #include "platform/Clock.h"
+#include "platform/DownloadFolder.h"
 #include "platform/Platform.h"
 
 SelfUpdater::Settings SelfUpdater::Settings::fromBuild()
@@ -155,7 +155,7 @@ void SelfUpdater::download()
 {
     m_stage = Stage::downloading;
     nextGeneration();
-    m_downloadFolder = std::make_unique<QTemporaryDir>();
+    m_downloadFolder = std::make_unique<DownloadFolder>();
     if (!m_downloadFolder->isValid()) {
         fail(QStringLiteral("there is no room for the download"));
         return;
@@ -307,7 +307,10 @@ void SelfUpdater::cleanUp()
     }
     m_downloadFolder.reset();
     if (!m_staging.isEmpty()) {
-        QDir(m_staging).removeRecursively();
+        // A swap that could not be undone keeps the only copy of some old files there; the next start
+        // puts them back.
+        if (!InstallTree::holdsUnfinishedSwap(m_staging))
+            QDir(m_staging).removeRecursively();
         m_staging.clear();
     }
 }

@@ -15,8 +15,8 @@
 #include "platform/InstallTree.h"
 #include "platform/Scheduler.h"
 
+class DownloadFolder;
 class HttpClient;
-class QTemporaryDir;
 class UpdateDownload;
 
 // The application's own updater. It reads the release feed (JSON over https), and for a newer
@@ -121,7 +121,7 @@ private:
     ScheduledTask m_sessionRecheck;
     ScheduledTask m_sessionPoll;
     std::optional<UpdateFeed> m_update;
-    std::unique_ptr<QTemporaryDir> m_downloadFolder;
+    std::unique_ptr<DownloadFolder> m_downloadFolder;
     QPointer<UpdateDownload> m_download;
     QString m_staging;
 };

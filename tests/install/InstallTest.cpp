@@ -2,6 +2,7 @@
 // the Debian package made from the same tree. Runs the real tools (cmake, cpack, dpkg-deb and the
 // desktop's validators) on the real files.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -14,10 +15,12 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "TestEnvironment.h"
+#include "platform/InstallTree.h"
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/GnomeShellWindows.h"
 #include "platform/linux/InstallOrigin.h"
@@ -197,6 +200,35 @@ TEST(Install, PrefixHoldsTheAppAndAnEntryIconsAndMetadataTheDesktopAccepts)
         EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/tamso/package-managed")));
         EXPECT_FALSE(InstallOrigin::isManagedByPackageManager(executable));
     }
+}
+
+TEST(Install, EveryFileTheInstallPutsDownIsCarriedByAnUpdate)
+{
+    QTemporaryDir temp;
+    const QString prefix = temp.filePath(QStringLiteral("prefix"));
+    const ToolRun install = run(QStringLiteral(TAMSO_CMAKE_COMMAND),
+                                {QStringLiteral("--install"), kBinaryDir, QStringLiteral("--prefix"), prefix});
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const InstallTree tree = InstallTree::inspect(prefix + QStringLiteral("/bin/tamso"));
+    ASSERT_EQ(tree.kind(), InstallTree::Kind::userOwned);
+
+    // A release is such an install, packed: what the updater replaces when it is staged.
+    const QStringList pieces = tree.piecesOf(prefix);
+    ASSERT_FALSE(pieces.isEmpty());
+    QStringList uncarried;
+    QDirIterator files(prefix, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString relative = QDir(prefix).relativeFilePath(files.next());
+        const bool carried = std::any_of(pieces.cbegin(), pieces.cend(), [&relative](const QString &piece) {
+            return relative == piece || relative.startsWith(piece + u'/');
+        });
+        if (!carried)
+            uncarried << relative;
+    }
+    EXPECT_EQ(uncarried, QStringList()) << "put down by the install and left behind by an update";
+    for (const QString &piece : pieces)
+        EXPECT_TRUE(QFileInfo::exists(prefix + u'/' + piece)) << piece.toStdString();
+    EXPECT_TRUE(pieces.contains(QStringLiteral("lib/tamso/tamso-media.so")));
 }
 
 TEST(Install, QtMultimediaIsLeftToTheMediaModule)

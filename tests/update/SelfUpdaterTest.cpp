@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <zlib.h>
 
 #include "TamsoMac/Core/MacUpdateManager.h"
@@ -12,6 +15,7 @@
 #include "TamsoMac/Core/UpdateToastController.h"
 #include "TestEnvironment.h"
 #include "TestHttpServer.h"
+#include "platform/InstallTree.h"
 
 using Kind = UpdateToastState::Kind;
 
@@ -84,6 +88,11 @@ QList<Entry> goodRelease()
         {"share/", {}, '5', {}, 0755},
         {"share/tamso/", {}, '5', {}, 0755},
         {"share/tamso/strings.json", "{\"new\": true}", '0', {}, 0644},
+        {"share/tamso/install-manifest",
+         "share/tamso/strings.json\nshare/tamso/install-manifest\nbin/tamso\n",
+         '0',
+         {},
+         0644},
     };
 }
 
@@ -140,6 +149,7 @@ protected:
 
     void TearDown() override
     {
+        InstallTree::setStepHookForTesting({});
         m_manager.reset();
         m_server.reset();
         TamsoTest::TearDown();
@@ -325,6 +335,34 @@ TEST_F(SelfUpdaterTest, SignedReleaseInstallsAndRelaunches)
               QStringList({QStringLiteral("bin"), QStringLiteral("share")}));
     advance(std::chrono::milliseconds(0));
     EXPECT_FALSE(m_manager->toast()->hasPanel());
+}
+
+TEST_F(SelfUpdaterTest, AnInstallWhoseUndoFailsLeavesTheOldFilesForTheNextStart)
+{
+    // The new executable cannot go in, and the old resources cannot come back.
+    InstallTree::setStepHookForTesting([](const InstallTree::Step &step) {
+        if (step.piece == QLatin1String("bin/tamso") && step.kind == InstallTree::Step::Kind::rename)
+            return EIO;
+        return step.undo && step.piece == QLatin1String("share/tamso/strings.json") ? EACCES : 0;
+    });
+    publish(QStringLiteral("1.2.0"), tarGz(goodRelease()));
+    startUpdater();
+    checkAndAccept();
+    ASSERT_TRUE(waitFor([this] { return toastShows(Kind::error); }));
+    InstallTree::setStepHookForTesting({});
+    EXPECT_EQ(m_relaunches, 0);
+    const QStringList staging
+        = QDir(m_prefix).entryList({QStringLiteral(".tamso-update-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(staging.size(), 1) << "the only copy of the old resources stays";
+    EXPECT_EQ(readFile(m_prefix + u'/' + staging.first() + QStringLiteral("/old/share/tamso/strings.json")),
+              "{\"old\": true}");
+    EXPECT_TRUE(std::any_of(logLines().cbegin(), logLines().cend(), [](const QString &line) {
+        return line.startsWith(
+            QLatin1String("TamsoMac: a failed update could not be undone (share/tamso/strings.json: "));
+    })) << logLines().join(u'\n').toStdString();
+
+    EXPECT_EQ(InstallTree::recoverInterruptedUpdates(executable()), 1);
+    EXPECT_TRUE(installUntouched());
 }
 
 TEST_F(SelfUpdaterTest, UntrustedReleasesAreRefusedAndWriteNothing)

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -406,14 +407,40 @@ QList<AppUsageEntry> UsageStore::load(const QString &day)
         return {};
     }
     QString error;
-    const auto entries = decode(file.readAll(), &error);
+    auto entries = decode(file.readAll(), &error);
     if (!entries) {
         m_replaceableDays.remove(day);
         loadError(error);
         return {};
     }
-    m_replaceableDays.insert(day);
+    // The charts, the day's tokens and the report to the phone all start from these figures.
+    bool whole = true;
+    for (qsizetype i = 0, index = 0; i < entries->size(); ++index) {
+        const AppUsageEntry &entry = entries->at(i);
+        if (isPossible(entry)) {
+            ++i;
+            continue;
+        }
+        whole = false;
+        if (const QString reported = day + u'/' + QString::number(index); !m_reportedEntries.contains(reported)) {
+            m_reportedEntries.insert(reported);
+            loadError(QStringLiteral("%1: dropped entry %2 (%3, %4 s): a day holds 0 to 86400 s")
+                          .arg(fileName(day))
+                          .arg(index)
+                          .arg(entry.bundleId, QString::number(entry.totalSeconds, 'g', 6)));
+        }
+        entries->removeAt(i);
+    }
+    if (whole)
+        m_replaceableDays.insert(day);
+    else
+        m_replaceableDays.remove(day);
     return *entries;
+}
+
+bool UsageStore::isPossible(const AppUsageEntry &entry)
+{
+    return entry.totalSeconds >= 0 && entry.totalSeconds <= maxSecondsPerDay;
 }
 
 void UsageStore::save(const QList<AppUsageEntry> &entries, const QString &day)
@@ -455,8 +482,11 @@ bool UsageStore::keepUnreadableFileAside(const QString &day, QString *error)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (file.open(QIODevice::ReadOnly) && decode(file.readAll()))
-        return true;
+    if (file.open(QIODevice::ReadOnly)) {
+        const auto entries = decode(file.readAll());
+        if (entries && std::all_of(entries->cbegin(), entries->cend(), &UsageStore::isPossible))
+            return true;
+    }
     file.close();
 
     const QString stem = path + QStringLiteral(".corrupt-")

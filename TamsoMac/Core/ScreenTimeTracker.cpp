@@ -320,7 +320,8 @@ void ScreenTimeTracker::addTime(const QString &key, const QString &appName, doub
     auto entry = m_todayEntries.find(key);
     if (entry == m_todayEntries.end())
         entry = m_todayEntries.insert(key, AppUsageEntry {key, appName, 0.0, todayKey()});
-    seconds = std::max(0.0, std::min(UsageStore::maxSecondsPerDay - entry->totalSeconds, seconds));
+    const double dayLength = UsageStore::secondsIn(m_heldDay).value_or(86400.0);
+    seconds = std::max(0.0, std::min(dayLength - entry->totalSeconds, seconds));
     entry->totalSeconds += seconds;
     if (key.startsWith(kWebKeyPrefix)) {
         m_todayWebEntries.insert(key, *entry);

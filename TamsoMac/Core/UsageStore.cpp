@@ -306,6 +306,12 @@ private:
     const char *m_end;
 };
 
+// An entry's total must fit the day: a figure beyond it, or below 0, no clock could have measured.
+bool fitsInDay(const AppUsageEntry &entry, double dayLength)
+{
+    return entry.totalSeconds >= 0 && entry.totalSeconds <= dayLength;
+}
+
 void saveError(const QString &why)
 {
     Log::console(QStringLiteral("[UsageStore] Save error: ") + why);
@@ -414,20 +420,22 @@ QList<AppUsageEntry> UsageStore::load(const QString &day)
         return {};
     }
     // The charts, the day's tokens and the report to the phone all start from these figures.
+    const double length = *secondsIn(day);
     bool whole = true;
     for (qsizetype i = 0, index = 0; i < entries->size(); ++index) {
         const AppUsageEntry &entry = entries->at(i);
-        if (isPossible(entry)) {
+        if (fitsInDay(entry, length)) {
             ++i;
             continue;
         }
         whole = false;
         if (const QString reported = day + u'/' + QString::number(index); !m_reportedEntries.contains(reported)) {
             m_reportedEntries.insert(reported);
-            loadError(QStringLiteral("%1: dropped entry %2 (%3, %4 s): a day holds 0 to 86400 s")
+            loadError(QStringLiteral("%1: dropped entry %2 (%3, %4 s): the day holds 0 to %5 s")
                           .arg(fileName(day))
                           .arg(index)
-                          .arg(entry.bundleId, QString::number(entry.totalSeconds, 'g', 6)));
+                          .arg(entry.bundleId, QString::number(entry.totalSeconds, 'g', 6))
+                          .arg(length));
         }
         entries->removeAt(i);
     }
@@ -438,9 +446,12 @@ QList<AppUsageEntry> UsageStore::load(const QString &day)
     return *entries;
 }
 
-bool UsageStore::isPossible(const AppUsageEntry &entry)
+std::optional<double> UsageStore::secondsIn(const QString &day)
 {
-    return entry.totalSeconds >= 0 && entry.totalSeconds <= maxSecondsPerDay;
+    const std::optional<QDate> date = DayKey::parse(day);
+    if (!date)
+        return std::nullopt;
+    return static_cast<double>(date->startOfDay().secsTo(date->addDays(1).startOfDay()));
 }
 
 void UsageStore::save(const QList<AppUsageEntry> &entries, const QString &day)
@@ -484,7 +495,9 @@ bool UsageStore::keepUnreadableFileAside(const QString &day, QString *error)
         return true;
     if (file.open(QIODevice::ReadOnly)) {
         const auto entries = decode(file.readAll());
-        if (entries && std::all_of(entries->cbegin(), entries->cend(), &UsageStore::isPossible))
+        const double length = *secondsIn(day);
+        if (entries && std::all_of(entries->cbegin(), entries->cend(),
+                                   [length](const AppUsageEntry &entry) { return fitsInDay(entry, length); }))
             return true;
     }
     file.close();

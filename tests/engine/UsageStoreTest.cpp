@@ -3,6 +3,7 @@
 
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "platform/AtomicFile.h"
 
@@ -136,7 +137,7 @@ TEST_F(UsageStoreTest, ImpossibleFiguresAreDroppedWithALineAndTheRestOfTheDayKep
     const QList<AppUsageEntry> expected {entry("a", "A", 120), entry("whole", "W", 86400)};
     EXPECT_EQ(store.load(kDay), expected);
     const QString prefix = QStringLiteral("[UsageStore] Load error: ") + dayFile() + QStringLiteral(": dropped entry ");
-    const QString rule = QStringLiteral(" s): a day holds 0 to 86400 s");
+    const QString rule = QStringLiteral(" s): the day holds 0 to 86400 s");
     EXPECT_EQ(logLines(),
               (QStringList {prefix + QStringLiteral("1 (huge, 1e+308") + rule,
                             prefix + QStringLiteral("2 (back, -86400") + rule,
@@ -151,6 +152,31 @@ TEST_F(UsageStoreTest, ImpossibleFiguresAreDroppedWithALineAndTheRestOfTheDayKep
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readRaw(store.directory() + u'/' + aside.first()), content);
     EXPECT_EQ(UsageStore().load(kDay), expected);
+}
+
+TEST_F(UsageStoreTest, ADayHoldsAsManySecondsAsItsClocksRan)
+{
+    ScopedTimeZone zone("Europe/Berlin");
+    struct Case
+    {
+        const char *name;
+        QString day;
+        double length;
+    };
+    const Case cases[] = {
+        {"an ordinary day", QStringLiteral("2026-12-14"), 86400},
+        {"the clocks go back", QStringLiteral("2026-10-25"), 90000},
+        {"the clocks go forward", QStringLiteral("2026-03-29"), 82800},
+    };
+    UsageStore store;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UsageStore::secondsIn(c.day), c.length);
+        const QList<AppUsageEntry> fits {entry("whole", "W", c.length, c.day)};
+        store.save(fits + QList<AppUsageEntry> {entry("beyond", "B", c.length + 1, c.day)}, c.day);
+        EXPECT_EQ(store.load(c.day), fits);
+    }
+    EXPECT_FALSE(UsageStore::secondsIn(QStringLiteral("not a day")));
 }
 
 TEST_F(UsageStoreTest, ASoundDayFileIsReplacedWithoutKeepingACopy)

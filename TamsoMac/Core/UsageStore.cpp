@@ -496,8 +496,9 @@ bool UsageStore::keepUnreadableFileAside(const QString &day, QString *error)
     if (file.open(QIODevice::ReadOnly)) {
         const auto entries = decode(file.readAll());
         const double length = *secondsIn(day);
-        if (entries && std::all_of(entries->cbegin(), entries->cend(),
-                                   [length](const AppUsageEntry &entry) { return fitsInDay(entry, length); }))
+        if (entries && std::all_of(entries->cbegin(), entries->cend(), [length](const AppUsageEntry &entry) {
+                return fitsInDay(entry, length);
+            }))
             return true;
     }
     file.close();

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "ScopedTimeZone.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/UsageStore.h"
-#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "platform/AtomicFile.h"
 

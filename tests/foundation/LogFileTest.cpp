@@ -30,7 +30,8 @@ mode_t logModeOf(const QString &path)
 }
 
 // "<time> <process>[<pid>]: <text>", the text as logged.
-const QRegularExpression kStampedLogLine(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z [^\\[]+\\[\\d+\\]: (.*)$"_s);
+const QRegularExpression
+    kStampedLogLine(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z [^\\[]+\\[\\d+\\]: (.*)$"_s);
 
 QString loggedText(const QString &line)
 {

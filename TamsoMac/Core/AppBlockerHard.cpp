@@ -239,17 +239,12 @@ void AppBlocker::instantReleaseHard(const QObject *context, InstantReleaseComple
     UserDefaults *defaults = UserDefaults::standard();
     const double now = Clock::current().nowSeconds();
     // A time no clock can show would hold the release back for ever.
-    const double lastUsed = defaults
-                                ->load<double>(
-                                    instantReleaseLastUsedKey,
-                                    [](const QVariant &v) {
-                                        const std::optional<double> seconds = UserDefaults::toDouble(v);
-                                        return seconds && *seconds >= 0 && *seconds <= kLatestInstantReleaseSeconds
-                                            ? seconds
-                                            : std::nullopt;
-                                    },
-                                    QStringLiteral("0 (never used)"))
-                                .value_or(0);
+    const auto readTime = [](const QVariant &v) {
+        const std::optional<double> seconds = UserDefaults::toDouble(v);
+        return seconds && *seconds >= 0 && *seconds <= kLatestInstantReleaseSeconds ? seconds : std::nullopt;
+    };
+    const double lastUsed
+        = defaults->load<double>(instantReleaseLastUsedKey, readTime, QStringLiteral("0 (never used)")).value_or(0);
     if (lastUsed > 0 && now - lastUsed < kInstantReleaseCooldownSeconds) {
         deliver(InstantReleaseResult::cooldown(lastUsed + kInstantReleaseCooldownSeconds, QStringLiteral("weekly")));
         return;

@@ -1,9 +1,17 @@
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <syslog.h>
 
+#include "platform/LogFile.h"
+
 namespace {
+
+// Never deleted while the process runs on: a line may come from any object's destructor, up to the very
+// end. Only replaced (tests) or ended by copyToFile().
+std::atomic<LogFile *> g_file {nullptr};
 
 Log::Sink &sink()
 {
@@ -14,6 +22,8 @@ Log::Sink &sink()
 void emitLine(Log::Channel channel, const QString &line)
 {
     const QString clean = Log::sanitized(line);
+    if (LogFile *file = g_file.load())
+        file->append(clean);
     if (sink()) {
         sink()(channel, clean);
         return;
@@ -62,6 +72,27 @@ QString Log::sanitized(const QString &line)
             out += c;
     }
     return out;
+}
+
+void Log::copyToFile(const QString &path)
+{
+    using namespace std::chrono_literals;
+    // What is queued at the end of the process is written before it goes.
+    static const bool flushedAtExit = [] {
+        std::atexit([] {
+            if (LogFile *file = g_file.load())
+                file->flush(2s);
+        });
+        return true;
+    }();
+    Q_UNUSED(flushedAtExit);
+    delete g_file.exchange(path.isEmpty() ? nullptr : new LogFile(path));
+}
+
+bool Log::flushFile(std::chrono::milliseconds limit)
+{
+    LogFile *file = g_file.load();
+    return !file || file->flush(limit);
 }
 
 void Log::setSinkForTesting(Sink s)

@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 // One line per event. System lines go to syslog exactly as given ("TamsoMac: ..."); storage errors
-// go to standard output ("[UsageStore] Save error: ..."). Control characters are escaped so that a
-// line always stays one line, whatever a file name or server message holds.
+// go to standard output ("[UsageStore] Save error: ..."). Once copyToFile() is called, every line also
+// goes to that file (see LogFile). Control characters are escaped so that a line always stays one line,
+// whatever a file name or server message holds.
 class Log
 {
 public:
@@ -18,6 +20,13 @@ public:
 
     static QString sanitized(const QString &line);
 
-    // Captures every line instead of writing it (tests); an empty sink restores the real outputs.
+    // Copies every later line, of both channels, into the log file at `path` (an empty path stops). What
+    // is queued for it is written out when the process ends.
+    static void copyToFile(const QString &path);
+    // Waits until the lines logged so far are in the file (tests).
+    static bool flushFile(std::chrono::milliseconds limit);
+
+    // Captures every line instead of writing it to syslog or standard output (tests); the file copy, when
+    // on, still gets it. An empty sink restores the real outputs.
     static void setSinkForTesting(Sink sink);
 };

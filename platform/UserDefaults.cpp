@@ -217,21 +217,23 @@ void UserDefaults::set(const QString &key, const QVariant &value)
         return;
     }
     m_values.insert(key, stored);
+    forget(key);
     scheduleSave();
     emit changed(key);
 }
 
 void UserDefaults::remove(const QString &key)
 {
-    if (!m_values.remove(key))
+    const bool held = m_unreadable.contains(key);
+    forget(key);
+    if (!m_values.remove(key) && !held)
         return;
     scheduleSave();
     emit changed(key);
 }
 
-qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
+std::optional<qint64> UserDefaults::toInteger(const QVariant &v)
 {
-    const QVariant v = m_values.value(key);
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Bool:
@@ -240,21 +242,20 @@ qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
         const double d = v.toDouble();
         if (d >= -9.2e18 && d <= 9.2e18)
             return static_cast<qint64>(d);
-        return fallback;
+        return std::nullopt;
     }
     case QMetaType::QString: {
         bool ok = false;
         const qint64 parsed = v.toString().trimmed().toLongLong(&ok);
-        return ok ? parsed : fallback;
+        return ok ? std::optional<qint64>(parsed) : std::nullopt;
     }
     default:
-        return fallback;
+        return std::nullopt;
     }
 }
 
-double UserDefaults::doubleValue(const QString &key, double fallback) const
+std::optional<double> UserDefaults::toDouble(const QVariant &v)
 {
-    const QVariant v = m_values.value(key);
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Double:
@@ -263,16 +264,15 @@ double UserDefaults::doubleValue(const QString &key, double fallback) const
     case QMetaType::QString: {
         bool ok = false;
         const double parsed = v.toString().trimmed().toDouble(&ok);
-        return ok ? parsed : fallback;
+        return ok ? std::optional<double>(parsed) : std::nullopt;
     }
     default:
-        return fallback;
+        return std::nullopt;
     }
 }
 
-bool UserDefaults::boolValue(const QString &key, bool fallback) const
+std::optional<bool> UserDefaults::toBool(const QVariant &v)
 {
-    const QVariant v = m_values.value(key);
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool();
@@ -285,16 +285,15 @@ bool UserDefaults::boolValue(const QString &key, bool fallback) const
             return true;
         if (s == QLatin1String("no") || s == QLatin1String("false") || s == QLatin1String("0"))
             return false;
-        return fallback;
+        return std::nullopt;
     }
     default:
-        return fallback;
+        return std::nullopt;
     }
 }
 
-std::optional<QString> UserDefaults::string(const QString &key) const
+std::optional<QString> UserDefaults::toText(const QVariant &v)
 {
-    const QVariant v = m_values.value(key);
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();
@@ -307,50 +306,151 @@ std::optional<QString> UserDefaults::string(const QString &key) const
     }
 }
 
-std::optional<QByteArray> UserDefaults::data(const QString &key) const
+std::optional<QByteArray> UserDefaults::toData(const QVariant &v)
 {
-    const QVariant v = m_values.value(key);
     if (v.typeId() == QMetaType::QByteArray)
         return v.toByteArray();
     return std::nullopt;
 }
 
-std::optional<QDateTime> UserDefaults::date(const QString &key) const
+std::optional<QStringList> UserDefaults::toStringList(const QVariant &v)
 {
-    const QVariant v = m_values.value(key);
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    return std::nullopt;
-}
-
-std::optional<QVariantList> UserDefaults::array(const QString &key) const
-{
-    const QVariant v = m_values.value(key);
-    if (v.typeId() == QMetaType::QVariantList)
-        return v.toList();
-    return std::nullopt;
-}
-
-std::optional<QStringList> UserDefaults::stringArray(const QString &key) const
-{
-    const auto list = array(key);
-    if (!list)
+    if (v.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     QStringList strings;
-    for (const QVariant &v : *list) {
-        if (v.typeId() != QMetaType::QString)
+    for (const QVariant &item : v.toList()) {
+        if (item.typeId() != QMetaType::QString)
             return std::nullopt;
-        strings.append(v.toString());
+        strings.append(item.toString());
     }
     return strings;
 }
 
-std::optional<QVariantMap> UserDefaults::map(const QString &key) const
+qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
 {
+    return load<qint64>(key, &toInteger, QString::number(fallback)).value_or(fallback);
+}
+
+double UserDefaults::doubleValue(const QString &key, double fallback) const
+{
+    return load<double>(key, &toDouble, QString::number(fallback)).value_or(fallback);
+}
+
+bool UserDefaults::boolValue(const QString &key, bool fallback) const
+{
+    return load<bool>(key, &toBool, fallback ? QStringLiteral("true") : QStringLiteral("false")).value_or(fallback);
+}
+
+std::optional<QString> UserDefaults::string(const QString &key, const QString &keptInstead) const
+{
+    return load<QString>(key, &toText, keptInstead);
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString &key, const QString &keptInstead) const
+{
+    return load<QByteArray>(key, &toData, keptInstead);
+}
+
+std::optional<QDateTime> UserDefaults::date(const QString &key, const QString &keptInstead) const
+{
+    return load<QDateTime>(
+        key,
+        [](const QVariant &v) {
+            return v.typeId() == QMetaType::QDateTime ? std::optional<QDateTime>(v.toDateTime()) : std::nullopt;
+        },
+        keptInstead);
+}
+
+std::optional<QVariantList> UserDefaults::array(const QString &key, const QString &keptInstead) const
+{
+    return load<QVariantList>(
+        key,
+        [](const QVariant &v) {
+            return v.typeId() == QMetaType::QVariantList ? std::optional<QVariantList>(v.toList()) : std::nullopt;
+        },
+        keptInstead);
+}
+
+std::optional<QStringList> UserDefaults::stringArray(const QString &key, const QString &keptInstead) const
+{
+    return load<QStringList>(key, &toStringList, keptInstead);
+}
+
+std::optional<QVariantMap> UserDefaults::map(const QString &key, const QString &keptInstead) const
+{
+    return load<QVariantMap>(
+        key,
+        [](const QVariant &v) {
+            return v.typeId() == QMetaType::QVariantMap ? std::optional<QVariantMap>(v.toMap()) : std::nullopt;
+        },
+        keptInstead);
+}
+
+QString UserDefaults::describeStored(const QString &key) const
+{
+    if (!m_values.contains(key))
+        return QStringLiteral("a value this version cannot read");
     const QVariant v = m_values.value(key);
-    if (v.typeId() == QMetaType::QVariantMap)
-        return v.toMap();
-    return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return QStringLiteral("the integer %1").arg(v.toLongLong());
+    case QMetaType::Double:
+        return QStringLiteral("the number %1").arg(QString::number(v.toDouble(), 'g', 6));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("the truth value true") : QStringLiteral("the truth value false");
+    case QMetaType::QString: {
+        // Enough to recognise the text; the rest stays in the file.
+        constexpr qsizetype kShown = 40;
+        const QString text = v.toString();
+        return QStringLiteral("the text \"%1\"").arg(text.size() > kShown ? text.left(kShown) + u'\u2026' : text);
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("data of %1 bytes").arg(v.toByteArray().size());
+    case QMetaType::QDateTime:
+        return QStringLiteral("the date %1").arg(v.toDateTime().toString(Qt::ISODate));
+    case QMetaType::QVariantList:
+        return QStringLiteral("a list of %1 items").arg(v.toList().size());
+    case QMetaType::QVariantMap:
+        return QStringLiteral("a map of %1 entries").arg(v.toMap().size());
+    default:
+        return QStringLiteral("a value of another kind");
+    }
+}
+
+void UserDefaults::reportRefused(const QString &key, const QString &found, const QString &keptInstead) const
+{
+    m_reported.insert(key);
+    Log::system(QStringLiteral("TamsoMac: Refused stored %1 (%2); kept %3").arg(key, found, keptInstead));
+}
+
+void UserDefaults::forget(const QString &key)
+{
+    m_unreadable.remove(key);
+    m_reported.remove(key);
+}
+
+QByteArray UserDefaults::storedForm(const QString &key) const
+{
+    if (const auto raw = m_unreadable.find(key); raw != m_unreadable.end())
+        return QJsonDocument(QJsonArray {*raw}).toJson(QJsonDocument::Compact).sliced(1).chopped(1);
+    if (!m_values.contains(key))
+        return {};
+    return QJsonDocument(*encode(m_values.value(key))).toJson(QJsonDocument::Compact);
+}
+
+QString UserDefaults::keepAside(const QString &key, QString *error)
+{
+    const std::optional<QByteArray> data = m_values.contains(key) ? toData(m_values.value(key)) : std::nullopt;
+    const QByteArray content = data ? *data : storedForm(key);
+    const QString stem = QFileInfo(m_filePath).absolutePath() + u'/' + key + QStringLiteral(".corrupt-")
+        + Clock::current().now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = stem + u'-' + QString::number(n);
+    if (!AtomicFile::write(aside, content, error))
+        return {};
+    remove(key);
+    return aside;
 }
 
 void UserDefaults::load()
@@ -376,10 +476,11 @@ void UserDefaults::load()
     }
     const QJsonObject root = doc.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
+        // A value this version cannot decode stays as it is: its reader says so when it asks for it.
         if (const auto decoded = decode(it.value()))
             m_values.insert(it.key(), *decoded);
         else
-            Log::console(QStringLiteral("[UserDefaults] Load error: skipped unreadable value for ") + it.key());
+            m_unreadable.insert(it.key(), it.value());
     }
 }
 
@@ -411,6 +512,8 @@ void UserDefaults::removeStaleTemporaries()
 bool UserDefaults::save()
 {
     QJsonObject root;
+    for (auto it = m_unreadable.cbegin(); it != m_unreadable.cend(); ++it)
+        root.insert(it.key(), it.value());
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         root.insert(it.key(), *encode(it.value()));
     QString error;

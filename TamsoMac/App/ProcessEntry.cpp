@@ -6,6 +6,8 @@
 
 #include "TamsoMac/App/WatchdogMode.h"
 #include "TamsoMac/Core/HardModeWatchdog.h"
+#include "platform/Log.h"
+#include "platform/LogFile.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
@@ -35,6 +37,8 @@ int ProcessEntry::runWatchdog(int argc, char **argv)
     // A name of its own, so that ending the application by its name ("pkill -x tamso") leaves the
     // guard that reopens it. Set before any thread starts, as threads take the name they are born with.
     ProcessIdentity::setOwnName(kWatchdogProcessName);
+    // Started by a service manager or by the app, it has no terminal: its lines go to the app's log file.
+    Log::copyToFile(LogFile::standardPath());
     QCoreApplication app(argc, argv);
 
     // One guardian is enough; a second one (an install racing a login start) leaves quietly.

@@ -14,6 +14,7 @@ public:
     static bool hasWatchdogArgument(int argc, char **argv);
 
     // Runs the guardian until the hard session is over; its exit status is always 0, so the agent
-    // that keeps it alive lets it end. No window, no display connection, no settings, no log.
+    // that keeps it alive lets it end. No window, no display connection, no settings; its log lines go
+    // to the app's log file.
     static int runWatchdog(int argc, char **argv);
 };

@@ -2,6 +2,7 @@
 
 #include "TamsoMac/Core/HardModeWatchdog.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 
 WatchdogMode::Actions WatchdogMode::defaultActions()
 {
@@ -20,8 +21,10 @@ bool WatchdogMode::pass()
     // An end equal to now has been reached: only a strictly later one keeps the guard up.
     if (!status || !(status->endsAt > Clock::current().now()))
         return false;
-    if (!m_actions.isMainAppRunning())
+    if (!m_actions.isMainAppRunning()) {
+        Log::system(QStringLiteral("TamsoMac: Hard session running without the app; reopening it"));
         m_actions.relaunchApp();
+    }
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include "platform/Agents.h"
 #include "platform/DownloadFolder.h"
 #include "platform/InstallTree.h"
+#include "platform/Log.h"
+#include "platform/LogFile.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/LinuxAgents.h"
@@ -31,6 +33,9 @@ int main(int argc, char *argv[])
 {
     if (ProcessEntry::hasWatchdogArgument(argc, argv))
         return ProcessEntry::runWatchdog(argc, argv);
+    // Started by the watchdog, the desktop or at login, the app has no terminal, and a machine may run no
+    // system logger: its lines also go where the user can find them.
+    Log::copyToFile(LogFile::standardPath());
 
     QApplication app(argc, argv);
     PaintingThreads::keepLargeFillsOnOneThread();

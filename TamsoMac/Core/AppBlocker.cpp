@@ -57,42 +57,52 @@ void AppBlocker::loadState()
 {
     UserDefaults *defaults = UserDefaults::standard();
 
-    if (const auto text = defaults->string(modeKey)) {
-        if (const auto mode = focusModeFromRawValue(*text))
-            m_currentMode = *mode;
-    }
+    if (const auto mode = defaults->load<FocusMode>(
+            modeKey,
+            [](const QVariant &v) { return focusModeFromRawValue(UserDefaults::toText(v).value_or(QString())); },
+            QStringLiteral("awareness")))
+        m_currentMode = *mode;
 
-    if (const auto data = defaults->data(softKey)) {
-        if (auto config = SoftBlockConfig::decode(*data))
-            m_softConfig = std::move(*config);
-    }
+    if (auto config = defaults->load<SoftBlockConfig>(
+            softKey,
+            [](const QVariant &v) { return SoftBlockConfig::decode(UserDefaults::toData(v).value_or(QByteArray())); },
+            QStringLiteral("the default soft-block settings")))
+        m_softConfig = std::move(*config);
 
-    if (const auto data = defaults->data(hardKey)) {
-        if (auto session = HardBlockSession::decode(*data)) {
-            const QDateTime now = Clock::current().now();
-            if (session->startDate <= now && now < session->endDate) {
-                m_hardSession = std::move(*session);
-                armHardTimer();
-                // After a reboot, or the application and its watchdog killed together, nothing
-                // guards the session any more: as at its start, the status file and the agent.
-                HardModeWatchdog::writeStatus(m_hardSession->endDate);
-                HardModeWatchdog::ensureAgentInstalled();
-            } else if (now >= session->endDate) {
-                // It ended while the application was not running: settle it right after start-up.
-                m_hardSession = std::move(*session);
-                Scheduler::current().post(this, [this] { completeHard(); });
-            }
-            // A start that lies ahead means the clock was set back: such a session is not restored.
+    if (auto session = defaults->load<HardBlockSession>(
+            hardKey,
+            [](const QVariant &v) { return HardBlockSession::decode(UserDefaults::toData(v).value_or(QByteArray())); },
+            QStringLiteral("no hard session"))) {
+        const QDateTime now = Clock::current().now();
+        if (session->startDate <= now && now < session->endDate) {
+            m_hardSession = std::move(*session);
+            armHardTimer();
+            // After a reboot, or the application and its watchdog killed together, nothing
+            // guards the session any more: as at its start, the status file and the agent.
+            HardModeWatchdog::writeStatus(m_hardSession->endDate);
+            HardModeWatchdog::ensureAgentInstalled();
+        } else if (now >= session->endDate) {
+            // It ended while the application was not running: settle it right after start-up.
+            m_hardSession = std::move(*session);
+            Scheduler::current().post(this, [this] { completeHard(); });
         }
+        // A start that lies ahead means the clock was set back: such a session is not restored.
     }
 
-    const qint64 balance = defaults->integer(balanceKey, 0);
-    if (balance >= 1)
-        m_tokenBalance = balance;
+    // No balance is below 0; one that is (an older fault, or a hand) counts as none.
+    if (const auto balance = defaults->load<qint64>(
+            balanceKey,
+            [](const QVariant &v) {
+                const std::optional<qint64> n = UserDefaults::toInteger(v);
+                return n && *n >= 0 ? n : std::nullopt;
+            },
+            QStringLiteral("0")))
+        m_tokenBalance = *balance;
 
-    // A balance from before the ledger existed gets one entry that explains it.
+    // A balance from before the ledger existed gets one entry that explains it. A ledger that was
+    // stored but could not be read is no such thing: its entries are kept aside, not made up anew.
     TokenLedger *ledger = TokenLedger::shared();
-    if (m_tokenBalance >= 1 && ledger->transactions().isEmpty() && defaults->boolValue(hasClaimedEverKey)) {
+    if (m_tokenBalance >= 1 && !ledger->wasStored() && defaults->boolValue(hasClaimedEverKey)) {
         ledger->record(m_tokenBalance, QStringLiteral("Welcome bonus"), QStringLiteral("tamso"),
                        MacTokenTransaction::TxType::earned);
     }

@@ -24,6 +24,8 @@ const QString kCategory = QStringLiteral("hardBlock");
 constexpr qint64 kLocalGraceSeconds = 60;
 constexpr qint64 kServerGraceSeconds = 50;
 constexpr double kInstantReleaseCooldownSeconds = 604800;
+// 9999-12-31 23:59:59 UTC in seconds since 1970: no stored time of use lies beyond it.
+constexpr double kLatestInstantReleaseSeconds = 253402300799.0;
 
 // Bonus percent by the planned length in whole minutes.
 qint64 bonusPercent(qint64 plannedMinutes)
@@ -236,7 +238,13 @@ void AppBlocker::instantReleaseHard(const QObject *context, InstantReleaseComple
 
     UserDefaults *defaults = UserDefaults::standard();
     const double now = Clock::current().nowSeconds();
-    const double lastUsed = defaults->doubleValue(instantReleaseLastUsedKey, 0);
+    // A time no clock can show would hold the release back for ever.
+    const auto readTime = [](const QVariant &v) {
+        const std::optional<double> seconds = UserDefaults::toDouble(v);
+        return seconds && *seconds >= 0 && *seconds <= kLatestInstantReleaseSeconds ? seconds : std::nullopt;
+    };
+    const double lastUsed
+        = defaults->load<double>(instantReleaseLastUsedKey, readTime, QStringLiteral("0 (never used)")).value_or(0);
     if (lastUsed > 0 && now - lastUsed < kInstantReleaseCooldownSeconds) {
         deliver(InstantReleaseResult::cooldown(lastUsed + kInstantReleaseCooldownSeconds, QStringLiteral("weekly")));
         return;

@@ -71,7 +71,7 @@ void AppBlocker::finishSoftSessionIfNeeded()
         return;
 
     UserDefaults *defaults = UserDefaults::standard();
-    const std::optional<QDateTime> start = defaults->date(softStartKey);
+    const std::optional<QDateTime> start = defaults->date(softStartKey, QStringLiteral("no start (0 minutes)"));
     defaults->remove(softStartKey);
     qint64 sessionMinutes = 0;
     if (start && start->isValid())

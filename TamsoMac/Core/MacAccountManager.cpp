@@ -108,8 +108,13 @@ QString MacAccountManager::deviceId()
     static const QRegularExpression uuidForm(
         QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     UserDefaults *defaults = UserDefaults::standard();
-    if (const std::optional<QString> stored = defaults->string(deviceIdKey);
-        stored && uuidForm.match(*stored).hasMatch())
+    if (const std::optional<QString> stored = defaults->load<QString>(
+            deviceIdKey,
+            [](const QVariant &v) {
+                const std::optional<QString> text = UserDefaults::toText(v);
+                return text && uuidForm.match(*text).hasMatch() ? text : std::nullopt;
+            },
+            QStringLiteral("a new device id")))
         return *stored;
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     defaults->set(deviceIdKey, created);

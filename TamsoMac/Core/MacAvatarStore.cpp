@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "TamsoMac/Helpers/Bundle.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
-#include "TamsoMac/Helpers/Bundle.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ QStringList listPresets()
 } // namespace
 
 MacAvatarStore::MacAvatarStore()
-    : m_selectedPresetId(UserDefaults::standard()->string(presetKey))
+    : m_selectedPresetId(UserDefaults::standard()->string(presetKey, QStringLiteral("no preset")))
     , m_presetIds(listPresets())
 {
 }

@@ -109,27 +109,31 @@ void MacDayStreakManager::pruneClaimedDates()
 void MacDayStreakManager::load()
 {
     UserDefaults *defaults = UserDefaults::standard();
-    if (const auto data = defaults->data(streakKey)) {
-        if (const auto stored = DayStreak::decode(*data))
-            m_dayStreak = *stored;
-    }
+    if (const auto stored = defaults->load<DayStreak>(
+            streakKey,
+            [](const QVariant &v) { return DayStreak::decode(UserDefaults::toData(v).value_or(QByteArray())); },
+            QStringLiteral("a new streak")))
+        m_dayStreak = *stored;
 
     // All numbers or nothing: one stray element discards the list, and the next claim rewrites it.
-    const auto stored = defaults->array(claimedDatesKey);
-    if (!stored)
-        return;
-    QList<QDateTime> dates;
-    for (const QVariant &item : *stored) {
-        const int type = item.typeId();
-        if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
-            return;
-        // A number no date can be (infinite, or millions of years away) is as unreadable as a text.
-        const double seconds = item.toDouble();
-        if (!std::isfinite(seconds) || std::abs(seconds) > kLatestClaimSeconds)
-            return;
-        dates.append(QDateTime::fromMSecsSinceEpoch(qRound64(seconds * 1000.0), Qt::UTC));
-    }
-    m_claimedDates = dates;
+    const auto readDates = [](const QVariant &stored) -> std::optional<QList<QDateTime>> {
+        if (stored.typeId() != QMetaType::QVariantList)
+            return std::nullopt;
+        QList<QDateTime> dates;
+        for (const QVariant &item : stored.toList()) {
+            const int type = item.typeId();
+            if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
+                return std::nullopt;
+            // A number no date can be (infinite, or millions of years away) is as unreadable as a text.
+            const double seconds = item.toDouble();
+            if (!std::isfinite(seconds) || std::abs(seconds) > kLatestClaimSeconds)
+                return std::nullopt;
+            dates.append(QDateTime::fromMSecsSinceEpoch(qRound64(seconds * 1000.0), Qt::UTC));
+        }
+        return dates;
+    };
+    if (auto dates = defaults->load<QList<QDateTime>>(claimedDatesKey, readDates, QStringLiteral("no claimed dates")))
+        m_claimedDates = std::move(*dates);
 }
 
 void MacDayStreakManager::save()

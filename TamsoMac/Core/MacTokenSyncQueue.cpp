@@ -188,19 +188,18 @@ void MacTokenSyncQueue::forgetMirrored()
 
 void MacTokenSyncQueue::load()
 {
-    const auto data = UserDefaults::standard()->data(storageKey);
-    if (!data)
-        return;
     // Operation by operation: one damaged entry must not cost the spends and stakes around it.
-    auto ops = JsonCoding::decodeEach<Op>(*data, &Op::fromJson, [](qsizetype i) {
-        Log::system(QStringLiteral("TamsoMac: Skipped unreadable token outbox entry %1").arg(i));
-    });
-    if (!ops) {
-        // Left as it is until the next store replaces it.
-        Log::system(QStringLiteral("TamsoMac: Token outbox unreadable, starting empty"));
-        return;
-    }
-    m_ops = std::move(*ops);
+    const auto decodeOps = [](const QVariant &stored) -> std::optional<QList<Op>> {
+        const std::optional<QByteArray> data = UserDefaults::toData(stored);
+        if (!data)
+            return std::nullopt;
+        return JsonCoding::decodeEach<Op>(*data, &Op::fromJson, [](qsizetype i) {
+            Log::system(QStringLiteral("TamsoMac: Skipped unreadable token outbox entry %1").arg(i));
+        });
+    };
+    // A value that cannot be read is left as it is until the next store replaces it.
+    if (auto ops = UserDefaults::standard()->load<QList<Op>>(storageKey, decodeOps, QStringLiteral("an empty outbox")))
+        m_ops = std::move(*ops);
 }
 
 void MacTokenSyncQueue::persist()

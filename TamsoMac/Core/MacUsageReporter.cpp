@@ -8,6 +8,7 @@
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "cloud/CloudResult.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/SharedInstances.h"
 #include "platform/UserDefaults.h"
 
@@ -57,24 +58,40 @@ qint64 MacUsageReporter::startOfLocalDay()
 
 void MacUsageReporter::load()
 {
-    const auto data = UserDefaults::standard()->data(storageKey);
-    if (!data)
+    const auto decodeSlots = [](const QVariant &stored) -> std::optional<QMap<QString, double>> {
+        const QJsonDocument document = QJsonDocument::fromJson(UserDefaults::toData(stored).value_or(QByteArray()));
+        if (!document.isObject())
+            return std::nullopt;
+        QMap<QString, double> buckets;
+        const QJsonObject object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.value().isDouble())
+                return std::nullopt;
+            // A report sends whole seconds: a value no 64-bit count can hold is as bad as a text.
+            const double seconds = it.value().toDouble();
+            if (!std::isfinite(seconds) || !(std::abs(seconds) < kLargestStoredSeconds))
+                return std::nullopt;
+            buckets.insert(it.key(), seconds);
+        }
+        return buckets;
+    };
+    auto buckets = UserDefaults::standard()->load<QMap<QString, double>>(storageKey, decodeSlots,
+                                                                         QStringLiteral("no usage slots"));
+    if (!buckets)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(*data);
-    if (!document.isObject())
-        return;
-    QMap<QString, double> buckets;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isDouble())
-            return;
-        // A report sends whole seconds: a value no 64-bit count can hold is as bad as a text.
-        const double seconds = it.value().toDouble();
-        if (!std::isfinite(seconds) || !(std::abs(seconds) < kLargestStoredSeconds))
-            return;
-        buckets.insert(it.key(), seconds);
+    // A quarter hour holds 0 to 900 seconds: a figure outside that would reach today's total and the
+    // report to the phone, so that slot alone is dropped.
+    for (auto it = buckets->begin(); it != buckets->end();) {
+        if (it.value() >= 0 && it.value() <= double(kSlotSeconds)) {
+            ++it;
+            continue;
+        }
+        Log::system(QStringLiteral("TamsoMac: Dropped stored %1 slot %2 of %3 s, outside 0 to %4 s")
+                        .arg(storageKey, it.key(), QString::number(it.value(), 'g', 6))
+                        .arg(kSlotSeconds));
+        it = buckets->erase(it);
     }
-    m_buckets = std::move(buckets);
+    m_buckets = std::move(*buckets);
 }
 
 void MacUsageReporter::persist()

@@ -66,15 +66,16 @@ const QList<MacWelcomeDialogManager::Step> &MacWelcomeDialogManager::allSteps()
 bool MacWelcomeDialogManager::restoreStep()
 {
     UserDefaults *defaults = UserDefaults::standard();
-    const QVariant stored = defaults->value(stepKey);
-    const std::optional<QDateTime> stepDate = defaults->date(stepDateKey);
-    const std::optional<QDateTime> firstUse = defaults->date(firstUseDateKey);
-    if (!stored.isValid() || !stepDate || !firstUse || stepDate->toLocalTime().date() != firstUse->toLocalTime().date())
-        return false;
-    if (stored.typeId() != QMetaType::LongLong)
-        return false;
-    const std::optional<Step> step = stepFromRawValue(stored.toLongLong());
-    if (!step)
+    const QString firstStep = QStringLiteral("the tutorial's first step");
+    const std::optional<Step> step = defaults->load<Step>(
+        stepKey,
+        [](const QVariant &v) {
+            return v.typeId() == QMetaType::LongLong ? stepFromRawValue(v.toLongLong()) : std::nullopt;
+        },
+        firstStep);
+    const std::optional<QDateTime> stepDate = defaults->date(stepDateKey, firstStep);
+    const std::optional<QDateTime> firstUse = defaults->date(firstUseDateKey, QStringLiteral("no first day of use"));
+    if (!step || !stepDate || !firstUse || stepDate->toLocalTime().date() != firstUse->toLocalTime().date())
         return false;
     m_currentStep = *step;
     return true;
@@ -209,7 +210,8 @@ QString MacWelcomeDialogManager::blockedTapPhrase()
 
 bool MacWelcomeDialogManager::isFirstLaunchDay()
 {
-    const std::optional<QDateTime> firstUse = UserDefaults::standard()->date(firstUseDateKey);
+    const std::optional<QDateTime> firstUse
+        = UserDefaults::standard()->date(firstUseDateKey, QStringLiteral("no first day of use"));
     return firstUse && firstUse->toLocalTime().date() == Clock::current().now().toLocalTime().date();
 }
 

@@ -315,11 +315,14 @@ void ScreenTimeTracker::addTime(const QString &key, const QString &appName, doub
     // A site read between midnight and the next heartbeat must not mix two days in one map.
     rolloverDayIfNeeded();
 
+    // No entry of one day holds more than the day has (a clock set back repeats a day): what would go
+    // beyond it is not use, and a file holding it would be refused.
     auto entry = m_todayEntries.find(key);
-    if (entry != m_todayEntries.end())
-        entry->totalSeconds += seconds;
-    else
-        entry = m_todayEntries.insert(key, AppUsageEntry {key, appName, seconds, todayKey()});
+    if (entry == m_todayEntries.end())
+        entry = m_todayEntries.insert(key, AppUsageEntry {key, appName, 0.0, todayKey()});
+    const double dayLength = UsageStore::secondsIn(m_heldDay).value_or(86400.0);
+    seconds = std::max(0.0, std::min(dayLength - entry->totalSeconds, seconds));
+    entry->totalSeconds += seconds;
     if (key.startsWith(kWebKeyPrefix)) {
         m_todayWebEntries.insert(key, *entry);
         emit todayWebEntriesChanged();

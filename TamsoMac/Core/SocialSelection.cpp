@@ -18,10 +18,10 @@ const QString kDomainsKey = QStringLiteral("socialSelection.domains");
 const QString kCustomDomainsKey = QStringLiteral("socialSelection.customDomains");
 const QString kOnboardingCompletedKey = QStringLiteral("onboardingCompleted");
 
-QSet<QString> storedSet(const QString &key, const QSet<QString> &fallback)
+QSet<QString> storedSet(const QString &key, const QSet<QString> &fallback, const QString &fallbackName)
 {
     // A stored array is taken as it is, even empty: the user may have deselected everything.
-    const auto stored = UserDefaults::standard()->stringArray(key);
+    const auto stored = UserDefaults::standard()->stringArray(key, fallbackName);
     if (!stored)
         return fallback;
     return QSet<QString>(stored->cbegin(), stored->cend());
@@ -54,9 +54,9 @@ bool containsLetter(const QString &text)
 } // namespace
 
 SocialSelection::SocialSelection()
-    : m_bundleIds(storedSet(kBundleIdsKey, defaultBundleIds()))
-    , m_domains(storedSet(kDomainsKey, BrowserTracker::socialDomains()))
-    , m_customDomains(storedSet(kCustomDomainsKey, {}))
+    : m_bundleIds(storedSet(kBundleIdsKey, defaultBundleIds(), QStringLiteral("the default apps")))
+    , m_domains(storedSet(kDomainsKey, BrowserTracker::socialDomains(), QStringLiteral("the default sites")))
+    , m_customDomains(storedSet(kCustomDomainsKey, {}, QStringLiteral("no sites of the user's own")))
     , m_onboardingCompleted(UserDefaults::standard()->boolValue(kOnboardingCompletedKey, false))
 {
 }

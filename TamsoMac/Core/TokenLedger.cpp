@@ -42,18 +42,50 @@ void TokenLedger::record(qint64 amount, const QString &description, const QStrin
 
 void TokenLedger::load()
 {
-    const auto data = UserDefaults::standard()->data(storageKey);
-    if (!data)
-        return;
+    UserDefaults *defaults = UserDefaults::standard();
+    m_wasStored = defaults->contains(storageKey) || defaults->holdsUnreadable(storageKey);
     // Entry by entry: one damaged entry must not cost the whole history.
-    auto entries = JsonCoding::decodeEach<MacTokenTransaction>(*data, &MacTokenTransaction::fromJson, [](qsizetype i) {
-        Log::system(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry %1").arg(i));
-    });
-    if (!entries) {
-        Log::system(QStringLiteral("TamsoMac: Token ledger unreadable, starting empty"));
+    bool skipped = false;
+    const auto decodeLedger = [&skipped](const QVariant &stored) -> std::optional<QList<MacTokenTransaction>> {
+        const std::optional<QByteArray> data = UserDefaults::toData(stored);
+        if (!data)
+            return std::nullopt;
+        return JsonCoding::decodeEach<MacTokenTransaction>(
+            *data, &MacTokenTransaction::fromJson, [&skipped](qsizetype i) {
+                Log::system(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry %1").arg(i));
+                skipped = true;
+            });
+    };
+    // The history is nowhere else: what cannot be read is kept, never written over.
+    const auto entries = defaults->load<QList<MacTokenTransaction>>(
+        storageKey, decodeLedger, [this] { return keepStoredLedgerAside(QStringLiteral("an empty history")); });
+    if (!entries)
         return;
+    m_transactions = *entries;
+    if (skipped) {
+        bool keptAside = false;
+        Log::system(QStringLiteral("TamsoMac: Token ledger read in part; kept ")
+                    + keepStoredLedgerAside(QStringLiteral("the readable entries"), &keptAside));
+        if (keptAside)
+            save();
     }
-    m_transactions = std::move(*entries);
+}
+
+QString TokenLedger::keepStoredLedgerAside(const QString &goingOnWith, bool *keptAside)
+{
+    UserDefaults *defaults = UserDefaults::standard();
+    QString error;
+    const QString aside = defaults->keepAside(storageKey, &error);
+    if (keptAside)
+        *keptAside = !aside.isEmpty();
+    if (aside.isEmpty()) {
+        // Left where it is: the next entry booked replaces it, which beats losing the bookings.
+        return goingOnWith + QStringLiteral(", the stored ledger could not be copied (") + error + u')';
+    }
+    // An empty ledger stays stored, so that no later start takes the balance for one from before the
+    // ledger existed.
+    defaults->set(storageKey, QByteArray("[]"));
+    return goingOnWith + QStringLiteral(", the stored ledger kept as ") + aside;
 }
 
 void TokenLedger::save()
@@ -62,4 +94,5 @@ void TokenLedger::save()
     for (const MacTokenTransaction &entry : std::as_const(m_transactions))
         array.append(entry.toJson());
     UserDefaults::standard()->set(storageKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    m_wasStored = true;
 }

@@ -22,6 +22,9 @@ public:
     static TokenLedger *shared();
 
     const QList<MacTokenTransaction> &transactions() const { return m_transactions; }
+    // Whether a ledger was ever stored: found at start (readable or not) or written since. Only a balance
+    // from before the ledger existed has none.
+    bool wasStored() const { return m_wasStored; }
 
     // Books one movement now, with the linked account if any, and stores the whole ledger. An amount
     // of 0 books nothing. Beyond maxEntries the oldest entries are dropped.
@@ -33,6 +36,10 @@ signals:
 private:
     void load();
     void save();
+    // Keeps the stored ledger in a file of its own and stores an empty one in its place (*keptAside
+    // tells whether it could); says what the ledger goes on with, for the log.
+    QString keepStoredLedgerAside(const QString &goingOnWith, bool *keptAside = nullptr);
 
     QList<MacTokenTransaction> m_transactions;
+    bool m_wasStored = false;
 };

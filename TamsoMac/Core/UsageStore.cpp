@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -305,6 +306,12 @@ private:
     const char *m_end;
 };
 
+// An entry's total must fit the day: a figure beyond it, or below 0, no clock could have measured.
+bool fitsInDay(const AppUsageEntry &entry, double dayLength)
+{
+    return entry.totalSeconds >= 0 && entry.totalSeconds <= dayLength;
+}
+
 void saveError(const QString &why)
 {
     Log::console(QStringLiteral("[UsageStore] Save error: ") + why);
@@ -406,14 +413,45 @@ QList<AppUsageEntry> UsageStore::load(const QString &day)
         return {};
     }
     QString error;
-    const auto entries = decode(file.readAll(), &error);
+    auto entries = decode(file.readAll(), &error);
     if (!entries) {
         m_replaceableDays.remove(day);
         loadError(error);
         return {};
     }
-    m_replaceableDays.insert(day);
+    // The charts, the day's tokens and the report to the phone all start from these figures.
+    const double length = *secondsIn(day);
+    bool whole = true;
+    for (qsizetype i = 0, index = 0; i < entries->size(); ++index) {
+        const AppUsageEntry &entry = entries->at(i);
+        if (fitsInDay(entry, length)) {
+            ++i;
+            continue;
+        }
+        whole = false;
+        if (const QString reported = day + u'/' + QString::number(index); !m_reportedEntries.contains(reported)) {
+            m_reportedEntries.insert(reported);
+            loadError(QStringLiteral("%1: dropped entry %2 (%3, %4 s): the day holds 0 to %5 s")
+                          .arg(fileName(day))
+                          .arg(index)
+                          .arg(entry.bundleId, QString::number(entry.totalSeconds, 'g', 6))
+                          .arg(length));
+        }
+        entries->removeAt(i);
+    }
+    if (whole)
+        m_replaceableDays.insert(day);
+    else
+        m_replaceableDays.remove(day);
     return *entries;
+}
+
+std::optional<double> UsageStore::secondsIn(const QString &day)
+{
+    const std::optional<QDate> date = DayKey::parse(day);
+    if (!date)
+        return std::nullopt;
+    return static_cast<double>(date->startOfDay().secsTo(date->addDays(1).startOfDay()));
 }
 
 void UsageStore::save(const QList<AppUsageEntry> &entries, const QString &day)
@@ -455,8 +493,14 @@ bool UsageStore::keepUnreadableFileAside(const QString &day, QString *error)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (file.open(QIODevice::ReadOnly) && decode(file.readAll()))
-        return true;
+    if (file.open(QIODevice::ReadOnly)) {
+        const auto entries = decode(file.readAll());
+        const double length = *secondsIn(day);
+        if (entries && std::all_of(entries->cbegin(), entries->cend(), [length](const AppUsageEntry &entry) {
+                return fitsInDay(entry, length);
+            }))
+            return true;
+    }
     file.close();
 
     const QString stem = path + QStringLiteral(".corrupt-")

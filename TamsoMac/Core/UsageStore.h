@@ -25,8 +25,14 @@ public:
     // "[UsageStore] Save error: ..." and leaves the previous file as it was.
     void save(const QList<AppUsageEntry> &entries, const QString &day);
     // The day's entries in file order; empty when the file is missing (silently) or cannot be read
-    // or decoded (with "[UsageStore] Load error: ...").
+    // or decoded (with "[UsageStore] Load error: ..."). An entry whose total the day cannot hold (below
+    // 0 or beyond the day's length) is left out, with a load error naming the file and the entry; the
+    // first save of that day keeps the file as it was aside.
     QList<AppUsageEntry> load(const QString &day);
+
+    // The length of a local day in seconds: 86 400, or an hour more or less on the days the clocks
+    // change. None for a text that is no day key.
+    static std::optional<double> secondsIn(const QString &day);
 
     // Deletes what day-file writes left behind when the process was killed midway (see AtomicFile).
     void removeStaleTemporaries() const;
@@ -45,4 +51,6 @@ private:
     QString m_directory;
     // Days whose file on disk is known to be ours to replace: read fine, missing, or written here.
     QSet<QString> m_replaceableDays;
+    // Entries already said to be left out ("<day>/<index>"), so that a day read again says it once.
+    QSet<QString> m_reportedEntries;
 };

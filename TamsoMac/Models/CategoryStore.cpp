@@ -14,26 +14,28 @@ CategoryStore *CategoryStore::shared()
 
 std::optional<QHash<QString, QSet<QString>>> CategoryStore::customDomains() const
 {
-    const auto data = UserDefaults::standard()->data(key);
-    if (!data)
-        return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    QHash<QString, QSet<QString>> lists;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        // One entry of another form makes the whole value unreadable.
-        if (!it.value().isArray())
+    using Lists = QHash<QString, QSet<QString>>;
+    const auto decodeLists = [](const QVariant &stored) -> std::optional<Lists> {
+        QJsonParseError error;
+        const QJsonDocument document
+            = QJsonDocument::fromJson(UserDefaults::toData(stored).value_or(QByteArray()), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
             return std::nullopt;
-        QSet<QString> sites;
-        for (const QJsonValue &site : it.value().toArray()) {
-            if (!site.isString())
+        Lists lists;
+        const QJsonObject object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            // One entry of another form makes the whole value unreadable.
+            if (!it.value().isArray())
                 return std::nullopt;
-            sites.insert(site.toString());
+            QSet<QString> sites;
+            for (const QJsonValue &site : it.value().toArray()) {
+                if (!site.isString())
+                    return std::nullopt;
+                sites.insert(site.toString());
+            }
+            lists.insert(it.key(), sites);
         }
-        lists.insert(it.key(), sites);
-    }
-    return lists;
+        return lists;
+    };
+    return UserDefaults::standard()->load<Lists>(key, decodeLists, QStringLiteral("the built-in site lists"));
 }

@@ -126,6 +126,26 @@ TEST_F(UsageReporterTest, AStoredValueNoWholeNumberCanHoldIsRefusedLikeAnyBadVal
     EXPECT_EQ(backend.requestCount(kFunction), 0);
 }
 
+TEST_F(UsageReporterTest, AStoredSlotNoQuarterHourCanHoldIsDroppedAndTheOthersKept)
+{
+    clock().setNow(local(10, 12, 40));
+    const QString over = keyAt(local(10, 12, 0));
+    const QString below = keyAt(local(10, 12, 15));
+    const QString sound = keyAt(local(10, 12, 30));
+    UserDefaults::standard()->set(MacUsageReporter::storageKey,
+                                  QJsonDocument(QJsonObject {{over, 1e15}, {below, -5}, {sound, 60}}).toJson());
+    link(kUid);
+    EXPECT_EQ(reporter().buckets(), (QMap<QString, double> {{sound, 60}}));
+    EXPECT_EQ(reporter().todaySocialSeconds(), 60.0);
+    EXPECT_TRUE(
+        logged(u"TamsoMac: Dropped stored TamsoMac_UsageBuckets slot %1 of 1e+15 s, outside 0 to 900 s"_s.arg(over)));
+    EXPECT_TRUE(
+        logged(u"TamsoMac: Dropped stored TamsoMac_UsageBuckets slot %1 of -5 s, outside 0 to 900 s"_s.arg(below)));
+
+    pass(MacUsageReporter::kFirstFlushDelay);
+    EXPECT_EQ(lastReport(), QJsonObject({{sound, 60}}));
+}
+
 TEST_F(UsageReporterTest, OnlyAnAcceptedReportAfterMidnightRemovesTheDaysThatEnded)
 {
     clock().setNow(local(10, 23, 40));

@@ -188,6 +188,24 @@ TEST_F(DailyClaimTest, ClaimPaysOnceAndKeepsTwoWeeksOfDays)
     EXPECT_EQ(claim.justClaimed(), std::nullopt);
 }
 
+TEST_F(DailyClaimTest, ADamagedListOfClaimedDaysStillKeepsTheDaysItNames)
+{
+    writeUsage(1, 3599);
+    AppBlocker::shared()->setTokenBalance(100);
+    defaults()->set(DailyClaim::claimedDaysKey,
+                    QVariantList {ScreenTimeTracker::dateString(1), 5, u"garbage"_s, ScreenTimeTracker::dateString(2)});
+
+    DailyClaim claim;
+    claim.refreshClaimState();
+    EXPECT_EQ(claim.unclaimedTotal(), 0) << "yesterday was claimed already";
+    claim.claim();
+    EXPECT_EQ(AppBlocker::shared()->tokenBalance(), 100);
+    const QStringList refused = logLines().filter(u"TamsoMac: Refused stored TamsoMac_ClaimedDays ("_s);
+    ASSERT_EQ(refused.size(), 1) << logLines().join(u'\n').toStdString();
+    EXPECT_TRUE(refused.first().endsWith(u"(a list of 4 items); kept the 2 days it names"_s))
+        << refused.first().toStdString();
+}
+
 TEST_F(DailyClaimTest, WelcomeBonusEndsTheTutorialAndNeverReturns)
 {
     makeFirstDay();

@@ -367,6 +367,23 @@ TEST_F(AppBlockerHardTest, InstantReleaseOfferedAgainAfterAWeek)
     EXPECT_EQ(release().kind, AppBlocker::InstantReleaseResult::Kind::success);
 }
 
+TEST_F(AppBlockerHardTest, AStoredTimeOfReleaseNoClockCanShowHoldsNothingBack)
+{
+    for (const QVariant &stored : {QVariant(1e300), QVariant(-5.0), QVariant(QStringLiteral("soon"))}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        restart();
+        defaults().set(AppBlocker::instantReleaseLastUsedKey, stored);
+        blocker().setTokenBalance(600);
+        ASSERT_TRUE(start(300, 120));
+        const qsizetype before = logLines().size();
+        EXPECT_EQ(release().kind, AppBlocker::InstantReleaseResult::Kind::success);
+        const QStringList refused
+            = logLines().mid(before).filter(QStringLiteral("Refused stored TamsoMac_InstantReleaseLastUsedAt ("));
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused.first().endsWith(QStringLiteral("; kept 0 (never used)"))) << refused.first().toStdString();
+    }
+}
+
 TEST_F(AppBlockerHardTest, AwarenessInHardModeFollowsTheSessionsPhase)
 {
     struct Case

@@ -112,6 +112,73 @@ TEST_F(AppBlockerStateTest, ABalanceFromBeforeTheLedgerGetsOneWelcomeLine)
     }
 }
 
+TEST_F(AppBlockerStateTest, AnUnreadableLedgerIsNeverReplacedByAMadeUpWelcomeLine)
+{
+    for (const QVariant &stored : {QVariant(QByteArray("{\"truncated")), QVariant(QStringLiteral("[]"))}) {
+        SCOPED_TRACE(stored.typeName());
+        startOver();
+        defaults().set(AppBlocker::balanceKey, QVariant::fromValue<qint64>(500));
+        defaults().set(AppBlocker::hasClaimedEverKey, true);
+        defaults().set(QStringLiteral("TamsoMac_TokenLedger"), stored);
+
+        EXPECT_EQ(blocker().tokenBalance(), 500);
+        EXPECT_TRUE(ledger().isEmpty());
+        restart();
+        EXPECT_EQ(blocker().tokenBalance(), 500);
+        EXPECT_TRUE(ledger().isEmpty()) << "nor at the next start, once the ledger is stored empty";
+    }
+}
+
+TEST_F(AppBlockerStateTest, EachRefusedStoredValueIsSaidOnceWithWhatWasKept)
+{
+    HardBlockSession session;
+    session.id = QUuid::createUuid();
+    session.startDate = clock().now();
+    session.endDate = clock().now().addSecs(600);
+    session.gracePeriodEnd = clock().now().addSecs(60);
+    QJsonObject mistyped = QJsonDocument::fromJson(session.encode()).object();
+    mistyped.insert(QStringLiteral("stakedTokens"), QStringLiteral("lots"));
+    struct Case
+    {
+        const char *name;
+        QString key;
+        QVariant stored;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"a balance as a word", AppBlocker::balanceKey, QStringLiteral("lots"),
+         R"(Refused stored TamsoMac_TokenBalance (the text "lots"); kept 0)"},
+        {"a balance no integer holds", AppBlocker::balanceKey, 1e300,
+         "Refused stored TamsoMac_TokenBalance (the number 1e+300); kept 0"},
+        {"a balance below 0", AppBlocker::balanceKey, QVariant::fromValue<qint64>(-5),
+         "Refused stored TamsoMac_TokenBalance (the integer -5); kept 0"},
+        {"a mode of another letter case", AppBlocker::modeKey, QStringLiteral("soft"),
+         R"(Refused stored TamsoMac_FocusMode (the text "soft"); kept awareness)"},
+        {"garbage for the soft-block settings", AppBlocker::softKey, QByteArray("\x7f garbage"),
+         "Refused stored TamsoMac_SoftConfig (data of 9 bytes); kept the default soft-block settings"},
+        {"soft-block settings as a list", AppBlocker::softKey, QVariantList {1, 2},
+         "Refused stored TamsoMac_SoftConfig (a list of 2 items); kept the default soft-block settings"},
+        {"a hard session with a stake as a word", AppBlocker::hardKey,
+         QJsonDocument(mistyped).toJson(QJsonDocument::Compact),
+         "Refused stored TamsoMac_HardSession (data of %1 bytes); kept no hard session"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        defaults().set(c.key, c.stored);
+        const qsizetype before = logLines().size();
+        blocker();
+        QString line = QStringLiteral("TamsoMac: ") + QString::fromUtf8(c.line);
+        if (line.contains(u"%1"))
+            line = line.arg(c.stored.toByteArray().size());
+        EXPECT_EQ(logLines().mid(before).filter(QStringLiteral("Refused stored")), QStringList {line});
+        EXPECT_EQ(blocker().currentMode(), FocusMode::awareness);
+        EXPECT_EQ(blocker().softConfig(), SoftBlockConfig {});
+        EXPECT_FALSE(blocker().hardSession().has_value());
+        EXPECT_EQ(blocker().tokenBalance(), 0);
+    }
+}
+
 TEST_F(AppBlockerStateTest, SaveStateStoresEverythingAndTheStatusFileFollowsTheSession)
 {
     blocker().setTokenBalance(1'000);

@@ -459,3 +459,29 @@ TEST_F(ScreenTimeTrackerTest, NegativeTotalsInAFileCountAsNothing)
 
     EXPECT_EQ(tracker()->socialSeconds(1), 30.0);
 }
+
+TEST_F(ScreenTimeTrackerTest, NoEntryOfADayCountsOrGrowsBeyondTheDaysSeconds)
+{
+    const QString today = ScreenTimeTracker::dateString(0);
+    const QString entry = uR"({"bundleId":"%1","appName":"x","totalSeconds":%2,"dateString":"%3"})"_s;
+    QFile file(UsageStore().fileName(today));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        (u"["_s + entry.arg(kTelegram, u"1e308"_s, today) + u","_s + entry.arg(kEditor, u"86398"_s, today) + u"]"_s)
+            .toUtf8());
+    file.close();
+    SocialSelection::shared()->setBundleIds({kTelegram, kEditor});
+
+    EXPECT_DOUBLE_EQ(tracker()->totalSocialSecondsToday(), 86398.0);
+    platform().workspace.activate(editor);
+    advance(5s);
+    EXPECT_DOUBLE_EQ(seconds(kEditor), 86400.0);
+    EXPECT_DOUBLE_EQ(tracker()->totalSocialSecondsToday(), 86400.0);
+    EXPECT_DOUBLE_EQ(reporter.total, 2.0) << "only what the day could still hold is reported";
+
+    tracker()->persistToDisk();
+    const QList<AppUsageEntry> saved = UsageStore().load(today);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().bundleId, kEditor);
+    EXPECT_DOUBLE_EQ(saved.first().totalSeconds, 86400.0);
+}

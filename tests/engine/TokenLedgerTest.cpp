@@ -1,13 +1,16 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-#include "TestEnvironment.h"
-#include "platform/SharedInstances.h"
-#include "platform/UserDefaults.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/TokenLedger.h"
 #include "TamsoMac/Helpers/JsonCoding.h"
+#include "TestEnvironment.h"
+#include "platform/SharedInstances.h"
+#include "platform/UserDefaults.h"
 
 using TxType = MacTokenTransaction::TxType;
 
@@ -53,6 +56,20 @@ protected:
     {
         resetSharedInstancesForTesting();
         return TokenLedger::shared();
+    }
+    // What unreadable ledgers were kept as, beside the defaults file.
+    QStringList asideFiles() const
+    {
+        const QDir folder = QFileInfo(UserDefaults::standardFilePath()).dir();
+        QStringList paths;
+        for (const QString &name : folder.entryList({kKey + QStringLiteral(".corrupt-*")}, QDir::Files))
+            paths.append(folder.filePath(name));
+        return paths;
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -157,7 +174,73 @@ TEST_F(TokenLedgerTest, AnUnreadableStoredEntryIsSkippedAndTheOthersKept)
     EXPECT_TRUE(logged(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry 1")));
     EXPECT_TRUE(logged(QStringLiteral("TamsoMac: Skipped unreadable token ledger entry 2")));
 
-    UserDefaults::standard()->set(kKey, QByteArray("{not json"));
-    EXPECT_TRUE(restart()->transactions().isEmpty());
-    EXPECT_TRUE(logged(QStringLiteral("TamsoMac: Token ledger unreadable, starting empty")));
+    // The entries that could not be read are not lost with the next booking: the whole stored ledger
+    // is kept as it was, and the readable part goes on.
+    const QStringList aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(logged(QStringLiteral("TamsoMac: Token ledger read in part; kept the readable entries, the stored "
+                                      "ledger kept as ")
+                       + aside.first()));
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(aside.first())).array().size(), 4);
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(restart()->transactions().size(), 2);
+    EXPECT_EQ(asideFiles().size(), 1);
+}
+
+TEST_F(TokenLedgerTest, AnUnreadableStoredLedgerIsKeptAsideAndTheHistoryStartsEmpty)
+{
+    struct Case
+    {
+        const char *name;
+        // Stored through the defaults, or as it stands in their file when not a value.
+        QVariant value;
+        QByteArray inFile;
+        QByteArray keptAs;
+        const char *found;
+    };
+    const Case cases[] = {
+        {"garbage", QByteArray("\x01garbage"), {}, QByteArray("\x01garbage"), "data of 8 bytes"},
+        {"truncated JSON", QByteArray(R"([{"id":"4B0E)"), {}, QByteArray(R"([{"id":"4B0E)"), "data of 12 bytes"},
+        {"a text", QStringLiteral("[]"), {}, R"({"string":"[]"})", "the text \"[]\""},
+        {"an integer", 5, {}, R"({"int":5})", "the integer 5"},
+        {"a value of a kind this version cannot read",
+         {},
+         R"({"data":5})",
+         R"({"data":5})",
+         "a value this version cannot read"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &file : asideFiles())
+            QFile::remove(file);
+        if (c.inFile.isEmpty()) {
+            UserDefaults::standard()->set(kKey, c.value);
+        } else {
+            UserDefaults::standard()->remove(kKey);
+            resetSharedInstancesForTesting();
+            QFile file(UserDefaults::standardFilePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("{\"" + kKey.toUtf8() + "\":" + c.inFile + "}");
+        }
+        TokenLedger *ledger = restart();
+        EXPECT_TRUE(ledger->transactions().isEmpty());
+        EXPECT_TRUE(ledger->wasStored());
+
+        const QStringList aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(readFile(aside.first()), c.keptAs);
+        EXPECT_EQ(QFile::permissions(aside.first()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << "the user's alone";
+        EXPECT_TRUE(logged(QStringLiteral("TamsoMac: Refused stored TamsoMac_TokenLedger (")
+                           + QString::fromUtf8(c.found)
+                           + QStringLiteral("); kept an empty history, the stored ledger kept as ") + aside.first()))
+            << logLines().join(u'\n').toStdString();
+        EXPECT_EQ(UserDefaults::standard()->data(kKey), QByteArray("[]"));
+
+        ledger->record(7, QStringLiteral("Daily claim"), QStringLiteral("tamso"), TxType::earned);
+        EXPECT_EQ(stored().size(), 1);
+        EXPECT_EQ(restart()->transactions().size(), 1);
+        EXPECT_EQ(asideFiles(), aside) << "kept once, never written over";
+        EXPECT_EQ(readFile(aside.first()), c.keptAs);
+    }
 }

@@ -1,10 +1,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "TestEnvironment.h"
-#include "platform/AtomicFile.h"
+#include "ScopedTimeZone.h"
 #include "TamsoMac/Core/ScreenTimeTracker.h"
 #include "TamsoMac/Core/UsageStore.h"
+#include "TestEnvironment.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -122,6 +123,60 @@ TEST_F(UsageStoreTest, AnUnreadableDayLoadsEmptyAndIsKeptAsideBeforeTheFirstSave
         store.save(today, kDay);
         EXPECT_EQ(asideFiles().size(), 1) << "a sound file is replaced, not kept";
     }
+}
+
+TEST_F(UsageStoreTest, ImpossibleFiguresAreDroppedWithALineAndTheRestOfTheDayKept)
+{
+    const QByteArray content = R"([{"bundleId":"a","appName":"A","totalSeconds":120,"dateString":"2026-12-14"},)"
+                               R"({"bundleId":"huge","appName":"H","totalSeconds":1e308,"dateString":"2026-12-14"},)"
+                               R"({"bundleId":"back","appName":"B","totalSeconds":-86400,"dateString":"2026-12-14"},)"
+                               R"({"bundleId":"whole","appName":"W","totalSeconds":86400,"dateString":"2026-12-14"},)"
+                               R"({"bundleId":"over","appName":"O","totalSeconds":86400.5,"dateString":"2026-12-14"}])";
+    UsageStore store;
+    writeRaw(content);
+    const QList<AppUsageEntry> expected {entry("a", "A", 120), entry("whole", "W", 86400)};
+    EXPECT_EQ(store.load(kDay), expected);
+    const QString prefix = QStringLiteral("[UsageStore] Load error: ") + dayFile() + QStringLiteral(": dropped entry ");
+    const QString rule = QStringLiteral(" s): the day holds 0 to 86400 s");
+    EXPECT_EQ(logLines(),
+              (QStringList {prefix + QStringLiteral("1 (huge, 1e+308") + rule,
+                            prefix + QStringLiteral("2 (back, -86400") + rule,
+                            prefix + QStringLiteral("4 (over, 86400.5") + rule}));
+
+    EXPECT_EQ(store.load(kDay), expected);
+    EXPECT_EQ(logLines().size(), 3) << "a day read again says it once";
+
+    // What the next save replaces is kept as it was.
+    store.save(expected, kDay);
+    const QStringList aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readRaw(store.directory() + u'/' + aside.first()), content);
+    EXPECT_EQ(UsageStore().load(kDay), expected);
+}
+
+TEST_F(UsageStoreTest, ADayHoldsAsManySecondsAsItsClocksRan)
+{
+    ScopedTimeZone zone("Europe/Berlin");
+    struct Case
+    {
+        const char *name;
+        QString day;
+        double length;
+    };
+    const Case cases[] = {
+        {"an ordinary day", QStringLiteral("2026-12-14"), 86400},
+        {"the clocks go back", QStringLiteral("2026-10-25"), 90000},
+        {"the clocks go forward", QStringLiteral("2026-03-29"), 82800},
+    };
+    UsageStore store;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UsageStore::secondsIn(c.day), c.length);
+        const QList<AppUsageEntry> fits {entry("whole", "W", c.length, c.day)};
+        store.save(fits + QList<AppUsageEntry> {entry("beyond", "B", c.length + 1, c.day)}, c.day);
+        EXPECT_EQ(store.load(c.day), fits);
+    }
+    EXPECT_FALSE(UsageStore::secondsIn(QStringLiteral("not a day")));
 }
 
 TEST_F(UsageStoreTest, ASoundDayFileIsReplacedWithoutKeepingACopy)

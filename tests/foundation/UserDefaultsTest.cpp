@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+#include <memory>
+
 #include "TestEnvironment.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
@@ -82,6 +85,91 @@ TEST_F(UserDefaultsTest, ReadersFollowTheStoredKind)
     EXPECT_FALSE(defaults.string(QStringLiteral("absent")).has_value());
     EXPECT_FALSE(defaults.date(QStringLiteral("n")).has_value());
     EXPECT_FALSE(defaults.contains(QStringLiteral("absent")));
+}
+
+TEST_F(UserDefaultsTest, AValueItsReaderRefusesIsSaidOnceWithWhatIsKept)
+{
+    using Read = std::function<void(const UserDefaults &, const QString &)>;
+    struct Case
+    {
+        const char *name;
+        QVariant stored;
+        Read read;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a word as an integer", QStringLiteral("seven"),
+         [](const UserDefaults &d, const QString &k) { EXPECT_EQ(d.integer(k, 7), 7); },
+         R"((the text "seven"); kept 7)"},
+        {"a number beyond any integer", 1e300,
+         [](const UserDefaults &d, const QString &k) { EXPECT_EQ(d.integer(k), 0); }, "(the number 1e+300); kept 0"},
+        {"a list as a truth value", QVariantList {1},
+         [](const UserDefaults &d, const QString &k) { EXPECT_TRUE(d.boolValue(k, true)); },
+         "(a list of 1 items); kept true"},
+        {"texts holding a number", QVariantList {QStringLiteral("a"), 1},
+         [](const UserDefaults &d, const QString &k) { EXPECT_FALSE(d.stringArray(k, QStringLiteral("none"))); },
+         "(a list of 2 items); kept none"},
+        {"a long text as a date", QString(50, u'x'),
+         [](const UserDefaults &d, const QString &k) { EXPECT_FALSE(d.date(k)); },
+         "(the text \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\"); kept the default"},
+        {"a record that does not decode", QByteArray("{}"),
+         [](const UserDefaults &d, const QString &k) {
+             EXPECT_FALSE(d.load<int>(
+                 k, [](const QVariant &) { return std::optional<int>(); },
+                 [] { return QStringLiteral("a made-up default"); }));
+         },
+         "(data of 2 bytes); kept a made-up default"},
+    };
+    UserDefaults defaults(path());
+    const QString key = QStringLiteral("k");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.set(key, c.stored);
+        const qsizetype before = logLines().size();
+        c.read(defaults, key);
+        c.read(defaults, key);
+        EXPECT_EQ(logLines().mid(before),
+                  QStringList {QStringLiteral("TamsoMac: Refused stored k ") + QString::fromUtf8(c.said)});
+    }
+
+    // Absent, or of a kind its reader takes: nothing to say.
+    const qsizetype before = logLines().size();
+    defaults.set(key, QVariant::fromValue<qint64>(5));
+    EXPECT_EQ(defaults.integer(key), 5);
+    EXPECT_EQ(defaults.string(key), QStringLiteral("5"));
+    EXPECT_EQ(defaults.integer(QStringLiteral("absent"), 3), 3);
+    EXPECT_FALSE(defaults.data(QStringLiteral("absent")));
+    EXPECT_EQ(logLines().size(), before);
+}
+
+TEST_F(UserDefaultsTest, AValueThisVersionCannotDecodeStaysInTheFileUntilReplaced)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"a": {"int": 1}, "b": {"future": [1, 2]}, "c": {"data": 5}})");
+    file.close();
+
+    auto defaults = std::make_unique<UserDefaults>(path());
+    EXPECT_EQ(defaults->integer(QStringLiteral("a")), 1);
+    EXPECT_FALSE(defaults->contains(QStringLiteral("b")));
+    EXPECT_TRUE(defaults->holdsUnreadable(QStringLiteral("b")));
+    EXPECT_EQ(defaults->integer(QStringLiteral("b"), 4), 4);
+    EXPECT_TRUE(logged(QStringLiteral("TamsoMac: Refused stored b (a value this version cannot read); kept 4")));
+    EXPECT_EQ(defaults->storedForm(QStringLiteral("b")), QByteArray(R"({"future":[1,2]})"));
+
+    // Another change rewrites the file; the value nobody could read goes on as it was.
+    defaults->set(QStringLiteral("a"), 2);
+    defaults->set(QStringLiteral("c"), 3);
+    defaults.reset();
+    UserDefaults reopened(path());
+    EXPECT_EQ(reopened.integer(QStringLiteral("a")), 2);
+    EXPECT_EQ(reopened.integer(QStringLiteral("c")), 3);
+    EXPECT_EQ(reopened.storedForm(QStringLiteral("b")), QByteArray(R"({"future":[1,2]})"));
+    reopened.remove(QStringLiteral("b"));
+    EXPECT_FALSE(reopened.holdsUnreadable(QStringLiteral("b")));
+    reopened.sync();
+    EXPECT_FALSE(UserDefaults(path()).holdsUnreadable(QStringLiteral("b")));
 }
 
 TEST_F(UserDefaultsTest, RemoveAndChangeSignal)

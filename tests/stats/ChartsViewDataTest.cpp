@@ -280,7 +280,7 @@ TEST_F(ChartsViewDataTest, DamagedFiguresAreCleanedOnReading)
     view()->setTimeframe(Timeframe::week);
     view()->reload();
 
-    EXPECT_DOUBLE_EQ(view()->stats()[0].socialSeconds, UsageDayCache::longestDaySeconds + 90);
+    EXPECT_DOUBLE_EQ(view()->stats()[0].socialSeconds, 90) << "figures no day can hold are left out";
     for (const AppUsageEntry &entry : view()->breakdownEntries()) {
         SCOPED_TRACE(entry.bundleId.toStdString());
         EXPECT_GT(entry.totalSeconds, 0);
@@ -288,13 +288,14 @@ TEST_F(ChartsViewDataTest, DamagedFiguresAreCleanedOnReading)
     }
     EXPECT_FALSE(keysOf(view()->breakdownEntries()).contains(kTelegram)) << "a negative total counts as nothing";
 
-    // An unreadable day is an empty day, reported once however often the page reloads.
+    // An unreadable day is an empty day; it and each figure left out are reported once however often
+    // the page reloads.
     EXPECT_DOUBLE_EQ(view()->stats()[1].socialSeconds, 0);
     view()->reload();
     const auto errors = std::count_if(logLines().begin(), logLines().end(), [](const QString &line) {
         return line.startsWith(u"[UsageStore] Load error: "_s);
     });
-    EXPECT_EQ(errors, 1) << logLines().join(u"\n"_s).toStdString();
+    EXPECT_EQ(errors, 3) << logLines().join(u"\n"_s).toStdString();
 
     // The same cleaning holds for any figure, the tracker's running total included.
     struct Case

@@ -21,6 +21,7 @@ protected:
     QString tempPath() const { return m_sandbox->path(); }
     QString dataHome() const { return m_sandbox->dataHome(); }
     QString configHome() const { return m_sandbox->configHome(); }
+    QString stateHome() const { return m_sandbox->stateHome(); }
     QString runtimeDir() const { return m_sandbox->runtimeDir(); }
 
     // Every line logged so far, system and console alike.

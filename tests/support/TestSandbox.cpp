@@ -11,7 +11,8 @@
 #include "platform/SharedInstances.h"
 
 namespace {
-const QByteArray kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+const QByteArray kVariables[]
+    = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
 }
 
 TestSandbox::TestSandbox(const QString &parentFolder)
@@ -32,6 +33,7 @@ TestSandbox::TestSandbox(const QString &parentFolder)
     setDir("XDG_CONFIG_HOME", QStringLiteral("/home/.config"));
     setDir("XDG_DATA_HOME", QStringLiteral("/home/.local/share"));
     setDir("XDG_CACHE_HOME", QStringLiteral("/home/.cache"));
+    setDir("XDG_STATE_HOME", QStringLiteral("/home/.local/state"));
     setDir("XDG_RUNTIME_DIR", QStringLiteral("/run"));
     QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -81,6 +83,11 @@ QString TestSandbox::dataHome() const
 QString TestSandbox::configHome() const
 {
     return m_temp->path() + QStringLiteral("/home/.config");
+}
+
+QString TestSandbox::stateHome() const
+{
+    return m_temp->path() + QStringLiteral("/home/.local/state");
 }
 
 QString TestSandbox::runtimeDir() const

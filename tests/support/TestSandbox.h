@@ -32,6 +32,7 @@ public:
     QString path() const { return m_temp->path(); }
     QString dataHome() const;
     QString configHome() const;
+    QString stateHome() const;
     QString runtimeDir() const;
 
     ManualClock &clock() { return *m_clock; }

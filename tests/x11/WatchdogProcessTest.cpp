@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -15,6 +16,7 @@
 #include "TamsoMac/Core/AppBlocker.h"
 #include "TamsoMac/Core/HardModeWatchdog.h"
 #include "TestEnvironment.h"
+#include "platform/LogFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/LinuxAgents.h"
@@ -86,12 +88,18 @@ protected:
         TamsoTest::TearDown();
     }
 
-    QProcess *start(const QString &program, const QStringList &arguments = {})
+    // Output to `output` when given, else standard output to the test and errors to its own.
+    QProcess *start(const QString &program, const QStringList &arguments = {}, const QString &output = {})
     {
         auto *process = new QProcess;
         process->setProgram(program);
         process->setArguments(arguments);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (output.isEmpty()) {
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        } else {
+            process->setStandardOutputFile(output);
+            process->setStandardErrorFile(output);
+        }
         process->start();
         m_children.append(process);
         EXPECT_TRUE(process->waitForStarted(5000));
@@ -140,6 +148,42 @@ TEST_F(WatchdogProcessTest, WatchdogReopensAKilledAppUntilTheSessionEnds)
     ASSERT_TRUE(watchdog->waitForFinished(8000)) << "the guard ends at its next pass";
     EXPECT_EQ(watchdog->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(watchdog->exitCode(), 0);
+}
+
+TEST_F(WatchdogProcessTest, TheWatchdogAndTheAppItReopensLogToAPrivateFile)
+{
+    // Something the reopened app says as it starts: a stored selection it cannot read.
+    {
+        UserDefaults defaults(UserDefaults::standardFilePath());
+        defaults.set(QStringLiteral("socialSelection.bundleIds"), QStringLiteral("garbage"));
+    }
+    writeFutureEnd();
+    // As under a service manager, nothing the guard writes reaches a terminal.
+    QProcess *watchdog = start(kBinary, {QStringLiteral("--watchdog")}, QProcess::nullDevice());
+    ASSERT_TRUE(pollUntil([] { return holderOf(SingleInstance::application()).has_value(); }, 15s));
+    const pid_t app = *holderOf(SingleInstance::application());
+
+    const QString path = LogFile::standardPath();
+    EXPECT_EQ(path, stateHome() + QStringLiteral("/tamso/tamso.log"));
+    const QString guardLine
+        = QStringLiteral("tamso-watchdog[%1]: TamsoMac: Hard session running without the app; reopening it")
+              .arg(watchdog->processId());
+    const QString appLine = QStringLiteral("tamso[%1]: TamsoMac: Refused stored socialSelection.bundleIds (the text "
+                                           "\"garbage\"); kept the default apps")
+                                .arg(app);
+    QByteArray content;
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            QFile file(path);
+            content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return content.contains(guardLine.toUtf8()) && content.contains(appLine.toUtf8());
+        },
+        15s))
+        << content.toStdString();
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    struct stat folder = {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
 }
 
 TEST_F(WatchdogProcessTest, RunningAppRestartsAKilledDetachedWatchdog)

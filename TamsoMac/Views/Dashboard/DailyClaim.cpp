@@ -22,9 +22,29 @@ namespace {
 
 QSet<QString> claimedDays()
 {
-    const QStringList stored
-        = UserDefaults::standard()->stringArray(DailyClaim::claimedDaysKey).value_or(QStringList());
-    return QSet<QString>(stored.begin(), stored.end());
+    // A list damaged in part still names the days it holds: dropping it whole would let them be claimed
+    // a second time.
+    QSet<QString> readable;
+    const auto read = [&readable](const QVariant &stored) -> std::optional<QSet<QString>> {
+        if (stored.typeId() != QMetaType::QVariantList)
+            return std::nullopt;
+        bool whole = true;
+        for (const QVariant &item : stored.toList()) {
+            if (item.typeId() == QMetaType::QString && DayKey::parse(item.toString()))
+                readable.insert(item.toString());
+            else
+                whole = false;
+        }
+        return whole ? std::optional<QSet<QString>>(readable) : std::nullopt;
+    };
+    return UserDefaults::standard()
+        ->load<QSet<QString>>(DailyClaim::claimedDaysKey, read,
+                              [&readable] {
+                                  return readable.isEmpty()
+                                      ? QStringLiteral("no claimed days")
+                                      : QStringLiteral("the %1 days it names").arg(readable.size());
+                              })
+        .value_or(readable);
 }
 
 } // namespace

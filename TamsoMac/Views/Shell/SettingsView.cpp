@@ -17,6 +17,7 @@
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/SymbolView.h"
 #include "TamsoMac/Components/ToggleSwitch.h"
+#include "TamsoMac/Core/IdleDetector.h"
 #include "TamsoMac/Core/LaunchAtLogin.h"
 #include "TamsoMac/Core/MacAccountManager.h"
 #include "TamsoMac/Core/MacDayStreakManager.h"
@@ -231,11 +232,7 @@ bool SettingsView::switchSetting(const QString &key)
 
 qint64 SettingsView::idleThresholdMinutes()
 {
-    UserDefaults *defaults = UserDefaults::standard();
-    const QVariant value = defaults->value(idleThresholdMinutesKey);
-    if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int)
-        return defaultIdleMinutes;
-    return defaults->integer(idleThresholdMinutesKey, defaultIdleMinutes);
+    return IdleDetector::storedMinutes().value_or(defaultIdleMinutes);
 }
 
 QString SettingsView::versionLine()

@@ -1,6 +1,7 @@
 #include "TamsoMac/Components/FrameTicker.h"
 
 #include <QList>
+#include <QRegion>
 #include <QWidget>
 
 #include "TamsoMac/Components/Sheet.h"
@@ -33,12 +34,15 @@ FrameTicker::~FrameTicker()
 
 bool FrameTicker::isCoveredBySheet(const QWidget *widget)
 {
-    // A host covers what lies in its parent, except the sheets it holds.
+    // A host hides what lies in its parent under its sheet's panel, except the sheets it holds.
     for (const QWidget *inside = widget; inside && !inside->isWindow(); inside = inside->parentWidget()) {
         const QWidget *parent = inside->parentWidget();
         for (const QObject *child : parent->children()) {
             const auto *host = qobject_cast<const SheetHost *>(child);
-            if (host && host != inside && host->isVisible())
+            if (!host || host == inside || !host->isVisible())
+                continue;
+            const QRect place(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+            if (QRegion(place).subtracted(host->hiddenRegion()).isEmpty())
                 return true;
         }
     }

@@ -12,8 +12,8 @@ class QWidget;
 // The frame pulse of an animated widget. Frames come from the Scheduler, and only while the widget
 // both wants them (setRunning) and is on screen (setShown from its show and hide events), so a widget
 // scrolled away or in a hidden page costs nothing. A stop asked for while hidden stays a stop at the
-// next show, and frames also wait while a sheet covers the widget. Each frame runs the tick callback, by default the
-// widget's update().
+// next show, and frames also wait while a sheet's panel hides the widget completely. Each frame runs the
+// tick callback, by default the widget's update().
 class FrameTicker
 {
 public:
@@ -25,10 +25,10 @@ public:
 
     void setRunning(bool running);
     void setShown(bool shown);
-    // Whether a sheet is up over the widget: its frames wait until the sheet goes, since the window
-    // beneath a sheet stands still.
+    // Whether a sheet's panel hides the whole widget: its frames wait until the widget shows again. A
+    // widget of which some part shows beside the panel goes on moving, dimmed.
     static bool isCoveredBySheet(const QWidget *widget);
-    // A sheet went up or down somewhere: every ticker looks again whether it is covered.
+    // A sheet went up, down or elsewhere: every ticker looks again whether it is covered.
     static void coversChanged();
 
     bool isRunning() const { return m_running; }

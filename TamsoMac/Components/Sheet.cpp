@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Helpers/Bundle.h"
 
@@ -108,6 +110,35 @@ void Sheet::setBackgroundColor(const QColor &color)
     m_backgroundColor = color;
     m_backing.invalidate();
     update();
+    if (isPresented())
+        m_host->placePlate();
+}
+
+QRegion Sheet::opaqueRegion() const
+{
+    if (m_backgroundColor.alpha() < 255)
+        return QRegion();
+    // The backing's rounded rectangle, drawn half a pixel inside the edge, taken one more pixel in so
+    // that no antialiased pixel counts: a pixel is whole when its corner farthest from the middle lies
+    // inside the corner's curve.
+    const qreal inset = 1.5;
+    const qreal radius = cornerRadius - 1;
+    const qreal centre = inset + radius;
+    const int w = width();
+    const int h = height();
+    const int curved = int(std::ceil(centre));
+    if (w <= 2 * curved || h <= 2 * curved)
+        return QRegion();
+    QRegion region(QRect(int(std::ceil(inset)), curved, w - 2 * int(std::ceil(inset)), h - 2 * curved));
+    for (int y = int(std::ceil(inset)); y < curved; ++y) {
+        const qreal dy = centre - y;
+        if (dy > radius)
+            continue;
+        const int x = int(std::ceil(centre - std::sqrt(radius * radius - dy * dy)));
+        region += QRect(x, y, w - 2 * x, 1);
+        region += QRect(x, h - 1 - y, w - 2 * x, 1);
+    }
+    return region;
 }
 
 void Sheet::setDismissible(bool dismissible)

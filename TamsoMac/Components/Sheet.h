@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 
@@ -38,6 +39,9 @@ public:
     // The colour of the rounded backing.
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
+    // Where the sheet hides what lies beneath it completely, in its own coordinates: the inside of its
+    // backing, less the rim and the curves of the corners, whose pixels are only partly covered.
+    QRegion opaqueRegion() const;
     QWidget *content() const { return m_content; }
 
     // Escape and the close button dismiss the sheet (true by default).

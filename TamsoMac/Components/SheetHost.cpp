@@ -12,16 +12,52 @@
 #include <utility>
 
 #include "TamsoMac/Components/FrameTicker.h"
+#include "TamsoMac/Components/PaintingThreads.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "platform/Scheduler.h"
+
+namespace {
+
+// Lies under a sheet's panel, where the panel hides the window completely. It is opaque to Qt, so Qt
+// paints nothing of the window beneath it: neither what moves on the sheet repaints the window there,
+// nor does what changes there repaint the sheet.
+class SheetPlate final : public QWidget
+{
+public:
+    explicit SheetPlate(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("SheetPlate"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // The panel is drawn over all of it; the plate only keeps what was there before defined.
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &place : event->region()) {
+            for (const QRect &band : PaintingThreads::bands(place, devicePixelRatioF()))
+                painter.fillRect(band, Qt::black);
+        }
+    }
+};
+
+} // namespace
 
 SheetHost::SheetHost(QWidget *window)
     : QWidget(window)
     , m_window(window)
+    , m_plate(new SheetPlate(window))
 {
     setObjectName(QStringLiteral("SheetHost"));
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
+    m_plate->stackUnder(this);
     window->installEventFilter(this);
     setGeometry(window->rect());
 }
@@ -31,6 +67,7 @@ SheetHost::~SheetHost()
     // The sheets are children and go with the host; none of them reports back to it any more.
     for (Sheet *sheet : findChildren<Sheet *>(QString(), Qt::FindDirectChildrenOnly))
         sheet->m_host = nullptr;
+    delete m_plate;
 }
 
 SheetHost *SheetHost::of(QWidget *widget)
@@ -104,7 +141,7 @@ bool SheetHost::eventFilter(QObject *watched, QEvent *event)
         case QEvent::ChildAdded:
             // A page added after the host would cover it.
             if (isVisible())
-                raise();
+                raiseOverWindow();
             break;
         default:
             break;
@@ -116,18 +153,30 @@ bool SheetHost::eventFilter(QObject *watched, QEvent *event)
 void SheetHost::setBackdropCornerRadius(qreal radius)
 {
     m_backdropCornerRadius = radius;
-    dropWhatLiesBeneath();
     update();
 }
 
-void SheetHost::paintDim(QPainter *painter) const
+QRegion SheetHost::hiddenRegion() const
+{
+    if (!m_plate || m_plate->isHidden())
+        return QRegion();
+    return m_plate->mask().translated(m_plate->pos());
+}
+
+void SheetHost::paintDim(QPainter *painter, const QRegion &region) const
 {
     const QColor dim = QColor::fromRgbF(0, 0, 0, backdropOpacity);
     if (m_backdropCornerRadius <= 0) {
-        painter->fillRect(rect(), dim);
+        // Rectangle by rectangle, band by band: each fill stays plain and on the painting thread, where
+        // a clip of many rectangles or a hand-off to Qt's fill thread costs more than the fill.
+        for (const QRect &place : region) {
+            for (const QRect &band : PaintingThreads::bands(place, devicePixelRatioF()))
+                painter->fillRect(band, dim);
+        }
         return;
     }
     painter->setRenderHint(QPainter::Antialiasing);
+    painter->setClipRegion(region);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_backdropCornerRadius, m_backdropCornerRadius);
     painter->fillPath(shape, dim);
@@ -135,89 +184,55 @@ void SheetHost::paintDim(QPainter *painter) const
 
 void SheetHost::paintEvent(QPaintEvent *event)
 {
+    // Under the panel nothing of the window shows: no dim is needed there.
     QPainter painter(this);
-    if (!m_beneath.isNull()) {
-        // Each rectangle of the region on its own: a plain copy, where a clip of many rectangles (the
-        // places of animated parts on the sheet) would have Qt go over the whole picture.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &place : event->region()) {
-            painter.setClipRect(place);
-            painter.drawImage(QPointF(0, 0), m_beneath);
-        }
-        return;
-    }
-    paintDim(&painter);
-    if (m_current && !m_capturePosted) {
-        // Taken outside of painting, once the window beneath has been drawn as it stands.
-        m_capturePosted = true;
-        Scheduler::current().post(this, [this] {
-            m_capturePosted = false;
-            keepWhatLiesBeneath();
-        });
-    }
+    paintDim(&painter, event->region() - hiddenRegion().translated(-pos()));
 }
 
-void SheetHost::keepWhatLiesBeneath()
+void SheetHost::placePlate()
 {
-    QWidget *below = parentWidget();
-    if (!below || !m_current || !isVisible() || !m_beneath.isNull() || size().isEmpty())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    QImage beneath(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    beneath.setDevicePixelRatio(ratio);
-    beneath.fill(Qt::transparent);
-    {
-        // The parent and, in stacking order, the siblings under the host, where the host lies.
-        QPainter painter(&beneath);
-        const QRect area = geometry();
-        // Only a window has its background filled on screen; any other widget paints its own.
-        below->render(&painter, QPoint(), QRegion(area),
-                      below->isWindow() ? QWidget::RenderFlags(QWidget::DrawWindowBackground) : QWidget::RenderFlags());
-        for (QObject *object : below->children()) {
-            if (object == this)
-                break;
-            auto *sibling = qobject_cast<QWidget *>(object);
-            if (!sibling || !sibling->isVisible() || sibling->isWindow())
-                continue;
-            const QRect overlap = sibling->geometry() & area;
-            if (overlap.isEmpty())
-                continue;
-            const QRect inSibling = overlap.translated(-sibling->pos());
-            sibling->render(&painter, overlap.topLeft() - area.topLeft(), QRegion(inSibling), QWidget::DrawChildren);
+    if (m_plate) {
+        const QRegion hidden
+            = isVisible() && m_current && m_current->isVisible() ? m_current->opaqueRegion() : QRegion();
+        if (hidden.isEmpty()) {
+            m_plate->hide();
+        } else {
+            m_plate->setGeometry(m_current->geometry().translated(pos()));
+            m_plate->setMask(hidden);
+            m_plate->stackUnder(this);
+            m_plate->show();
         }
-        paintDim(&painter);
     }
-    m_beneath = beneath;
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
-    update();
+    // Frames of what the panel hides whole wait; the rest go on. Once more after this turn, when the
+    // window's layouts have placed what lies beneath.
+    FrameTicker::coversChanged();
+    m_coversTask.cancel();
+    m_coversTask = Scheduler::current().post(this, [] { FrameTicker::coversChanged(); });
 }
 
-void SheetHost::dropWhatLiesBeneath()
+void SheetHost::raiseOverWindow()
 {
-    if (m_beneath.isNull())
-        return;
-    m_beneath = QImage();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (m_plate)
+        m_plate->raise();
+    raise();
 }
 
 void SheetHost::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    dropWhatLiesBeneath();
     layoutCurrent();
 }
 
 void SheetHost::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FrameTicker::coversChanged();
+    placePlate();
 }
 
 void SheetHost::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    dropWhatLiesBeneath();
-    FrameTicker::coversChanged();
+    placePlate();
 }
 
 void SheetHost::mousePressEvent(QMouseEvent *event)
@@ -250,15 +265,19 @@ void SheetHost::showNext()
     setGeometry(m_window ? m_window->rect() : geometry());
     layoutCurrent();
     show();
-    raise();
+    raiseOverWindow();
     m_current->show();
+    placePlate();
     m_current->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetHost::layoutCurrent()
 {
-    if (m_current)
-        m_current->setGeometry(panelGeometry(size(), m_current->sheetSize()));
+    if (!m_current)
+        return;
+    m_current->setGeometry(panelGeometry(size(), m_current->sheetSize()));
+    if (isVisible())
+        placePlate();
 }
 
 void SheetHost::growWindowFor(const QSize &sheetSize)

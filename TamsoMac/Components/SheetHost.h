@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
+
+#include "platform/Scheduler.h"
 
 class Sheet;
 
@@ -14,6 +16,10 @@ class Sheet;
 // sheet on it. Sheets that arrive while one is up wait in a queue and follow in arrival order. The
 // host is hidden while no sheet is up. A sheet larger than its window grows the window while it is up;
 // once the last sheet has gone the window takes back its size and place.
+//
+// The window beneath stays live under the dim: whatever changes in it shows at once. Only where the
+// sheet's panel hides it completely does Qt leave it unpainted (a plate under the panel covers it), so
+// neither the sheet's own motion nor what changes beneath the panel makes the other paint again.
 class SheetHost final : public QWidget
 {
     Q_OBJECT
@@ -46,10 +52,9 @@ public:
     // Where the current sheet sits in a host of that size: centred, never larger than the host allows.
     static QRect panelGeometry(const QSize &hostSize, const QSize &sheetSize);
 
-    // While a sheet is up, what lies beneath the host is kept as a picture, dimmed, and the host
-    // paints that instead: the window beneath stands still under a sheet, and nothing that moves on
-    // the sheet makes it paint again.
-    bool keepsWhatLiesBeneath() const { return !m_beneath.isNull(); }
+    // What the current sheet hides completely, in the coordinates of the host's parent; empty while no
+    // sheet is up.
+    QRegion hiddenRegion() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,9 +65,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void paintDim(QPainter *painter) const;
-    void keepWhatLiesBeneath();
-    void dropWhatLiesBeneath();
+    void paintDim(QPainter *painter, const QRegion &region) const;
+    // Puts the plate under the current sheet's panel, or takes it away.
+    void placePlate();
+    void raiseOverWindow();
 
     friend class Sheet;
     void sheetDismissed(Sheet *sheet);
@@ -75,8 +81,8 @@ private:
     QPointer<Sheet> m_current;
     QList<QPointer<Sheet>> m_queue;
     qreal m_backdropCornerRadius = 0;
-    QImage m_beneath;
-    bool m_capturePosted = false;
+    QPointer<QWidget> m_plate;
+    ScheduledTask m_coversTask;
     // The window's place and size before a sheet grew it, and the size it was grown to.
     std::optional<QRect> m_windowBeforeGrowth;
     QSize m_grownWindowSize;

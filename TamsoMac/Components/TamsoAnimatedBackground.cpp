@@ -316,8 +316,9 @@ void TamsoAnimatedBackground::paintEvent(QPaintEvent *event)
 {
     // A whole repaint for any reason (shown, resized, rendered) shows the clock's picture. A partial
     // one (something above changed) keeps the picture on screen, so no seam shows between old and new,
-    // even when the frames have since seen a change too small to repaint for.
-    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
+    // even when the frames have since seen a change too small to repaint for. Whole means all that can
+    // show: a sheet's panel hides part of the backdrop, and Qt leaves that part out of every repaint.
+    const bool whole = visibleRegion().subtracted(event->region()).isEmpty();
     if (!m_samplesValid || whole)
         takeSamples();
     const bool fits = !m_picture.isNull() && m_picture.size() == m_pixels;

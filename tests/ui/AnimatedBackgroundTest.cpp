@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "ImageChecks.h"
+#include "TamsoMac/Components/Sheet.h"
+#include "TamsoMac/Components/SheetHost.h"
 #include "TamsoMac/Components/TamsoAnimatedBackground.h"
 #include "TamsoMac/Helpers/AppColors.h"
 #include "TamsoMac/Helpers/JsonCoding.h"
@@ -286,4 +289,34 @@ TEST_F(AnimatedBackgroundTest, TheDriftRepaintsInStepsOfTwoLevels)
     EXPECT_GT(repaints, 0) << "the backdrop still moves";
     // A repaint for each level would be about 345 in this minute.
     EXPECT_LE(repaints, 60 * 3);
+}
+
+// A sheet's panel hides the middle of the window's backdrop: the rest goes on drifting on screen, and
+// a window grown for the sheet gets a backdrop of its new size, where before it kept the old picture.
+TEST_F(AnimatedBackgroundTest, BesideASheetTheBackdropDriftsAndFollowsTheWindowsSize)
+{
+    QWidget window;
+    window.resize(960, 640);
+    auto *background = new TamsoAnimatedBackground({QColor(120, 80, 255), QColor(255, 90, 160)}, 1, false, &window);
+    background->resize(window.size());
+    window.show();
+    SheetHost::of(&window)->present(new Sheet(QSize(460, 600)));
+    const QImage before = onScreen(&window);
+    const QRect beside(0, 0, 240, 640);
+
+    const int made = background->picturesMade();
+    for (int i = 0; i < 15 * 10; ++i) {
+        advance(TamsoAnimatedBackground::frameInterval);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(background->picturesMade(), made);
+    EXPECT_GT(largestDifference(before, onScreen(&window), beside), 2) << "the backdrop beside the sheet drifts";
+
+    // What a whole backdrop of the new size shows, beside the sheet, dimmed.
+    window.resize(960, 720);
+    background->resize(window.size());
+    const QImage grown = onScreen(&window);
+    TamsoAnimatedBackground reference({QColor(120, 80, 255), QColor(255, 90, 160)}, 1, false);
+    const QImage whole = render(reference, window.size()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pixelsNotDimmed(grown, whole, SheetHost::backdropOpacity, QRect(0, 0, 240, 720)), 0);
 }

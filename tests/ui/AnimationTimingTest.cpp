@@ -1,6 +1,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 #include "TamsoMac/Components/AnimatedValue.h"
 #include "TamsoMac/Components/FrameTicker.h"
@@ -41,20 +42,31 @@ TEST_F(AnimationTimingTest, TickerRunsOnlyWhileWantedAndShown)
     EXPECT_TRUE(ticker.isTicking());
 }
 
-TEST_F(AnimationTimingTest, FramesBeneathASheetWaitUntilItGoes)
+TEST_F(AnimationTimingTest, FramesWaitOnlyWhileASheetHidesTheirWholeWidget)
 {
     QWidget window;
     window.resize(600, 400);
-    auto *beneath = new QWidget(&window);
-    beneath->setGeometry(window.rect());
+    // The window's backdrop shows beside the sheet; a small part lies under the middle of its panel.
+    auto *backdrop = new QWidget(&window);
+    backdrop->setGeometry(window.rect());
+    auto *underPanel = new QWidget(&window);
+    underPanel->setGeometry(280, 180, 40, 40);
     window.show();
-    int beneathTicks = 0;
-    FrameTicker beneathTicker(beneath, std::chrono::milliseconds(50));
-    beneathTicker.setTick([&beneathTicks] { ++beneathTicks; });
-    beneathTicker.setRunning(true);
-    beneathTicker.setShown(true);
+    struct Watched
+    {
+        const char *name;
+        QWidget *widget;
+        int ticks = 0;
+        std::unique_ptr<FrameTicker> ticker;
+    };
+    Watched watched[] = {{"beside the sheet too", backdrop}, {"under the panel", underPanel}};
+    for (Watched &w : watched) {
+        w.ticker = std::make_unique<FrameTicker>(w.widget, std::chrono::milliseconds(50));
+        w.ticker->setTick([&w] { ++w.ticks; });
+        w.ticker->setRunning(true);
+        w.ticker->setShown(true);
+    }
     advance(std::chrono::seconds(1));
-    EXPECT_EQ(beneathTicks, 20);
 
     auto *sheet = new Sheet(QSize(300, 200));
     SheetHost::of(&window)->present(sheet);
@@ -64,12 +76,14 @@ TEST_F(AnimationTimingTest, FramesBeneathASheetWaitUntilItGoes)
     sheetTicker.setRunning(true);
     sheetTicker.setShown(true);
     advance(std::chrono::seconds(1));
-    EXPECT_EQ(beneathTicks, 20) << "covered by the sheet";
+    EXPECT_EQ(watched[0].ticks, 40) << watched[0].name;
+    EXPECT_EQ(watched[1].ticks, 20) << watched[1].name;
     EXPECT_EQ(sheetTicks, 20) << "the sheet's own motion goes on";
 
     sheet->dismiss();
     advance(std::chrono::seconds(1));
-    EXPECT_EQ(beneathTicks, 40);
+    EXPECT_EQ(watched[0].ticks, 60);
+    EXPECT_EQ(watched[1].ticks, 40);
 }
 
 TEST_F(AnimationTimingTest, TimelineIsTheClockSince2001)
@@ -106,7 +120,7 @@ TEST_F(AnimationTimingTest, SpringSettlesWithLittleOvershootAndKeepsItsSpeedWhen
     EXPECT_DOUBLE_EQ(spring.velocity(20.05), speed);
 
     // Critical and heavier damping never pass the target.
-    for (double damping : { 1.0, 1.6 }) {
+    for (double damping : {1.0, 1.6}) {
         SCOPED_TRACE(damping);
         SpringAnimation heavy(0.32, damping, 0.01);
         heavy.animateTo(100, 0);

@@ -1,11 +1,77 @@
 #include <QAbstractButton>
+#include <QHash>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
+#include "ImageChecks.h"
 #include "TamsoMac/Components/Sheet.h"
 #include "TamsoMac/Components/SheetHost.h"
 #include "TestEnvironment.h"
+
+namespace {
+
+// A widget drawn by a function of its rectangle.
+class Painted final : public QWidget
+{
+public:
+    using Drawing = std::function<void(QPainter *painter, const QRect &rect)>;
+    Painted(QWidget *parent, Drawing drawing)
+        : QWidget(parent)
+        , m_drawing(std::move(drawing))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_drawing(&painter, rect());
+    }
+
+private:
+    Drawing m_drawing;
+};
+
+// Counts the paint events of the widgets it watches, and where they painted.
+class PaintCounter final : public QObject
+{
+public:
+    void watch(std::initializer_list<QWidget *> widgets)
+    {
+        for (QWidget *widget : widgets)
+            widget->installEventFilter(this);
+    }
+    void clear()
+    {
+        m_regions.clear();
+        m_counts.clear();
+    }
+    int count(QObject *widget) const { return m_counts.value(widget); }
+    QRegion region(QObject *widget) const { return m_regions.value(widget); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++m_counts[watched];
+            m_regions[watched] += static_cast<QPaintEvent *>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<QObject *, int> m_counts;
+    QHash<QObject *, QRegion> m_regions;
+};
+
+} // namespace
 
 class SheetHostTest : public TamsoTest
 {
@@ -59,32 +125,101 @@ TEST_F(SheetHostTest, SheetsWaitTheirTurnInArrivalOrder)
     EXPECT_FALSE(host()->isVisible());
 }
 
-TEST_F(SheetHostTest, TheWindowBeneathASheetIsKeptDimmedAndNotPaintedAgain)
+TEST_F(SheetHostTest, TheWindowBesideASheetIsLiveAndDimmed)
+{
+    m_below->hide();
+    auto *beneath = new Painted(window(), [](QPainter *painter, const QRect &rect) {
+        QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+        gradient.setColorAt(0, QColor(30, 60, 120));
+        gradient.setColorAt(1, QColor(230, 200, 90));
+        painter->fillRect(rect, gradient);
+    });
+    beneath->setGeometry(window()->rect());
+    beneath->show();
+    auto *countdown = new QLabel(QStringLiteral("1:00:00"), window());
+    QFont font = countdown->font();
+    font.setPixelSize(40);
+    countdown->setFont(font);
+    countdown->setGeometry(20, 20, 200, 60);
+    countdown->show();
+    const QImage live = onScreen(window());
+
+    auto *first = new Sheet(QSize(460, 600));
+    host()->present(first);
+    host()->present(new Sheet(QSize(520, 500)));
+    onScreen(window());
+    // What the app does between two frames.
+    scheduler().runPending();
+    const QImage dimmed = onScreen(window());
+    EXPECT_EQ(pixelsNotDimmed(dimmed, live, SheetHost::backdropOpacity, QRect(0, 0, 248, 640)), 0);
+    EXPECT_EQ(pixelsNotDimmed(dimmed, live, SheetHost::backdropOpacity, QRect(712, 0, 248, 640)), 0);
+
+    // What changes beneath shows at once, under the sheet that is up and under the one that follows.
+    countdown->setText(QStringLiteral("59:55"));
+    const QImage ticked = onScreen(window());
+    EXPECT_GT(largestDifference(dimmed, ticked, countdown->geometry()), 40);
+    first->dismiss();
+    onScreen(window());
+    scheduler().runPending();
+    countdown->setText(QStringLiteral("59:50"));
+    EXPECT_GT(largestDifference(ticked, onScreen(window()), countdown->geometry()), 40);
+}
+
+TEST_F(SheetHostTest, WhatThePanelHidesWholeIsNotPaintedForTheOtherSide)
+{
+    PaintCounter paints;
+    auto *beneath = new QWidget(window());
+    beneath->setGeometry(window()->rect());
+    beneath->show();
+    auto *sheet = new Sheet(QSize(400, 300));
+    auto *part = new QWidget(sheet);
+    part->setGeometry(100, 100, 40, 40);
+    paints.watch({beneath, sheet, part});
+    host()->present(sheet);
+    onScreen(window());
+    scheduler().runPending();
+    onScreen(window());
+    const QRect panel = sheet->geometry();
+
+    paints.clear();
+    part->update();
+    onScreen(window());
+    EXPECT_EQ(paints.count(part), 1);
+    EXPECT_EQ(paints.count(beneath), 0) << "the sheet's motion repaints nothing beneath its panel";
+
+    paints.clear();
+    beneath->update(QRect(panel.center(), QSize(30, 30)));
+    onScreen(window());
+    EXPECT_EQ(paints.count(sheet), 0) << "what changes under the panel repaints nothing";
+    EXPECT_EQ(paints.count(beneath), 0);
+
+    paints.clear();
+    beneath->update(QRect(10, 10, 30, 30));
+    beneath->update(QRect(panel.topLeft(), QSize(4, 4)));
+    onScreen(window());
+    EXPECT_EQ(paints.region(beneath), QRegion(10, 10, 30, 30) + QRegion(QRect(panel.topLeft(), QSize(4, 4))))
+        << "beside the panel, and in its rounded corner, the window is painted";
+    EXPECT_EQ(paints.region(sheet), QRegion(0, 0, 4, 4));
+}
+
+TEST_F(SheetHostTest, OnlyAnOpaquePanelHidesWhatLiesBeneath)
 {
     auto *sheet = new Sheet(QSize(400, 300));
     host()->present(sheet);
-    const QImage live = window()->grab().toImage();
-    scheduler().runPending();
-    ASSERT_TRUE(host()->keepsWhatLiesBeneath());
-    EXPECT_TRUE(host()->testAttribute(Qt::WA_OpaquePaintEvent)) << "what moves on the sheet repaints nothing beneath";
-    const QImage kept = window()->grab().toImage();
-    for (const QPoint at : {QPoint(10, 10), QPoint(950, 630), QPoint(120, 320), QPoint(480, 8)}) {
-        SCOPED_TRACE(at.x());
-        const QColor a = live.pixelColor(at);
-        const QColor b = kept.pixelColor(at);
-        EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 3);
+    const QRect panel = sheet->geometry();
+    const QRegion hidden = host()->hiddenRegion();
+    EXPECT_TRUE(hidden.contains(panel.center()));
+    EXPECT_TRUE(hidden.contains(panel.topLeft() + QPoint(2, 20)));
+    for (const QPoint &edge : {panel.topLeft(), panel.topLeft() + QPoint(1, 20), panel.topLeft() + QPoint(5, 5),
+                               panel.bottomRight(), panel.topRight() + QPoint(-3, 3)}) {
+        SCOPED_TRACE(edge.x());
+        EXPECT_FALSE(hidden.contains(edge)) << "the rim and the corners' curves let the window through";
     }
 
-    // A resized window is drawn again before it is kept again.
-    window()->resize(900, 600);
-    EXPECT_FALSE(host()->keepsWhatLiesBeneath());
-    EXPECT_FALSE(host()->testAttribute(Qt::WA_OpaquePaintEvent));
-    window()->grab();
-    scheduler().runPending();
-    EXPECT_TRUE(host()->keepsWhatLiesBeneath());
-
+    sheet->setBackgroundColor(QColor(20, 20, 30, 200));
+    EXPECT_TRUE(host()->hiddenRegion().isEmpty());
     sheet->dismiss();
-    EXPECT_FALSE(host()->keepsWhatLiesBeneath());
+    EXPECT_TRUE(host()->hiddenRegion().isEmpty());
 }
 
 TEST_F(SheetHostTest, EscapeAndTheCloseButtonDismissUnlessForbidden)

@@ -5,7 +5,9 @@
 
 #include <xcb/xtest.h>
 
+#include "ImageChecks.h"
 #include "TamsoMac/Core/ShieldWindowManager.h"
+#include "TamsoMac/Views/Shield/ShieldIconBlock.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayView.h"
 #include "TamsoMac/Views/Shield/ShieldOverlayWindow.h"
 #include "X11Fixture.h"
@@ -126,4 +128,39 @@ TEST_F(ShieldWindowX11, TheShieldCoversAFullScreenAppAndHoldsTheKeyboardWhileUp)
     EXPECT_EQ(manager->shieldWindow(), nullptr);
     // Gone: the keyboard is back with the app it covered.
     EXPECT_TRUE(waitUntil([&] { return inputFocus() == app.window(); }));
+}
+
+// The pulse is drawn over a picture of the still parts of the icon block with the card beneath them,
+// taken once the card stands still. On the screen the picture must be the card itself: a window that
+// nothing composes keeps no alpha, and a picture that did would show as a lighter square.
+TEST_F(ShieldWindowX11, TheIconsStillPictureIsTheCardAsTheScreenShowsIt)
+{
+    for (const FocusMode mode : {FocusMode::soft, FocusMode::hard}) {
+        SCOPED_TRACE(rawValue(mode).toStdString());
+        ShieldWindowManager *manager = ShieldWindowManager::shared();
+        ShieldOverlayWindow::install(manager);
+        manager->showShield(
+            QStringLiteral("Full"), QIcon(), QString(), mode, 200, 15, 0, 500, false, false, [] { return true; }, [] {},
+            [] {});
+        scheduler().runPending();
+        auto *window = dynamic_cast<ShieldOverlayWindow *>(manager->shieldWindow());
+        ASSERT_NE(window, nullptr);
+        ShieldOverlayView *view = window->view();
+        ASSERT_TRUE(waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }));
+        // The entrance ends and the card stands still.
+        advance(2s);
+        scheduler().runPending();
+        auto *block = view->findChild<ShieldIconBlock *>();
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->keepsStill());
+        const QRect place = block->pulseLayer()->geometry();
+
+        const QImage withPicture = onScreen(view);
+        block->pulseLayer()->hide();
+        const QImage drawnWhole = onScreen(view);
+        EXPECT_LE(largestDifference(withPicture, drawnWhole, place), 2);
+
+        manager->dismissShield();
+        advance(1s);
+    }
 }

@@ -217,6 +217,9 @@ void addFocusShots(Gallery &gallery)
     gallery.add(
         windowSheetShot(QStringLiteral("focus-sheet-escalation-info"), {},
                         [](TamsoModeWindow *sheet, GalleryFixture &) { sheet->softCard()->infoButton()->click(); }));
+    // During a hard session: the dashboard's countdown shows beside the sheet, dimmed.
+    gallery.add(windowSheetShot(QStringLiteral("focus-sheet-hard-session"),
+                                [](GalleryFixture &fixture) { fixture.startHardSession(); }));
     gallery.add(windowSheetShot(
         QStringLiteral("focus-sheet-surrender-ritual"), [](GalleryFixture &fixture) { fixture.startHardSession(); },
         [](TamsoModeWindow *sheet, GalleryFixture &) { sheet->activeHardCard()->surrenderButton()->click(); }));

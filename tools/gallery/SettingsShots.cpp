@@ -165,6 +165,15 @@ void addSettingsShots(Gallery &gallery)
         if (auto *roadmap = contentOf<MacRoadmapSheet>(settings, Kind::roadmap))
             roadmap->applyResult(std::nullopt);
     }));
+    // The permissions sheet belongs to the onboarding screens; settings opens it over the window too.
+    gallery.add(Shot {.name = QStringLiteral("sheet-permissions"),
+                      .make = [](GalleryFixture &) { return new TamsoWindowGroup({}); },
+                      .size = TamsoWindowGroup::defaultSize,
+                      .shown =
+                          [](QWidget *widget, GalleryFixture &) {
+                              if (SettingsView *settings = settingsOf(widget))
+                                  settings->rowButton(QStringLiteral("permissions"))->click();
+                          }});
     gallery.add(sheetShot(QStringLiteral("sheet-roadmap"), Kind::roadmap, [](SettingsView *settings, auto &) {
         if (auto *roadmap = contentOf<MacRoadmapSheet>(settings, Kind::roadmap))
             roadmap->applyResult(sampleRoadmap());

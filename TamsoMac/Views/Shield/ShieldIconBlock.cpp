@@ -213,8 +213,11 @@ void ShieldIconBlock::paintEvent(QPaintEvent *)
 void ShieldIconBlock::paintLayer(QPainter *painter, const QPoint &layerAt, const QRegion &region) const
 {
     // Each rectangle of the ring's band on its own: a plain copy, where a clip of many rectangles
-    // would have Qt go over the whole picture.
+    // would have Qt go over the whole picture. The picture goes in as it is, alpha and all, as the
+    // window's own painting left it: a window that nothing composes shows the colours and drops the
+    // alpha, where blending the picture over the layer's last frame would lighten it.
     painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect &place : region) {
         painter->setClipRect(place);
         painter->drawImage(QPointF(0, 0), m_still);
